@@ -1,0 +1,44 @@
+# Native Linux build: the plug-in's code against the stand-in, tests with sanitizers.
+find_package(LibXml2 REQUIRED)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(RAVELIN_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter ${RAVELIN_SANITIZE})
+add_link_options(${RAVELIN_SANITIZE})
+
+file(GLOB STANDIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/standin/src/*.cpp)
+add_library(standin STATIC ${STANDIN_SOURCES})
+target_include_directories(standin PUBLIC ${CMAKE_SOURCE_DIR}/standin/include)
+
+set(RAVELIN_NATIVE_SOURCES ${RAVELIN_ALL_SOURCES})
+list(FILTER RAVELIN_NATIVE_SOURCES INCLUDE REGEX "_(libxml2|native)\\.cpp$")
+add_library(ravelin_parts STATIC ${RAVELIN_SOURCES} ${RAVELIN_NATIVE_SOURCES})
+target_include_directories(ravelin_parts PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(ravelin_parts PUBLIC standin LibXml2::LibXml2)
+
+# The console host double, linking the plug-in's code directly.
+file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
+list(FILTER HOST_SOURCES EXCLUDE REGEX "(_win32|main)\\.cpp$")
+if(HOST_SOURCES)
+  add_library(host_double STATIC ${HOST_SOURCES})
+  target_include_directories(host_double PUBLIC ${CMAKE_SOURCE_DIR}/host)
+  target_link_libraries(host_double PUBLIC ravelin_parts)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/host/main.cpp)
+    add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
+    target_link_libraries(ravelin-host PRIVATE host_double)
+  endif()
+endif()
+
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+if(UNIT_TEST_SOURCES)
+  add_executable(unit_tests ${UNIT_TEST_SOURCES})
+  target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit)
+  target_compile_definitions(unit_tests PRIVATE RAVELIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(unit_tests PRIVATE ravelin_parts GTest::gtest GTest::gtest_main)
+  if(TARGET host_double)
+    target_link_libraries(unit_tests PRIVATE host_double)
+  endif()
+  gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+endif()

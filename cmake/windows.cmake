@@ -1,0 +1,77 @@
+# Windows build: the real 32-bit plug-in DLL, the console host double, the netapi32 double
+# and the Win32 test programs that run under Wine.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_compile_options(-Wall -Wno-unused-parameter -Os -ffunction-sections -fdata-sections)
+# libgcc and libstdc++ inside every program, so only system DLLs are imported.
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+
+set(RAVELIN_WIN_SOURCES ${RAVELIN_ALL_SOURCES})
+list(FILTER RAVELIN_WIN_SOURCES INCLUDE REGEX "_(msxml|win32)\\.cpp$")
+add_library(ravelin_parts STATIC ${RAVELIN_SOURCES} ${RAVELIN_WIN_SOURCES})
+target_include_directories(ravelin_parts PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(ravelin_parts PUBLIC ole32 oleaut32 uuid user32 advapi32)
+
+set(RAVELIN_DLL_SOURCES ${RAVELIN_ALL_SOURCES})
+list(FILTER RAVELIN_DLL_SOURCES INCLUDE REGEX "_dll\\.cpp$")
+add_library(Ravelin SHARED ${RAVELIN_DLL_SOURCES} ${CMAKE_SOURCE_DIR}/src/plugin/ravelin.def)
+set_target_properties(Ravelin PROPERTIES PREFIX "" OUTPUT_NAME Ravelin)
+target_link_libraries(Ravelin PRIVATE ravelin_parts)
+target_link_options(Ravelin PRIVATE -s -Wl,--kill-at)
+
+# The package: dist/Ravelin/ with the DLL, the language files, the sample configuration and
+# the user guide, and dist/Ravelin.zip holding that folder.
+set(RAVELIN_DIST ${CMAKE_SOURCE_DIR}/dist/Ravelin)
+set(RAVELIN_PACKAGE_FILES ${CMAKE_SOURCE_DIR}/package/config.sample.xml ${CMAKE_SOURCE_DIR}/package/ReadMe.txt)
+add_custom_command(TARGET Ravelin POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${RAVELIN_DIST}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${RAVELIN_DIST}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Ravelin> ${RAVELIN_LANG_FILES} ${RAVELIN_PACKAGE_FILES} ${RAVELIN_DIST}
+  COMMAND ${CMAKE_COMMAND} -E copy ${RAVELIN_LANG_FILES} ${CMAKE_BINARY_DIR}/bin
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_SOURCE_DIR}/dist/Ravelin.zip
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${CMAKE_SOURCE_DIR}/dist/Ravelin.zip --format=zip Ravelin
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+
+# A netapi32.dll of our own for the tests, loaded in place of the system's; never shipped.
+file(GLOB NETAPI_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/netapi_double/*.cpp)
+if(NETAPI_DOUBLE_SOURCES)
+  add_library(netapi32_double SHARED ${NETAPI_DOUBLE_SOURCES}
+              ${CMAKE_SOURCE_DIR}/tools/netapi_double/netapi32.def)
+  set_target_properties(netapi32_double PROPERTIES PREFIX "" OUTPUT_NAME netapi32)
+  target_link_options(netapi32_double PRIVATE -Wl,--kill-at)
+  target_link_libraries(netapi32_double PRIVATE advapi32)
+endif()
+
+# The console host double as a Win32 program that loads the real DLL.
+file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
+list(FILTER HOST_SOURCES EXCLUDE REGEX "(_native|main)\\.cpp$")
+if(HOST_SOURCES)
+  add_library(host_double STATIC ${HOST_SOURCES})
+  target_include_directories(host_double PUBLIC ${CMAKE_SOURCE_DIR}/host ${CMAKE_SOURCE_DIR}/src)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/host/main.cpp)
+    add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
+    target_link_libraries(ravelin-host PRIVATE host_double)
+    add_dependencies(ravelin-host Ravelin)
+  endif()
+endif()
+
+# Win32 test programs: one per file, each a ctest case run under Wine. They share one Wine
+# machine (registry, clipboard, drives), so they never run side by side.
+file(GLOB WINE_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/support/*.cpp)
+file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/test_*.cpp)
+foreach(source ${WINE_TEST_SOURCES})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source} ${WINE_SUPPORT_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
+  target_compile_definitions(${name} PRIVATE RAVELIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ravelin_parts)
+  if(TARGET host_double)
+    target_link_libraries(${name} PRIVATE host_double)
+  endif()
+  add_dependencies(${name} Ravelin)
+  if(TARGET netapi32_double)
+    add_dependencies(${name} netapi32_double)
+  endif()
+  add_test(NAME wine.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
+endforeach()

@@ -1,0 +1,52 @@
+// A registry key named by its path below a root; each operation opens and closes the key.
+#pragma once
+
+#include "core/module_heap.h"
+#include "core/shared_string.h"
+
+#include <windows.h>
+
+class RegKeyIterator : public ModuleObject {
+public:
+    RegKeyIterator(HKEY key) : key(key) {}
+    virtual ~RegKeyIterator();
+
+protected:
+    HKEY key;
+    DWORD index = 0;
+};
+
+class SubkeyIterator : public RegKeyIterator {
+public:
+    using RegKeyIterator::RegKeyIterator;
+    bool nextSubkey(SharedString& name);
+};
+
+class ValueIterator : public RegKeyIterator {
+public:
+    using RegKeyIterator::RegKeyIterator;
+    bool nextValue(SharedString& name, SharedString& data);
+};
+
+class RegKey : public ModuleObject {
+public:
+    explicit RegKey(const char* path) : keyPath(path) {}
+    RegKey(const char* path, const char* suffix) : keyPath(SharedString::concat(path, suffix)) {}
+
+    HKEY open(HKEY root, const char* subkey) const;
+    HKEY create(HKEY root, const char* subkey) const;
+    SharedString readString(const char* subkey, const char* valueName, const char* defaultText,
+                            HKEY root) const;
+    DWORD readDword(const char* subkey, const char* valueName, DWORD defaultValue,
+                    HKEY root) const;
+    bool writeDword(const char* subkey, const char* valueName, DWORD value, HKEY root) const;
+    SubkeyIterator* subkeys(const char* subkey, HKEY root) const;
+    ValueIterator* values(const char* subkey, HKEY root) const;
+
+    const SharedString& path() const { return keyPath; }
+
+private:
+    SharedString fullPath(const char* subkey) const;
+
+    SharedString keyPath;
+};

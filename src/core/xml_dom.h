@@ -1,0 +1,69 @@
+// The one XML wrapper the readers use: a document, nodes and node lists with XPath selection.
+// Windows speaks to the XML DOM component through COM; the native build uses libxml2.
+// Texts in and out are ANSI. Failures of the component throw XmlError.
+#pragma once
+
+#include "core/shared_string.h"
+
+#include <stdint.h>
+
+struct XmlError {
+    int32_t code;
+};
+
+class XmlNodeList;
+
+// One reference to an element or a document; null when there is none.
+class XmlNode {
+public:
+    XmlNode() = default;
+    XmlNode(XmlNode&& other) noexcept;
+    XmlNode& operator=(XmlNode&& other) noexcept;
+    XmlNode(const XmlNode&) = delete;
+    XmlNode& operator=(const XmlNode&) = delete;
+    ~XmlNode();
+
+    bool isNull() const { return node_ == nullptr; }
+    void reset();
+
+    // The first node the pattern finds, or a null node; throws when this node is null.
+    XmlNode selectSingleNode(const char* xpath) const;
+    // The nodes the pattern finds, possibly none; throws when this node is null.
+    XmlNodeList selectNodes(const char* xpath) const;
+    // The attribute's text as ANSI; false when the element lacks it. Throws on failure.
+    bool attribute(const char* name, SharedString& value) const;
+
+protected:
+    friend class XmlNodeList;
+    void* node_ = nullptr;   // the component's node
+    void* owner_ = nullptr;  // what keeps the node alive, where the component needs it
+};
+
+class XmlNodeList {
+public:
+    XmlNodeList() = default;
+    XmlNodeList(XmlNodeList&& other) noexcept;
+    XmlNodeList& operator=(XmlNodeList&& other) noexcept;
+    XmlNodeList(const XmlNodeList&) = delete;
+    XmlNodeList& operator=(const XmlNodeList&) = delete;
+    ~XmlNodeList();
+
+    bool isNull() const { return list_ == nullptr; }
+    void reset();
+    // Both throw when the list is null or the component fails.
+    int32_t length() const;
+    XmlNode item(int32_t index) const;  // null node when out of range
+
+private:
+    friend class XmlNode;
+    void* list_ = nullptr;
+    void* owner_ = nullptr;
+};
+
+class XmlDocument : public XmlNode {
+public:
+    // The document object of "Msxml.DOMDocument"; false when it cannot be made.
+    bool create();
+    // True when the file was read and parsed completely; otherwise the document is empty.
+    bool load(const char* path);
+};
