@@ -4,6 +4,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 set(RAVELIN_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+add_compile_definitions(RAVELIN_HOST_PACKING=8)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter ${RAVELIN_SANITIZE})
 add_link_options(${RAVELIN_SANITIZE})
 

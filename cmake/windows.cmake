@@ -2,6 +2,7 @@
 # and the Win32 test programs that run under Wine.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_compile_definitions(RAVELIN_HOST_PACKING=2)
 add_compile_options(-Wall -Wno-unused-parameter -Os -ffunction-sections -fdata-sections)
 # libgcc and libstdc++ inside every program, so only system DLLs are imported.
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)

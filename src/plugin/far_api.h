@@ -1,5 +1,7 @@
 // The host's ANSI plug-in interface as this module uses it: records, services, constants.
-// The host packs its records on 2-byte boundaries; the layout checks hold in the 32-bit build.
+// The 32-bit host packs its records on 2-byte boundaries; the build passes that packing in
+// RAVELIN_HOST_PACKING (the native build keeps natural alignment), and the layout checks
+// hold in the 32-bit build.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +32,7 @@ enum : DWORD {
     DIF_DISABLE = 0x80000000u,
 };
 
-#pragma pack(push, 2)
+#pragma pack(push, RAVELIN_HOST_PACKING)
 
 struct FarMenuItem {
     char Text[128];
