@@ -35,6 +35,11 @@ bool ValueIterator::nextValue(SharedString& name, SharedString& data) {
     LONG result = RegEnumValueA(key, taken, nameBuffer, &nameSize, nullptr, &type,
                                 reinterpret_cast<BYTE*>(dataBuffer), &dataSize);
     if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return false;
+    if (result == ERROR_MORE_DATA) {
+        // The system leaves the name unwritten when only the data did not fit: ask for it alone.
+        nameSize = kNameChars;
+        RegEnumValueA(key, taken, nameBuffer, &nameSize, nullptr, &type, nullptr, nullptr);
+    }
     nameBuffer[kQueryBuffer - 1] = 0;
     dataBuffer[kQueryBuffer - 1] = 0;  // the data need not carry its own terminator
     name = nameBuffer;

@@ -1,0 +1,117 @@
+#include "enumerators/net_share_enumerator.h"
+
+#include "core/version_record.h"
+
+namespace {
+
+constexpr DWORD kNerrSuccess = 0;
+constexpr DWORD kShareLevel = 2;
+constexpr DWORD kMaxPreferredLength = 0xFFFFFFFFu;  // the whole list in one buffer
+
+// The published level-2 share record, as NetShareEnum lays it out.
+struct ShareInfo2 {
+    LPWSTR shi2_netname;
+    DWORD shi2_type;
+    LPWSTR shi2_remark;
+    DWORD shi2_permissions;
+    DWORD shi2_max_uses;
+    DWORD shi2_current_uses;
+    LPWSTR shi2_path;
+    LPWSTR shi2_passwd;
+};
+
+// The calling thread's ANSI code page; NT before 5.0 and Windows 9x lack CP_THREAD_ACP.
+UINT threadAnsiCodePage() {
+    fillVersionRecord();
+    const OSVERSIONINFOA& version = versionRecord();
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5)
+        return CP_THREAD_ACP;
+    char text[16] = {};
+    UINT codePage = 0;
+    if (GetLocaleInfoA(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, text, sizeof(text)) > 0) {
+        for (const char* digit = text; *digit >= '0' && *digit <= '9'; ++digit)
+            codePage = codePage * 10 + static_cast<UINT>(*digit - '0');
+    }
+    return codePage != 0 ? codePage : GetACP();
+}
+
+SharedString toAnsiText(const WCHAR* text) {
+    if (!text) return SharedString();
+    UINT codePage = threadAnsiCodePage();
+    int size = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return SharedString();
+    SharedString converted(nullptr, size);
+    int written =
+        WideCharToMultiByte(codePage, 0, text, -1, converted.buffer(), size, nullptr, nullptr);
+    if (written <= 1) return SharedString();
+    converted.releaseBuffer(written - 1);  // the count includes the terminator
+    return converted;
+}
+
+}  // namespace
+
+DynamicLibrary::DynamicLibrary(const char* libraryName) : module(LoadLibraryA(libraryName)) {}
+
+DynamicLibrary::~DynamicLibrary() {
+    if (module) {
+        FreeLibrary(module);
+        module = nullptr;
+    }
+}
+
+NetShareEnumerator::NetShareEnumerator() : DynamicLibrary("netapi32") {
+    if (!module) return;
+    // Through the generic function type, which converts to any other without a warning.
+    typedef void (*AnyFunction)();
+    netApiBufferFree = reinterpret_cast<NetApiBufferFreeFn>(
+        reinterpret_cast<AnyFunction>(GetProcAddress(module, "NetApiBufferFree")));
+    netShareEnum = reinterpret_cast<NetShareEnumFn>(
+        reinterpret_cast<AnyFunction>(GetProcAddress(module, "NetShareEnum")));
+}
+
+NetShareEnumerator::~NetShareEnumerator() {
+    if (buffer && netApiBufferFree) netApiBufferFree(buffer);
+    buffer = nullptr;
+}
+
+bool NetShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& path) {
+    if (!module || !netShareEnum || !netApiBufferFree) return false;
+
+    const ShareInfo2* records = static_cast<const ShareInfo2*>(buffer);
+    bool haveRecord = false;
+    if (!buffer) {
+        resumeHandle = 0;
+        handedOut = 0;
+    } else if (reinterpret_cast<const ShareInfo2*>(current) < records + entriesRead &&
+               static_cast<DWORD>(handedOut) < totalEntries) {
+        haveRecord = true;
+    } else {
+        netApiBufferFree(buffer);
+        buffer = nullptr;
+    }
+
+    if (!haveRecord) {
+        BYTE* received = nullptr;
+        DWORD result = netShareEnum(nullptr, kShareLevel, &received, kMaxPreferredLength,
+                                    &entriesRead, &totalEntries, &resumeHandle);
+        buffer = received;
+        // A listing that answers with no records, or a total already reached, ends the pass,
+        // so a misbehaving server can neither make us read past its buffer nor loop forever.
+        bool listed = result == kNerrSuccess || result == ERROR_MORE_DATA;
+        if (!listed || !buffer || entriesRead == 0 ||
+            static_cast<DWORD>(handedOut) >= totalEntries) {
+            if (buffer) netApiBufferFree(buffer);
+            buffer = nullptr;
+            return false;
+        }
+        current = static_cast<const BYTE*>(buffer);
+    }
+
+    const ShareInfo2* record = reinterpret_cast<const ShareInfo2*>(current);
+    type = record->shi2_type;
+    name = toAnsiText(record->shi2_netname);
+    path = toAnsiText(record->shi2_path);
+    ++handedOut;
+    current = reinterpret_cast<const BYTE*>(record + 1);
+    return true;
+}
