@@ -1,0 +1,76 @@
+#include "functions/functions.h"
+
+#include "core/module_heap.h"
+
+#include <windows.h>
+
+#include <assert.h>
+#include <string.h>
+
+namespace {
+
+// The byte test shared by the drive checks: signed, so bytes from 0x80 up never pass.
+bool isDriveByte(char byte) {
+    signed char value = static_cast<signed char>(byte);
+    return value >= 0x41 && value <= 0x7A;
+}
+
+}  // namespace
+
+SharedString resolveDrive(const char* Device) {
+    assert(strlen(Device)==2);
+    assert(Device[1]==':');
+
+    DWORD size = 255;
+    char* buffer = nullptr;
+    for (;;) {
+        buffer = static_cast<char*>(moduleAlloc(size));
+        buffer[0] = 0;
+        if (QueryDosDeviceA(Device, buffer, size)) break;
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+        moduleFree(buffer);
+        size *= 2;
+    }
+
+    // Only the first string is the current mapping; a failed call may leave it unterminated.
+    size_t first = strnlen(buffer, size);
+    if (first == 0) {
+        moduleFree(buffer);
+        return SharedString();
+    }
+    SharedString target = SharedString(buffer, static_cast<int>(first)).toOem();
+    moduleFree(buffer);
+
+    if (target.length() >= 4 && memcmp(target.data(), "\\??\\", 4) == 0) return target.tail(4);
+    if (isDriveLetterPath(target)) return target;
+    return SharedString();
+}
+
+bool isDriveLetterPath(const SharedString& path) {
+    return path.length() >= 2 && path.data()[1] == ':' && isDriveByte(path.data()[0]);
+}
+
+SharedString replaceAll(const SharedString& text, const SharedString& what,
+                        const SharedString& to) {
+    int whatLength = what.length();
+    if (whatLength == 0 || text.length() < whatLength) return text;
+
+    const char* source = text.data();
+    int length = text.length();
+    SharedString result;
+    int copied = 0;  // bytes of the source already in result or replaced
+    int at = 0;
+    while (at + whatLength <= length) {
+        if (memcmp(source + at, what.data(), static_cast<size_t>(whatLength)) != 0) {
+            ++at;
+            continue;
+        }
+        result.append(source + copied, at - copied);
+        result.append(to);
+        at += whatLength;
+        copied = at;
+    }
+    if (copied == 0) return text;
+    result.append(source + copied, length - copied);
+    return result;
+}

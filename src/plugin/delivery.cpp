@@ -1,0 +1,63 @@
+#include "plugin/delivery.h"
+
+#include "plugin/far_api.h"
+#include "plugin/module.h"
+
+#include <windows.h>
+
+#include <string.h>
+
+namespace {
+
+enum : UINT { kClipboardFlags = GMEM_MOVEABLE | GMEM_DDESHARE };
+
+// One clipboard format from a block of the given size; a block that cannot be had skips it.
+template <class Fill>
+void putFormat(UINT format, SIZE_T bytes, Fill fill) {
+    HGLOBAL block = GlobalAlloc(kClipboardFlags, bytes);
+    if (!block) return;
+    void* memory = GlobalLock(block);
+    if (!memory) {
+        GlobalFree(block);
+        return;
+    }
+    fill(memory);
+    GlobalUnlock(block);
+    SetClipboardData(format, block);
+}
+
+}  // namespace
+
+int CopyToClipboard(const char* text) {
+    OSVERSIONINFOA version;
+    memset(&version, 0, sizeof(version));
+    version.dwOSVersionInfoSize = sizeof(version);
+    GetVersionExA(&version);
+
+    if (!text || !*text) return 1;
+    int length = static_cast<int>(strlen(text));
+    SIZE_T bytes = static_cast<SIZE_T>(length) + 1;
+
+    if (!OpenClipboard(nullptr)) return 0;
+    EmptyClipboard();
+
+    putFormat(CF_OEMTEXT, bytes, [&](void* memory) { memcpy(memory, text, bytes); });
+    putFormat(CF_TEXT, bytes, [&](void* memory) {
+        char* ansi = static_cast<char*>(memory);
+        memcpy(ansi, text, bytes);
+        OemToCharA(ansi, ansi);
+    });
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+        putFormat(CF_UNICODETEXT, bytes * 2, [&](void* memory) {
+            MultiByteToWideChar(CP_OEMCP, 0, text, -1, static_cast<LPWSTR>(memory), length + 1);
+        });
+    }
+
+    CloseClipboard();
+    return 1;
+}
+
+void deliverToCommandLine(const char* text) {
+    PluginStartupInfo& host = hostInfo();
+    host.Control(INVALID_HANDLE_VALUE, FCTL_SETCMDLINE, const_cast<char*>(text));
+}

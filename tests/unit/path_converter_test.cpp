@@ -1,0 +1,400 @@
+// Matching a path against the shares and writing the network path by a profile's rules.
+#include "core/ve_error.h"
+#include "core/version_record.h"
+#include "functions/path_converter.h"
+#include "profiles/profile.h"
+
+#include <gtest/gtest.h>
+#include <standin/control.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
+
+struct Share {
+    uint32_t type;
+    std::string name;
+    std::string path;
+};
+
+// A share source that delivers a fixed list, restarting after each end, and may fail.
+class ScriptedEnumerator : public ShareEnumerator {
+public:
+    explicit ScriptedEnumerator(std::vector<Share> shares, int throwAt = -1)
+        : shares_(std::move(shares)), throwAt_(throwAt) {}
+    bool next(uint32_t& type, SharedString& name, SharedString& path) override {
+        ++calls;
+        if (position_ == throwAt_) throw std::runtime_error("share source failed");
+        if (position_ == static_cast<int>(shares_.size())) {
+            position_ = 0;
+            ++passes;
+            type = 0;
+            return false;
+        }
+        const Share& share = shares_[position_++];
+        type = share.type;
+        name = share.name.c_str();
+        path = share.path.c_str();
+        return true;
+    }
+    int calls = 0;
+    int passes = 0;
+
+private:
+    std::vector<Share> shares_;
+    int throwAt_;
+    int position_ = 0;
+};
+
+class Converter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standin::reset();
+        SharedString warm;  // the shared empty block is not ours to count
+        baseline = standin::liveHeapBlocks();
+        converter = new PathConverter();
+    }
+    void TearDown() override {
+        delete converter;
+        EXPECT_EQ(standin::liveHeapBlocks(), baseline);
+    }
+    ScriptedEnumerator* install(std::vector<Share> shares, int throwAt = -1) {
+        auto* source = new ScriptedEnumerator(std::move(shares), throwAt);
+        converter->setEnumerator(source);
+        return source;
+    }
+    PathConverter* converter = nullptr;
+    long baseline = 0;
+};
+
+// ---- Matching ----
+
+struct MatchCase {
+    const char* label;
+    std::vector<Share> shares;
+    bool hidden;
+    bool system;
+    const char* path;
+    bool found;
+    const char* shortest;  // the winner when the shortest candidate wins
+    const char* first;     // the winner with isFirstMatch
+};
+
+const std::vector<Share> kData = {{0, "DATA", "C:\\DATA"}};
+
+const std::vector<MatchCase> kMatchCases = {
+    {"below the share", kData, false, false, "C:\\DATA\\REPORTS\\MAY.DOC", true,
+     "DATA\\REPORTS\\MAY.DOC", "DATA\\REPORTS\\MAY.DOC"},
+    {"the share's folder", kData, false, false, "C:\\DATA", true, "DATA", "DATA"},
+    {"the folder with a backslash", kData, false, false, "C:\\DATA\\", true, "DATA\\", "DATA\\"},
+    {"not at a boundary", kData, false, false, "C:\\DATA2\\X", false, "", ""},
+    {"shorter than the share", kData, false, false, "C:\\DAT", false, "", ""},
+    {"other drive", kData, false, false, "D:\\DATA\\X", false, "", ""},
+    {"share path with backslash, below", {{0, "DATA", "C:\\DATA\\"}}, false, false,
+     "C:\\DATA\\X", true, "DATA\\X", "DATA\\X"},
+    {"share path with backslash, folder with one", {{0, "DATA", "C:\\DATA\\"}}, false, false,
+     "C:\\DATA\\", true, "DATA\\", "DATA\\"},
+    {"share path with backslash, folder without", {{0, "DATA", "C:\\DATA\\"}}, false, false,
+     "C:\\DATA", false, "", ""},
+    {"root share, both options", {{0x80000000u, "C$", "C:\\"}}, true, true, "C:\\DATA\\X", true,
+     "C$\\DATA\\X", "C$\\DATA\\X"},
+    {"root share, special filtered", {{0x80000000u, "C$", "C:\\"}}, true, false, "C:\\DATA\\X",
+     true, "", ""},
+    {"root share, hidden filtered", {{0x80000000u, "C$", "C:\\"}}, false, true, "C:\\DATA\\X",
+     true, "", ""},
+    {"case of name and rest kept", {{0, "Data", "c:\\data"}}, false, false, "C:\\Data\\Sub\\x",
+     true, "Data\\Sub\\x", "Data\\Sub\\x"},
+    {"non-ASCII: ANSI share, OEM path", {{0, "\xCF", "c:\\\xEF"}}, false, false,
+     "C:\\\x8F\\x", true, "\x8F\\x", "\x8F\\x"},
+    {"deeper share wins", {{0, "DATA", "C:\\DATA"}, {0, "REP", "C:\\DATA\\REPORTS"}}, false,
+     false, "C:\\DATA\\REPORTS\\MAY.DOC", true, "REP\\MAY.DOC", "DATA\\REPORTS\\MAY.DOC"},
+    {"shorter name beats deeper", {{0, "D", "C:\\DATA"}, {0, "ALLREPORTS", "C:\\DATA\\REPORTS"}},
+     false, false, "C:\\DATA\\REPORTS\\X", true, "D\\REPORTS\\X", "D\\REPORTS\\X"},
+    {"shorter name beats deeper, delivered last",
+     {{0, "ALLREPORTS", "C:\\DATA\\REPORTS"}, {0, "D", "C:\\DATA"}}, false, false,
+     "C:\\DATA\\REPORTS\\X", true, "D\\REPORTS\\X", "ALLREPORTS\\X"},
+    {"tie: first delivered", {{0, "ONE", "C:\\DATA"}, {0, "TWO", "C:\\DATA"}}, false, false,
+     "C:\\DATA\\X", true, "ONE\\X", "ONE\\X"},
+    {"tie: first delivered, reversed", {{0, "TWO", "C:\\DATA"}, {0, "ONE", "C:\\DATA"}}, false,
+     false, "C:\\DATA\\X", true, "TWO\\X", "TWO\\X"},
+    {"hidden only", {{0, "DATA$", "C:\\DATA"}}, false, false, "C:\\DATA\\X", true, "", ""},
+    {"hidden allowed", {{0, "DATA$", "C:\\DATA"}}, true, false, "C:\\DATA\\X", true, "DATA$\\X",
+     "DATA$\\X"},
+    {"filtered share is no first match", {{0, "DATA$", "C:\\DATA"}, {0, "LONGER", "C:\\DATA"}},
+     false, false, "C:\\DATA\\X", true, "LONGER\\X", "LONGER\\X"},
+    {"special filtered", {{0x80000000u, "ADMIN", "C:\\DATA"}}, false, false, "C:\\DATA\\X", true,
+     "", ""},
+    {"special with other bits is not special", {{0x80000003u, "IPC", "C:\\DATA"}}, false, false,
+     "C:\\DATA\\X", true, "IPC\\X", "IPC\\X"},
+    {"empty path never matches", {{0, "EMPTY", ""}, {0, "DATA", "C:\\DATA"}}, false, false,
+     "C:\\DATA\\X", true, "DATA\\X", "DATA\\X"},
+    {"empty name on the item itself", {{0, "", "C:\\DATA\\X"}}, false, false, "C:\\DATA\\X",
+     true, "", ""},
+    {"no shares", {}, false, false, "C:\\DATA\\X", false, "", ""},
+};
+
+TEST_F(Converter, MatchingTable) {
+    for (bool firstMatch : {false, true}) {
+        for (const MatchCase& c : kMatchCases) {
+            SCOPED_TRACE(std::string(c.label) + (firstMatch ? " (first match)" : ""));
+            ScriptedEnumerator* source = install(c.shares);
+            converter->isHidden = c.hidden;
+            converter->isSystem = c.system;
+            converter->isFirstMatch = firstMatch;
+            EXPECT_EQ(converter->findShare(c.path), c.found);
+            EXPECT_EQ(text(converter->bestMatch), firstMatch ? c.first : c.shortest);
+            EXPECT_EQ(text(converter->input), c.path);
+            // The whole pass ran, so the source has restarted.
+            EXPECT_EQ(source->passes, 1);
+            EXPECT_EQ(source->calls, static_cast<int>(c.shares.size()) + 1);
+        }
+    }
+}
+
+TEST_F(Converter, EverySearchSeesEveryShare) {
+    for (bool firstMatch : {false, true}) {
+        SCOPED_TRACE(firstMatch);
+        converter->isFirstMatch = firstMatch;
+        ScriptedEnumerator* source =
+            install({{0, "DATA", "C:\\DATA"}, {0, "REP", "C:\\DATA\\REPORTS"}});
+        EXPECT_TRUE(converter->findShare("C:\\DATA\\REPORTS\\A"));
+        std::string firstResult = text(converter->bestMatch);
+        EXPECT_TRUE(converter->findShare("C:\\DATA\\REPORTS\\A"));
+        EXPECT_EQ(text(converter->bestMatch), firstResult);
+        EXPECT_TRUE(converter->findShare("C:\\DATA\\B"));
+        EXPECT_EQ(text(converter->bestMatch), "DATA\\B");
+        // A failed search clears the previous result.
+        EXPECT_FALSE(converter->findShare("D:\\X"));
+        EXPECT_TRUE(converter->bestMatch.isEmpty());
+        EXPECT_EQ(source->passes, 4);
+        EXPECT_EQ(source->calls, 12);
+    }
+}
+
+TEST_F(Converter, NetworkPath) {
+    install({{0, "DATA", "C:\\DATA"}});
+    EXPECT_TRUE(converter->networkPath("HOST").isEmpty());
+    converter->findShare("C:\\DATA\\X");
+    EXPECT_EQ(text(converter->networkPath("HOST")), "HOST\\DATA\\X");
+    EXPECT_EQ(text(converter->networkPath("")), "DATA\\X");
+    EXPECT_EQ(text(converter->networkPath("HOST\\")), "HOST\\\\DATA\\X");
+}
+
+TEST_F(Converter, ConstructionReadsNameAndVersion) {
+    EXPECT_EQ(text(converter->defaultComputerName), "HOST");
+    versionRecord() = OSVERSIONINFOA();
+    PathConverter filling;
+    EXPECT_EQ(versionRecord().dwOSVersionInfoSize, 148u);
+    EXPECT_EQ(platformId(), 2u);
+    standin::setPlatform(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
+    PathConverter later;  // a filled record stays as it is
+    EXPECT_EQ(platformId(), 2u);
+    EXPECT_FALSE(converter->isHidden || converter->isSystem || converter->isFirstMatch);
+    EXPECT_EQ(converter->currentEnumerator(), nullptr);
+
+    standin::setComputerName("\xCF\xD1");  // ANSI, arrives in OEM
+    PathConverter other;
+    EXPECT_EQ(text(other.defaultComputerName), "\x8F\x91");
+    standin::failComputerName(true);
+    PathConverter failing;
+    EXPECT_TRUE(failing.defaultComputerName.isEmpty());
+}
+
+// ---- Converting ----
+
+struct ProfileSetup {
+    const char* computerName = "HOST";
+    std::vector<std::pair<const char*, const char*>> rules;
+    const char* pattern = "\\\\$1";
+    bool quoteSpaces = false;
+};
+
+struct ConvertCase {
+    const char* label;
+    const char* folder;
+    const char* item;  // may be null
+    ProfileSetup profile;
+    std::vector<Share> shares;
+    std::vector<std::pair<const char*, std::string>> devices;
+    bool converted;
+    const char* expected;  // the result when it started empty
+};
+
+ProfileSetup withName(const char* name) {
+    ProfileSetup p;
+    p.computerName = name;
+    return p;
+}
+ProfileSetup withRules(std::vector<std::pair<const char*, const char*>> rules,
+                       const char* computerName = "HOST") {
+    ProfileSetup p;
+    p.rules = std::move(rules);
+    p.computerName = computerName;
+    return p;
+}
+ProfileSetup withPattern(const char* pattern, const char* computerName = "HOST") {
+    ProfileSetup p;
+    p.pattern = pattern;
+    p.computerName = computerName;
+    return p;
+}
+ProfileSetup quoting() {
+    ProfileSetup p;
+    p.quoteSpaces = true;
+    return p;
+}
+
+const std::vector<ConvertCase> kConvertCases = {
+    {"item in a shared folder", "C:\\DATA", "MAY.DOC", {}, kData, {}, true,
+     "\\\\HOST\\DATA\\MAY.DOC"},
+    {"the folder itself", "C:\\DATA\\REPORTS", "", {}, kData, {}, true,
+     "\\\\HOST\\DATA\\REPORTS\\"},
+    {"null item name", "C:\\DATA\\REPORTS", nullptr, {}, kData, {}, true,
+     "\\\\HOST\\DATA\\REPORTS\\"},
+    {"folder with its own backslash", "C:\\DATA\\", "MAY.DOC", {}, kData, {}, true,
+     "\\\\HOST\\DATA\\MAY.DOC"},
+    {"root folder", "C:\\", "DATA", {}, kData, {}, true, "\\\\HOST\\DATA"},
+    {"SUBST folder", "S:\\REPORTS", "MAY.DOC", {}, kData, {{"S:", "\\??\\C:\\DATA"}}, true,
+     "\\\\HOST\\DATA\\REPORTS\\MAY.DOC"},
+    {"SUBST root", "S:\\", "MAY.DOC", {}, kData, {{"S:", "\\??\\C:\\DATA"}}, true,
+     "\\\\HOST\\DATA\\MAY.DOC"},
+    {"SUBST for a root", "R:\\DATA", "MAY.DOC", {}, kData, {{"R:", "\\??\\C:\\"}}, true,
+     "\\\\HOST\\DATA\\MAY.DOC"},
+    {"SUBST for a folder with a backslash", "S:\\REPORTS", "X", {}, kData,
+     {{"S:", "\\??\\C:\\DATA\\"}}, true, "\\\\HOST\\DATA\\REPORTS\\X"},
+    {"drive that is no SUBST", "C:\\DATA", "MAY.DOC", {}, kData,
+     {{"C:", "\\Device\\HarddiskVolume1"}}, true, "\\\\HOST\\DATA\\MAY.DOC"},
+    {"no containing share", "D:\\DATA", "MAY.DOC", {}, kData, {}, false, ""},
+    {"empty computer name", "C:\\DATA", "MAY.DOC", withName(""), kData, {}, true,
+     "\\\\DATA\\MAY.DOC"},
+    {"other computer name", "C:\\DATA", "MAY.DOC", withName("OTHER"), kData, {}, true,
+     "\\\\OTHER\\DATA\\MAY.DOC"},
+    {"quoting a space", "C:\\DATA", "MAY 2.DOC", quoting(), kData, {}, true,
+     "\"\\\\HOST\\DATA\\MAY 2.DOC\""},
+    {"quoting without a space", "C:\\DATA", "MAY.DOC", quoting(), kData, {}, true,
+     "\\\\HOST\\DATA\\MAY.DOC"},
+    {"rule before the pattern", "C:\\DATA", "MAY.DOC", withRules({{"\\", "/"}}), kData, {}, true,
+     "\\\\HOST/DATA/MAY.DOC"},
+    {"rules in order, case-sensitive", "C:\\DATA", "AaBb.DOC",
+     withRules({{"A", "B"}, {"B", "C"}}), kData, {}, true, "\\\\HOST\\DCTC\\CaCb.DOC"},
+    {"rule with empty what", "C:\\DATA", "MAY.DOC", withRules({{"", "X"}}), kData, {}, true,
+     "\\\\HOST\\DATA\\MAY.DOC"},
+    {"rules empty the text", "C:\\DATA", "MAY.DOC", withRules({{"DATA\\MAY.DOC", ""}}, ""),
+     kData, {}, true, "\\\\"},
+    {"rules empty the text, no pattern", "C:\\DATA", "MAY.DOC",
+     [] {
+         ProfileSetup p = withRules({{"DATA\\MAY.DOC", ""}}, "");
+         p.pattern = "";
+         return p;
+     }(),
+     kData, {}, true, ""},
+    {"no pattern", "C:\\DATA", "MAY.DOC", withPattern(""), kData, {}, true,
+     "HOST\\DATA\\MAY.DOC"},
+    {"pattern without $1", "C:\\DATA", "MAY.DOC", withPattern("fixed"), kData, {}, true,
+     "fixed"},
+    {"pattern with $1 twice", "C:\\DATA", "MAY.DOC", withPattern("$1|$1"), kData, {}, true,
+     "HOST\\DATA\\MAY.DOC|HOST\\DATA\\MAY.DOC"},
+    {"computer name holding $1", "C:\\DATA", "MAY.DOC", withName("H$1"), kData, {}, true,
+     "\\\\H$1\\DATA\\MAY.DOC"},
+    {"hidden share only", "C:\\DATA", "MAY.DOC", {}, {{0, "DATA$", "C:\\DATA"}}, {}, false,
+     ""},
+    {"share-relative path empty", "C:\\DATA", "MAY.DOC", {}, {{0, "", "C:\\DATA\\MAY.DOC"}}, {},
+     false, ""},
+};
+
+TEST_F(Converter, ConvertTable) {
+    for (const ConvertCase& c : kConvertCases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        for (const auto& device : c.devices) standin::setDosDevice(device.first, device.second);
+        ScriptedEnumerator* source = install(c.shares);
+        Profile profile("Test", -1);
+        profile.computerName = c.profile.computerName;
+        profile.pattern = c.profile.pattern;
+        profile.quoteSpaces = c.profile.quoteSpaces;
+        for (const auto& rule : c.profile.rules) {
+            profile.whatList.append(rule.first);
+            profile.toList.append(rule.second);
+        }
+        SharedString result;
+        EXPECT_EQ(converter->convert(c.folder, c.item, profile, "\r\n", result), c.converted);
+        EXPECT_EQ(text(result), c.expected);
+        // A later item goes after the separator; a failing one leaves the result alone.
+        SharedString appended("OLD");
+        EXPECT_EQ(converter->convert(c.folder, c.item, profile, "\r\n", appended), c.converted);
+        EXPECT_EQ(text(appended), c.converted ? "OLD\r\n" + std::string(c.expected) : "OLD");
+        EXPECT_EQ(source->passes, 2);
+    }
+}
+
+TEST_F(Converter, FoldersThatAreNoDrivePath) {
+    install(kData);
+    Profile profile("Test", -1);
+    for (const char* folder : {"", "C", "\\\\SRV\\DATA", "1:\\DATA", "\xC3:\\DATA", "CD\\X"}) {
+        SCOPED_TRACE(folder);
+        SharedString result("OLD");
+        try {
+            converter->convert(folder, "X", profile, "\r\n", result);
+            ADD_FAILURE() << "no error raised";
+        } catch (veError error) {
+            EXPECT_EQ(error, veNotLocalPath);
+        }
+        EXPECT_EQ(text(result), "OLD");
+    }
+    EXPECT_EQ(standin::dosDeviceCalls(), 0);
+}
+
+TEST_F(Converter, ByteBetweenZAndAIsADrive) {
+    install({{0, "ODD", "[:\\"}});
+    Profile profile("Test", -1);
+    profile.pattern = "\\\\$1";
+    SharedString result;
+    EXPECT_TRUE(converter->convert("[:\\DIR", "X", profile, "\r\n", result));
+    EXPECT_EQ(text(result), "\\\\HOST\\ODD\\DIR\\X");
+}
+
+TEST_F(Converter, SeparatorOnlyBetweenSuccesses) {
+    install(kData);
+    Profile profile("Test", -1);
+    profile.pattern = "\\\\$1";
+    SharedString result;
+    EXPECT_TRUE(converter->convert("C:\\DATA", "A", profile, "\r\n", result));
+    EXPECT_FALSE(converter->convert("D:\\OTHER", "B", profile, "\r\n", result));
+    EXPECT_TRUE(converter->convert("C:\\DATA", "C", profile, "\r\n", result));
+    EXPECT_EQ(text(result), "\\\\HOST\\DATA\\A\r\n\\\\HOST\\DATA\\C");
+    EXPECT_TRUE(converter->convert("C:\\DATA", "D", profile, " ", result));
+    EXPECT_EQ(text(result), "\\\\HOST\\DATA\\A\r\n\\\\HOST\\DATA\\C \\\\HOST\\DATA\\D");
+}
+
+TEST_F(Converter, FailingShareSourceRaisesShareEnum) {
+    Profile profile("Test", -1);
+    for (int throwAt : {0, 1, 2}) {
+        SCOPED_TRACE(throwAt);
+        install({{0, "DATA", "C:\\DATA"}, {0, "OTHER", "C:\\OTHER"}}, throwAt);
+        SharedString result("OLD");
+        try {
+            converter->convert("C:\\DATA", "X", profile, "\r\n", result);
+            ADD_FAILURE() << "no error raised";
+        } catch (veError error) {
+            EXPECT_EQ(error, veShareEnum);
+        }
+        EXPECT_EQ(text(result), "OLD");
+    }
+}
+
+TEST_F(Converter, NewEnumeratorReplacesTheOld) {
+    install(kData);
+    ScriptedEnumerator* second = install({{0, "NEW", "C:\\DATA"}});
+    EXPECT_EQ(converter->currentEnumerator(), second);
+    EXPECT_TRUE(converter->findShare("C:\\DATA\\X"));
+    EXPECT_EQ(text(converter->bestMatch), "NEW\\X");
+    converter->setEnumerator(nullptr);
+    EXPECT_EQ(converter->currentEnumerator(), nullptr);
+}
+
+}  // namespace

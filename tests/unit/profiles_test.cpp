@@ -1,0 +1,111 @@
+// The profile record and the two built-in profiles.
+#include "functions/path_converter.h"
+#include "plugin/module.h"
+#include "profiles/profile.h"
+
+#include <gtest/gtest.h>
+#include <standin/control.h>
+
+#include <string>
+
+namespace {
+
+std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
+
+const char* WINAPI fakeGetMsg(intptr_t, int id) {
+    switch (id) {
+    case 1: return "To clipboard";
+    case 2: return "To command line";
+    default: return "?";
+    }
+}
+
+class Profiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standin::reset();
+        hostInfo().GetMsg = fakeGetMsg;
+        SharedString warm;  // the shared empty block is not ours to count
+        baseline = standin::liveHeapBlocks();
+    }
+    void TearDown() override {
+        hostInfo().GetMsg = nullptr;
+        EXPECT_EQ(standin::liveHeapBlocks(), baseline);
+    }
+    long baseline = 0;
+};
+
+const char* const kNoFile = RAVELIN_SOURCE_DIR "/tests/fixtures/config/no-such-config.xml";
+
+TEST_F(Profiles, BuiltInProfilesWithoutAFile) {
+    PathConverter converter;
+    ProfileList list;
+    loadProfiles(list, converter, kNoFile);
+    ASSERT_EQ(list.size(), 2);
+    const char* names[] = {"To clipboard", "To command line"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Profile& p = list[i];
+        EXPECT_EQ(text(p.name), names[i]);
+        EXPECT_EQ(p.toCommandLine, i == 1);
+        EXPECT_EQ(text(p.pattern), "\\\\$1");
+        EXPECT_EQ(p.whatList.size(), 0);
+        EXPECT_EQ(p.toList.size(), 0);
+        EXPECT_FALSE(p.quoteSpaces);
+        EXPECT_FALSE(p.hasShares);
+        EXPECT_EQ(p.elementIndex, -1);
+        EXPECT_EQ(text(p.computerName), "HOST");
+    }
+}
+
+TEST_F(Profiles, ComputerName) {
+    struct {
+        const char* label;
+        const char* ansiName;  // null: the call fails
+        const char* expected;
+    } cases[] = {
+        {"plain", "HOST", "HOST"},
+        {"converted to OEM", "\xCF\xD1", "\x8F\x91"},
+        {"empty", "", ""},
+        {"fifteen bytes", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
+        {"call fails", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        if (c.ansiName)
+            standin::setComputerName(c.ansiName);
+        else
+            standin::failComputerName(true);
+        EXPECT_EQ(text(localComputerName()), c.expected);
+        Profile profile("Name", 3);
+        EXPECT_EQ(text(profile.computerName), c.expected);
+        EXPECT_EQ(text(profile.name), "Name");
+        EXPECT_EQ(profile.elementIndex, 3);
+        EXPECT_TRUE(profile.pattern.isEmpty());
+        EXPECT_FALSE(profile.toCommandLine || profile.quoteSpaces || profile.hasShares);
+    }
+}
+
+TEST_F(Profiles, BuiltInsWithFailingComputerName) {
+    standin::failComputerName(true);
+    PathConverter converter;
+    ProfileList list;
+    loadProfiles(list, converter, kNoFile);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_TRUE(list[0].computerName.isEmpty());
+    EXPECT_TRUE(list[1].computerName.isEmpty());
+}
+
+TEST_F(Profiles, CopiesShareTexts) {
+    Profile original("Name", -1);
+    original.whatList.append("A");
+    original.toList.append("B");
+    Profile copy(original);
+    EXPECT_EQ(copy.name.block(), original.name.block());
+    ASSERT_EQ(copy.whatList.size(), 1);
+    EXPECT_EQ(copy.whatList[0].block(), original.whatList[0].block());
+    EXPECT_EQ(text(copy.toList[0]), "B");
+}
+
+}  // namespace
