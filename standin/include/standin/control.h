@@ -74,6 +74,7 @@ struct NetShare {
 void setNetShares(const std::vector<NetShare>& shares);
 void setNetResult(DWORD code);   // every listing call fails with this (0: none)
 void setNetChunk(DWORD entries); // answer ERROR_MORE_DATA with this many at a time (0: all)
+void setNetTotalExtra(DWORD extra); // a faulty server: totalEntries overstated by this many
 void setNetLibraryPresent(bool present);
 void setNetExportMissing(const char* exportName);  // nullptr: all present
 int netListCalls();

@@ -1,0 +1,35 @@
+// What the areas of the stand-in share among themselves; not for tests or the module.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace standin_internal {
+
+extern const char16_t kCp866ToUnicode[256];
+extern const char16_t kCp1251ToUnicode[256];
+extern const char16_t kCp437ToUnicode[256];
+extern const char16_t kCp1252ToUnicode[256];
+extern const unsigned char kCp866Upper[256];
+extern const unsigned char kCp1251Upper[256];
+extern const unsigned char kCp437Upper[256];
+extern const unsigned char kCp1252Upper[256];
+
+// Upper-case of one byte in the ANSI code page, as CharUpperBuffA does it.
+unsigned char upperAnsi(unsigned char byte);
+// UTF-16 text in the ANSI code page, '?' for what it cannot hold.
+std::string toAnsi(const char16_t* text, size_t length);
+
+// Each area back to a fresh machine; standin::reset calls them all.
+void resetCodePages();
+void resetSystem();
+void resetRegistry();
+void resetClipboard();
+void resetLibraries();
+void resetCom();
+
+// Stops the test run on a misuse that would crash or corrupt a real process.
+[[noreturn]] void fatal(const char* what);
+
+}  // namespace standin_internal

@@ -1,0 +1,186 @@
+// Last error, version, computer name, MS-DOS device names; and the reset of the whole machine.
+#include "internal.h"
+
+#include <standin/control.h>
+
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace standin_internal;
+
+namespace {
+
+constexpr DWORD kErrorBufferOverflow = 111;
+constexpr DWORD kVersionExSize = 156;  // OSVERSIONINFOEXA
+
+struct Device {
+    bool defined = false;
+    std::string answer;  // the strings with their terminators and the closing zero
+    DWORD error = 0;
+};
+
+struct System {
+    DWORD lastError = 0;
+    DWORD platform = VER_PLATFORM_WIN32_NT;
+    DWORD major = 5;
+    DWORD minor = 1;
+    std::string computerName = "HOST";
+    bool failComputerName = false;
+    int computerNameCalls = 0;
+    std::map<std::string, Device> devices;  // by upper-case device name
+    int dosDeviceCalls = 0;
+    std::vector<DWORD> dosDeviceSizes;
+};
+
+System& sys() {
+    static System* instance = new System;  // lives as long as the process
+    return *instance;
+}
+
+std::string deviceKey(const char* device) {
+    std::string key = device;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+DWORD buildNumber(DWORD platform, DWORD major, DWORD minor) {
+    if (platform == VER_PLATFORM_WIN32_WINDOWS)  // 9x: the version in the high word
+        return (major << 24) | (minor << 16) | (major == 4 && minor == 10 ? 1998 : 950);
+    if (major == 5 && minor == 0) return 2195;
+    if (major == 5 && minor == 1) return 2600;
+    if (major == 5 && minor == 2) return 3790;
+    if (major == 6 && minor == 1) return 7601;
+    return 0;
+}
+
+}  // namespace
+
+namespace standin_internal {
+
+void resetSystem() { sys() = System(); }
+
+}  // namespace standin_internal
+
+namespace standin {
+
+void reset() {
+    resetSystem();
+    resetCodePages();
+    resetRegistry();
+    resetClipboard();
+    resetLibraries();
+    resetCom();
+}
+
+void setPlatform(DWORD platformId, DWORD major, DWORD minor) {
+    sys().platform = platformId;
+    sys().major = major;
+    sys().minor = minor;
+}
+
+void setComputerName(const char* ansiName) { sys().computerName = ansiName ? ansiName : ""; }
+
+void failComputerName(bool fail) { sys().failComputerName = fail; }
+
+int computerNameCalls() { return sys().computerNameCalls; }
+
+void setDosDevice(const char* device, const std::string& targets) {
+    std::string answer = targets;
+    while (!answer.empty() && answer.back() == '\0') answer.pop_back();
+    answer.append(2, '\0');
+    Device& entry = sys().devices[deviceKey(device)];
+    entry.defined = true;
+    entry.answer = answer;
+}
+
+void failDosDevice(const char* device, DWORD error) {
+    sys().devices[deviceKey(device)].error = error;
+}
+
+int dosDeviceCalls() { return sys().dosDeviceCalls; }
+
+std::vector<DWORD> dosDeviceBufferSizes() { return sys().dosDeviceSizes; }
+
+}  // namespace standin
+
+extern "C" {
+
+DWORD WINAPI GetLastError(void) { return sys().lastError; }
+
+void WINAPI SetLastError(DWORD code) { sys().lastError = code; }
+
+BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
+    if (!info || (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA) &&
+                  info->dwOSVersionInfoSize != kVersionExSize)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    const System& s = sys();
+    info->dwMajorVersion = s.major;
+    info->dwMinorVersion = s.minor;
+    info->dwBuildNumber = buildNumber(s.platform, s.major, s.minor);
+    info->dwPlatformId = s.platform;
+    memset(info->szCSDVersion, 0, sizeof(info->szCSDVersion));
+    return TRUE;
+}
+
+BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size) {
+    System& s = sys();
+    ++s.computerNameCalls;
+    if (s.failComputerName) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    if (!size || (!buffer && *size)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    DWORD needed = static_cast<DWORD>(s.computerName.size()) + 1;
+    if (*size < needed) {
+        *size = needed;
+        SetLastError(kErrorBufferOverflow);
+        return FALSE;
+    }
+    memcpy(buffer, s.computerName.c_str(), needed);
+    *size = needed - 1;
+    return TRUE;
+}
+
+DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size) {
+    System& s = sys();
+    ++s.dosDeviceCalls;
+    s.dosDeviceSizes.push_back(size);
+    std::string answer;
+    if (device) {
+        auto it = s.devices.find(deviceKey(device));
+        if (it != s.devices.end() && it->second.error) {
+            SetLastError(it->second.error);
+            return 0;
+        }
+        if (it == s.devices.end() || !it->second.defined) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return 0;
+        }
+        answer = it->second.answer;
+    } else {  // no name: the list of every device name
+        for (const auto& entry : s.devices) {
+            if (!entry.second.defined) continue;
+            answer += entry.first;
+            answer += '\0';
+        }
+        answer += '\0';
+        if (answer.size() == 1) answer += '\0';
+    }
+    if (!target || size < answer.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    memcpy(target, answer.data(), answer.size());
+    return static_cast<DWORD>(answer.size());
+}
+
+}  // extern "C"
