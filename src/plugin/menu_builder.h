@@ -1,0 +1,39 @@
+// Gathers the parameters of one host menu and owns the records it hands to the host.
+#pragma once
+
+#include "core/module_heap.h"
+#include "core/shared_string.h"
+#include "plugin/far_api.h"
+
+class MenuBuilder : public ModuleObject {
+public:
+    // helpTopic may be null (no topic).
+    MenuBuilder(int titleMessage, DWORD flags, const char* helpTopic);
+    ~MenuBuilder();
+    MenuBuilder(const MenuBuilder&) = delete;
+    MenuBuilder& operator=(const MenuBuilder&) = delete;
+
+    // Both return the new record's index.
+    int addItem(const char* text, int selected, int checked);
+    int addSeparator();
+    // The host's answer: the chosen index, negative when cancelled.
+    int show();
+
+    const FarMenuItem* menuItems() const { return items; }
+    int itemCount() const { return count; }
+
+private:
+    FarMenuItem& appendRecord();
+
+    SharedString title;
+    DWORD flags;
+    SharedString helpTopic;
+    SharedString bottom;
+    const int* breakKeys = nullptr;
+    int breakCode = -1;
+    int x = -1;
+    int y = -1;
+    int maxHeight = 0;
+    FarMenuItem* items = nullptr;
+    int count = 0;
+};

@@ -1,0 +1,61 @@
+#include "plugin/message_builder.h"
+
+#include "plugin/module.h"
+
+#include <windows.h>
+
+#include <string.h>
+
+namespace {
+// wvsprintfA writes at most 1024 characters; a box line keeps at most 255 of them.
+constexpr size_t kFormatBuffer = 1025;
+constexpr size_t kFormattedLineMax = 255;
+}  // namespace
+
+MessageBuilder::MessageBuilder(DWORD flags, const char* helpTopic)
+    : flags(flags), helpTopic(helpTopic) {}
+
+MessageBuilder::~MessageBuilder() {
+    for (int i = 0; i < itemsNumber; ++i) moduleFree(lines[i]);
+    moduleFree(lines);
+}
+
+void MessageBuilder::insertCopy(int position, const char* text, size_t length) {
+    char* copy = static_cast<char*>(moduleAlloc(length + 1));
+    if (length) memcpy(copy, text, length);
+    lines = static_cast<char**>(moduleRealloc(lines, sizeof(char*) * (itemsNumber + 1)));
+    memmove(lines + position + 1, lines + position, sizeof(char*) * (itemsNumber - position));
+    lines[position] = copy;
+    ++itemsNumber;
+}
+
+void MessageBuilder::addLine(int message) {
+    const char* text = hostMessage(message);
+    insertCopy(itemsNumber - buttonsNumber, text, strlen(text));
+}
+
+void MessageBuilder::addFormattedLine(int message, ...) {
+    va_list values;
+    va_start(values, message);
+    addFormattedLineV(message, values);
+    va_end(values);
+}
+
+void MessageBuilder::addFormattedLineV(int message, va_list values) {
+    char* buffer = static_cast<char*>(moduleAlloc(kFormatBuffer));
+    wvsprintfA(buffer, hostMessage(message), values);
+    insertCopy(itemsNumber - buttonsNumber, buffer, strnlen(buffer, kFormattedLineMax));
+    moduleFree(buffer);
+}
+
+int MessageBuilder::addButton(int message) {
+    const char* text = hostMessage(message);
+    insertCopy(itemsNumber, text, strlen(text));
+    return buttonsNumber++;
+}
+
+int MessageBuilder::show() {
+    PluginStartupInfo& host = hostInfo();
+    return host.Message(host.ModuleNumber, flags, helpTopic.data(), lines, itemsNumber,
+                        buttonsNumber);
+}

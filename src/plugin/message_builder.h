@@ -1,0 +1,40 @@
+// Gathers the lines and buttons of one host message box and owns their texts.
+#pragma once
+
+#include "core/module_heap.h"
+#include "core/shared_string.h"
+#include "plugin/far_api.h"
+
+#include <stdarg.h>
+
+class MessageBuilder : public ModuleObject {
+public:
+    // helpTopic may be null (no topic).
+    MessageBuilder(DWORD flags, const char* helpTopic);
+    ~MessageBuilder();
+    MessageBuilder(const MessageBuilder&) = delete;
+    MessageBuilder& operator=(const MessageBuilder&) = delete;
+
+    // Lines go before the first button.
+    void addLine(int message);
+    // The message text as a wvsprintfA format over the values that follow.
+    void addFormattedLine(int message, ...);
+    void addFormattedLineV(int message, va_list values);
+    // Returns the button's 0-based index among the buttons.
+    int addButton(int message);
+    // The host's answer: the pressed button, any other value when none.
+    int show();
+
+    const char* const* lineTexts() const { return lines; }
+    int lineCount() const { return itemsNumber; }
+    int buttonCount() const { return buttonsNumber; }
+
+private:
+    void insertCopy(int position, const char* text, size_t length);
+
+    DWORD flags;
+    SharedString helpTopic;
+    char** lines = nullptr;
+    int itemsNumber = 0;    // every line, title and buttons included
+    int buttonsNumber = 0;
+};

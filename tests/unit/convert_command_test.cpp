@@ -1,0 +1,560 @@
+// The convert command end to end inside the module: the panel, the profile menu, the share
+// sources, the question after a failed item, the error box and the delivery of the result.
+#include "fake_host.h"
+
+#include "core/ve_error.h"
+#include "plugin/configure.h"
+#include "plugin/menu_builder.h"
+#include "plugin/message_builder.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using fakehost::clipText;
+using Lines = std::vector<std::string>;
+
+const char* const kNtSharesKey = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
+const char* const kWin9xSharesKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
+
+const Lines kQuestion = {"Msg12", "Msg13", "Msg14", "Msg15"};
+
+Lines box(const std::string& line) { return {"Msg12", line, "Msg3"}; }
+
+void ntRegistryShare(const char* name, const char* path) {
+    standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtSharesKey, name,
+                               {"MaxUses=4294967295", "Permissions=0",
+                                std::string("Path=") + path, "Type=0"});
+}
+
+class ConvertCommand : public fakehost::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        host.texts[19] = "Failed %d of %d";
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+    }
+
+    // Starts the module with these options, picks the menu entry and runs one command.
+    HANDLE run(int menuAnswer = 0) {
+        if (!started) start();
+        host.menuAnswers.push_back(menuAnswer);
+        return OpenPlugin(1, 0);
+    }
+    // Boxes after the menu: questions and the error box, in order.
+    std::vector<Lines> boxes() const {
+        std::vector<Lines> all;
+        for (const fakehost::MessageCall& call : host.messages) all.push_back(call.lines);
+        return all;
+    }
+    static std::u16string u16(const std::string& ascii) {
+        return std::u16string(ascii.begin(), ascii.end());
+    }
+    void netShares(const std::vector<std::pair<std::string, std::string>>& shares) {
+        std::vector<standin::NetShare> list;
+        for (const auto& share : shares) {
+            standin::NetShare s;
+            s.name = u16(share.first);
+            s.path = u16(share.second);
+            list.push_back(s);
+        }
+        standin::setNetShares(list);
+    }
+};
+
+// --- panel and menu -------------------------------------------------------------------------
+
+TEST_F(ConvertCommand, APanelThatIsNoFilePanelEndsTheCommandAtOnce) {
+    start();
+    setPanel("C:\\DATA", {"A.TXT"});
+    host.panel.PanelType = 1;
+    EXPECT_EQ(run(), INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(host.menus.empty());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.commandLines.empty());
+    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+}
+
+TEST_F(ConvertCommand, MenuOfTheBuiltInProfilesHasNoSeparator) {
+    setPanel("C:\\DATA", {"A.TXT"});
+    run(-1);
+    ASSERT_EQ(host.menus.size(), 1u);
+    const fakehost::MenuCall& call = host.menus[0];
+    EXPECT_EQ(call.moduleNumber, fakehost::kModuleNumber);
+    EXPECT_EQ(call.x, -1);
+    EXPECT_EQ(call.y, -1);
+    EXPECT_EQ(call.maxHeight, 0);
+    EXPECT_EQ(call.flags, static_cast<DWORD>(FMENU_WRAPMODE));
+    EXPECT_EQ(call.title, "Msg0");
+    EXPECT_EQ(call.bottom, "");
+    EXPECT_EQ(call.helpTopic, "");
+    EXPECT_TRUE(call.breakKeysNull);
+    EXPECT_EQ(call.breakCodeBefore, -1);
+    ASSERT_EQ(call.items.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_STREQ(call.items[i].Text, i == 0 ? "Msg1" : "Msg2");
+        EXPECT_EQ(call.items[i].Selected, 0);
+        EXPECT_EQ(call.items[i].Checked, 0);
+        EXPECT_EQ(call.items[i].Separator, 0);
+    }
+}
+
+const char* const kTwoFileProfiles =
+    "<profiles>"
+    "<profile name='Third' resultTo='CommandLine' QuoteSpaces='false' pattern='3[$1]'/>"
+    "<profile name='Fourth' resultTo='CommandLine' QuoteSpaces='false' pattern='4[$1]'/>"
+    "</profiles>";
+
+TEST_F(ConvertCommand, FileProfilesFollowASeparator) {
+    writeConfig(kTwoFileProfiles);
+    setPanel("C:\\DATA", {"A.TXT"});
+    run(-1);
+    ASSERT_EQ(host.menus.size(), 1u);
+    const std::vector<FarMenuItem>& items = host.menus[0].items;
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_STREQ(items[0].Text, "Msg1");
+    EXPECT_STREQ(items[1].Text, "Msg2");
+    EXPECT_STREQ(items[2].Text, "");
+    EXPECT_EQ(items[2].Separator, 1);
+    EXPECT_EQ(items[2].Selected, 0);
+    EXPECT_EQ(items[2].Checked, 0);
+    EXPECT_STREQ(items[3].Text, "Third");
+    EXPECT_STREQ(items[4].Text, "Fourth");
+    EXPECT_EQ(items[4].Separator, 0);
+}
+
+struct MenuCase {
+    const char* label;
+    bool fileProfiles;
+    int answer;
+    const char* clipboard;    // expected clipboard text
+    const char* commandLine;  // nullptr: the command line was not touched
+};
+
+TEST_F(ConvertCommand, MenuAnswerChoosesTheProfile) {
+    const std::vector<MenuCase> cases = {
+        {"cancelled", false, -1, "old", nullptr},
+        {"other negative", true, -5, "old", nullptr},
+        {"first built-in", false, 0, "\\\\HOST\\DATA\\A.TXT", nullptr},
+        {"second built-in", false, 1, "old", "\\\\HOST\\DATA\\A.TXT"},
+        // Only two entries: an answer of 2 names no profile.
+        {"past two entries", false, 2, "old", nullptr},
+        {"past two entries, far", false, 3, "old", nullptr},
+        {"the separator itself", true, 2, "old", "3[HOST\\DATA\\A.TXT]"},
+        {"just below the separator", true, 3, "old", "3[HOST\\DATA\\A.TXT]"},
+        {"last entry", true, 4, "old", "4[HOST\\DATA\\A.TXT]"},
+        {"past the last entry", true, 5, "old", nullptr},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+        netShares({{"DATA", "C:\\DATA"}});
+        writeConfig(c.fileProfiles ? kTwoFileProfiles : "<profiles/>");
+        host.menus.clear();
+        host.commandLines.clear();
+        host.messages.clear();
+        setPanel("C:\\DATA", {"A.TXT"});
+        EXPECT_EQ(run(c.answer), INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(clipText(CF_OEMTEXT), c.clipboard);
+        if (c.commandLine) {
+            EXPECT_EQ(host.commandLines, std::vector<std::string>{c.commandLine});
+        } else {
+            EXPECT_TRUE(host.commandLines.empty());
+        }
+        stop();
+    }
+}
+
+// --- items, the question and the error box --------------------------------------------------
+
+class ItemRun : public ConvertCommand {
+protected:
+    void SetUp() override {
+        ConvertCommand::SetUp();
+        // Shares on the files themselves, so that items of one folder can fail one by one.
+        netShares({{"ONE", "C:\\WORK\\ONE.TXT"}, {"THREE", "C:\\WORK\\THREE.TXT"}});
+    }
+};
+
+TEST_F(ItemRun, SecondFailsAndTheUserStops) {
+    setPanel("C:\\WORK", {"ONE.TXT", "TWO.TXT", "THREE.TXT"});
+    host.messageAnswers = {1};
+    run();
+    EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, box("Failed 1 of 3")}));
+    const fakehost::MessageCall& question = host.messages[0];
+    EXPECT_EQ(question.moduleNumber, fakehost::kModuleNumber);
+    EXPECT_EQ(question.flags, static_cast<DWORD>(FMSG_WARNING));
+    EXPECT_EQ(question.helpTopic, "");
+    EXPECT_EQ(question.itemsNumber, 4);
+    EXPECT_EQ(question.buttonsNumber, 2);
+    const fakehost::MessageCall& error = host.messages[1];
+    EXPECT_EQ(error.flags, static_cast<DWORD>(FMSG_WARNING));
+    EXPECT_EQ(error.itemsNumber, 3);
+    EXPECT_EQ(error.buttonsNumber, 1);
+    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\ONE");
+}
+
+TEST_F(ItemRun, AnyAnswerButTheFirstButtonStops) {
+    for (int answer : {-1, 1, 2, 7}) {
+        SCOPED_TRACE(answer);
+        host.messages.clear();
+        host.messageAnswers = {answer};
+        setPanel("C:\\WORK", {"TWO.TXT", "ONE.TXT"});
+        run();
+        // The item asked about stays counted and unconverted.
+        EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, box("Failed 1 of 2")}));
+        EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+        stop();
+    }
+}
+
+TEST_F(ItemRun, AllFailAndTheUserGoesOn) {
+    setPanel("C:\\WORK", {"A.TXT", "B.TXT", "C.TXT"});
+    run();
+    EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, kQuestion, box("Msg20")}));
+    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+}
+
+TEST_F(ItemRun, AFailedLastItemAsksNoQuestion) {
+    setPanel("C:\\WORK", {"ONE.TXT", "TWO.TXT"});
+    run();
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Failed 1 of 2")}));
+    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\ONE");
+}
+
+TEST_F(ItemRun, GoingOnAfterAFailureKeepsTheLaterResults) {
+    setPanel("C:\\WORK", {"TWO.TXT", "THREE.TXT", "ONE.TXT"});
+    run();
+    EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, box("Failed 1 of 3")}));
+    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\THREE\r\n\\\\HOST\\ONE");
+}
+
+TEST_F(ItemRun, TwoSuccessesOnTheClipboardAndOnTheCommandLine) {
+    setPanel("C:\\WORK", {"ONE.TXT", "THREE.TXT"});
+    run(0);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\ONE\r\n\\\\HOST\\THREE");
+    EXPECT_EQ(clipText(CF_TEXT), "\\\\HOST\\ONE\r\n\\\\HOST\\THREE");
+    EXPECT_TRUE(host.commandLines.empty());
+
+    standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+    run(1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.commandLines, std::vector<std::string>{"\\\\HOST\\ONE \\\\HOST\\THREE"});
+    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+}
+
+// --- the ".." step ----------------------------------------------------------------------------
+
+TEST_F(ConvertCommand, NoSelectionOnParentConvertsTheFolder) {
+    netShares({{"DATA", "C:\\DATA"}});
+    setPanel("C:\\DATA\\SUB", {}, {"..", "A.TXT"}, 0);
+    run();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\DATA\\SUB\\");
+}
+
+TEST_F(ConvertCommand, AFailingParentStepCountsOneItem) {
+    setPanel("C:\\ELSEWHERE", {}, {"..", "A.TXT"}, 0);
+    run();
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));  // 1 of 1
+    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+}
+
+struct CursorCase {
+    const char* label;
+    std::vector<std::string> items;
+    int itemsNumber;  // as the host reports it
+    int currentItem;
+};
+
+TEST_F(ConvertCommand, CursorOutsideThePanelItemsSkipsTheParentStep) {
+    netShares({{"DATA", "C:\\DATA"}});
+    const std::vector<CursorCase> cases = {
+        {"no items", {}, 0, 0},
+        {"no item array but a count", {}, 2, 0},
+        {"negative cursor", {"..", "A.TXT"}, 2, -1},
+        {"cursor past the end", {"..", "A.TXT"}, 2, 2},
+        {"cursor far past the end", {".."}, 1, 1000},
+        {"cursor elsewhere", {"..", "A.TXT"}, 2, 1},
+        {"a name that only begins with ..", {"...", "..x"}, 2, 1},
+    };
+    for (const CursorCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        host.messages.clear();
+        setPanel("C:\\DATA", {}, c.items, c.currentItem);
+        host.panel.ItemsNumber = c.itemsNumber;
+        run();
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+    }
+}
+
+TEST_F(ConvertCommand, NoSelectionElsewhereEmptiesACommandLine) {
+    netShares({{"DATA", "C:\\DATA"}});
+    setPanel("C:\\DATA", {}, {"..", "A.TXT"}, 1);
+    run(1);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.commandLines, std::vector<std::string>{""});
+}
+
+// --- failures raised by the converter ----------------------------------------------------------
+
+TEST_F(ConvertCommand, AFolderThatIsNoDrivePathShowsMessage21) {
+    netShares({{"DATA", "C:\\DATA"}});
+    for (const char* folder : {"\\\\SERVER\\SHARE\\DIR", ""}) {
+        SCOPED_TRACE(folder);
+        host.messages.clear();
+        host.commandLines.clear();
+        setPanel(folder, {"A.TXT", "B.TXT"});
+        run();
+        EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg21")}));
+        EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+        run(1);
+        EXPECT_EQ(host.commandLines, std::vector<std::string>{""});
+    }
+}
+
+const char* const kBrokenShares =
+    "<profiles><shares>"
+    "<share name='DATA' path='C:\\DATA'/><share name='NOPATH'/>"
+    "</shares></profiles>";
+
+TEST_F(ConvertCommand, AFailingListingWithTheNetworkSourceShowsLines16And17) {
+    writeConfig(kBrokenShares);
+    netShares({{"DATA", "C:\\DATA"}});
+    setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
+    run();
+    EXPECT_EQ(boxes(), (std::vector<Lines>{{"Msg12", "Msg16", "Msg17", "Msg3"}}));
+    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+}
+
+TEST_F(ConvertCommand, AFailingListingWithoutTheNetworkSourceCountsTheItem) {
+    writeConfig(kBrokenShares);
+    start();
+    setOptions("000100");
+    setPanel("C:\\DATA", {"A.TXT", "B.TXT", "C.TXT"});
+    run();
+    // The item whose listing broke is the one tried, and it failed: 1 of 1.
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+}
+
+TEST_F(ConvertCommand, AFailingListingInTheParentStepCountsIt) {
+    writeConfig(kBrokenShares);
+    start();
+    setOptions("000100");
+    setPanel("C:\\DATA", {}, {"..", "A.TXT"}, 0);
+    run();
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+}
+
+// --- share sources ---------------------------------------------------------------------------
+
+struct SourceCase {
+    const char* label;
+    DWORD platform;
+    const char* options;  // isHidden isSystem isFirstMatch enumXML enumNet enumReg
+    const char* converted;  // which of X, N, R convert, in that order
+};
+
+TEST_F(ConvertCommand, OptionsAndPlatformChooseTheSources) {
+    const std::vector<SourceCase> cases = {
+        {"defaults on NT", VER_PLATFORM_WIN32_NT, "000110", "XN"},
+        {"all on NT", VER_PLATFORM_WIN32_NT, "000111", "XNR"},
+        {"registry only on NT", VER_PLATFORM_WIN32_NT, "000001", "R"},
+        {"network only", VER_PLATFORM_WIN32_NT, "000010", "N"},
+        {"xml only", VER_PLATFORM_WIN32_NT, "000100", "X"},
+        {"all on Win9x: no network listing", VER_PLATFORM_WIN32_WINDOWS, "000111", "XR"},
+        {"registry on Win9x", VER_PLATFORM_WIN32_WINDOWS, "000011", "R"},
+    };
+    for (const SourceCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setPlatform(c.platform, c.platform == VER_PLATFORM_WIN32_NT ? 5 : 4,
+                             c.platform == VER_PLATFORM_WIN32_NT ? 1 : 10);
+        writeConfig("<profiles><shares><share name='X' path='C:\\X'/></shares></profiles>");
+        netShares({{"N", "C:\\N"}});
+        ntRegistryShare("R", "C:\\R");
+        standin::regSetString(HKEY_LOCAL_MACHINE,
+                              (std::string(kWin9xSharesKey) + "\\R").c_str(), "Path", "C:\\R");
+        start();
+        setOptions(c.options);  // also enumNet on Win9x: the platform still rules it out
+        host.messages.clear();
+        setPanel("C:\\", {"X", "N", "R"});
+        run();
+        std::string expected;
+        for (const char* p = c.converted; *p; ++p) {
+            if (!expected.empty()) expected += "\r\n";
+            expected += std::string("\\\\HOST\\") + *p;
+        }
+        EXPECT_EQ(clipText(CF_OEMTEXT), expected);
+        if (c.platform != VER_PLATFORM_WIN32_NT) {
+            EXPECT_EQ(standin::libraryLoads(), 0);
+        }
+        stop();
+    }
+}
+
+TEST_F(ConvertCommand, AProfileWithItsOwnSharesSeesOnlyThem) {
+    writeConfig(
+        "<profiles>"
+        "<shares><share name='G' path='C:\\DATA\\SUB'/><share name='GD' path='C:\\DATA'/></shares>"
+        "<profile name='Own' resultTo='Clipboard' QuoteSpaces='false' pattern='\\\\$1'>"
+        "<shares><share name='OWN' path='C:\\DATA\\SUB'/></shares></profile>"
+        "</profiles>");
+    netShares({{"N", "C:\\DATA\\SUB"}, {"ND", "C:\\DATA"}});
+    ntRegistryShare("R", "C:\\DATA\\SUB");
+    start();
+    setOptions("111111");
+    setPanel("C:\\DATA\\SUB", {"X.TXT"});
+    run(3);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\OWN\\X.TXT");
+    EXPECT_EQ(standin::libraryLoads(), 0);
+
+    // A path only the other sources know fails with this profile.
+    setPanel("C:\\DATA", {"Y.TXT"});
+    run(3);
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+}
+
+TEST_F(ConvertCommand, EverySourceOffFailsEveryItem) {
+    netShares({{"DATA", "C:\\DATA"}});
+    start();
+    setOptions("000000");
+    setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
+    run();
+    EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, box("Msg20")}));
+    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+}
+
+TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
+    netShares({{"DATA$", "C:\\DATA"}});
+    start();
+    setPanel("C:\\DATA", {"A.TXT"});
+    run();
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_FALSE(pathConverter().isHidden);
+
+    setOptions("111110");
+    host.messages.clear();
+    run();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\DATA$\\A.TXT");
+    EXPECT_TRUE(pathConverter().isHidden);
+    EXPECT_TRUE(pathConverter().isSystem);
+    EXPECT_TRUE(pathConverter().isFirstMatch);
+}
+
+TEST_F(ConvertCommand, OptionsChangedInTheDialogCountFromTheNextCommand) {
+    netShares({{"DATA$", "C:\\DATA"}});
+    start();
+    host.dialogUser = [](FarDialogItem* items, int) { items[1].Selected = 1; };  // isHidden
+    host.dialogAnswers = {10};
+    EXPECT_EQ(Configure(0), 1);
+    setPanel("C:\\DATA", {"A.TXT"});
+    run();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\DATA$\\A.TXT");
+}
+
+TEST_F(ConvertCommand, OemNamesReachTheClipboardInEveryFormat) {
+    netShares({{"DATA", "C:\\DATA"}});
+    // "Привет.TXT" in code page 866.
+    setPanel("C:\\DATA", {"\x8F\xE0\xA8\xA2\xA5\xE2.TXT"});
+    run();
+    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\DATA\\\x8F\xE0\xA8\xA2\xA5\xE2.TXT");
+    EXPECT_EQ(clipText(CF_TEXT), "\\\\HOST\\DATA\\\xCF\xF0\xE8\xE2\xE5\xF2.TXT");
+    std::string wide = standin::clipboardData(CF_UNICODETEXT);
+    std::u16string expected = u"\\\\HOST\\DATA\\\u041F\u0440\u0438\u0432\u0435\u0442.TXT";
+    ASSERT_GE(wide.size(), expected.size() * 2);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide.data()), expected.size()),
+              expected);
+}
+
+// --- the builders' texts -------------------------------------------------------------------
+
+TEST_F(ConvertCommand, LongTextsAreCutSafely) {
+    writeConfig("<profiles><profile name='" + std::string(300, 'P') +
+                "' resultTo='' QuoteSpaces=''/></profiles>");
+    host.texts[19] = std::string(300, 'x') + " %d of %d";
+    host.texts[13] = std::string(2000, 'q');
+    netShares({{"A", "C:\\WORK\\A.TXT"}});
+    setPanel("C:\\WORK", {"B.TXT", "A.TXT"});
+    run(-1);
+    ASSERT_EQ(host.menus.size(), 1u);
+    ASSERT_EQ(host.menus[0].items.size(), 4u);
+    EXPECT_EQ(std::string(host.menus[0].items[3].Text), std::string(126, 'P'));
+
+    host.messageAnswers = {0};
+    run(0);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].lines[1], std::string(2000, 'q'));  // plain lines are whole
+    EXPECT_EQ(host.messages[1].lines[1], std::string(255, 'x'));
+}
+
+TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
+    start();
+    struct Case {
+        std::string format;
+        std::string expected;
+    } cases[] = {
+        {"%d of %d", "7 of 9"},
+        {std::string(250, 'a') + "%d%d", std::string(250, 'a') + "79"},
+        {std::string(254, 'a') + "%d%d", std::string(254, 'a') + "7"},
+        {std::string(1500, 'b') + "%d", std::string(255, 'b')},
+    };
+    for (const Case& c : cases) {
+        host.texts[19] = c.format;
+        MessageBuilder builder(FMSG_WARNING, nullptr);
+        builder.addButton(3);
+        builder.addFormattedLine(19, 7, 9);
+        ASSERT_EQ(builder.lineCount(), 2);
+        EXPECT_EQ(builder.lineTexts()[0], c.expected);
+        EXPECT_STREQ(builder.lineTexts()[1], "Msg3");
+    }
+}
+
+TEST_F(ConvertCommand, MessageLinesGoBeforeTheButtons) {
+    start();
+    MessageBuilder builder(FMSG_WARNING, "Topic");
+    EXPECT_EQ(builder.addButton(14), 0);
+    builder.addLine(12);
+    EXPECT_EQ(builder.addButton(15), 1);
+    builder.addLine(13);
+    ASSERT_EQ(builder.lineCount(), 4);
+    EXPECT_EQ(builder.buttonCount(), 2);
+    const char* const* lines = builder.lineTexts();
+    EXPECT_EQ(Lines(lines, lines + 4), (Lines{"Msg12", "Msg13", "Msg14", "Msg15"}));
+    host.messageAnswers = {1};
+    EXPECT_EQ(builder.show(), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].helpTopic, "Topic");
+    EXPECT_EQ(host.messages[0].itemsNumber, 4);
+    EXPECT_EQ(host.messages[0].buttonsNumber, 2);
+}
+
+TEST_F(ConvertCommand, MenuItemsKeepTheirIndicesAndFlags) {
+    start();
+    MenuBuilder builder(0, FMENU_WRAPMODE, "Help");
+    EXPECT_EQ(builder.addItem("one", 1, 0), 0);
+    EXPECT_EQ(builder.addSeparator(), 1);
+    EXPECT_EQ(builder.addItem(std::string(127, 'z').c_str(), 0, 1), 2);
+    EXPECT_EQ(builder.addItem(nullptr, 0, 0), 3);
+    ASSERT_EQ(builder.itemCount(), 4);
+    const FarMenuItem* items = builder.menuItems();
+    EXPECT_EQ(items[0].Selected, 1);
+    EXPECT_EQ(items[2].Checked, 1);
+    EXPECT_EQ(std::string(items[2].Text), std::string(126, 'z'));
+    EXPECT_EQ(items[2].Text[127], 0);
+    EXPECT_STREQ(items[3].Text, "");
+    host.menuAnswers = {2};
+    EXPECT_EQ(builder.show(), 2);
+    EXPECT_EQ(host.menus[0].helpTopic, "Help");
+}
+
+}  // namespace
