@@ -1,0 +1,232 @@
+// The XML wrapper over libxml2: the whole file is parsed at load, XPath answers the queries.
+// Attribute texts travel UTF-8 -> UTF-16 -> ANSI through the same conversions Windows offers,
+// so they come out as the Windows component's texts do.
+#include "core/xml_dom.h"
+
+#include "core/module_heap.h"
+
+#include <windows.h>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+#include <string.h>
+
+namespace {
+
+const UINT kCodePageUtf8 = 65001;
+const int32_t kNullNode = static_cast<int32_t>(0x80004003u);  // use of a node that is none
+const int32_t kFailure = static_cast<int32_t>(0x80004005u);
+
+// One parsed document, shared by the document object and every node and list taken from it.
+struct DocHolder {
+    xmlDocPtr doc;
+    int32_t refs;
+};
+
+DocHolder* holderOf(void* owner) { return static_cast<DocHolder*>(owner); }
+
+void* retain(void* owner) {
+    if (owner) ++holderOf(owner)->refs;
+    return owner;
+}
+
+void releaseHolder(void* owner) {
+    DocHolder* holder = holderOf(owner);
+    if (!holder || --holder->refs != 0) return;
+    xmlFreeDoc(holder->doc);
+    moduleFree(holder);
+}
+
+void* newHolder(xmlDocPtr doc) {
+    DocHolder* holder = static_cast<DocHolder*>(moduleAlloc(sizeof(DocHolder)));
+    holder->doc = doc;
+    holder->refs = 1;
+    return holder;
+}
+
+// The attribute's name as written in the file, prefix included, compared with name.
+bool hasName(xmlAttrPtr attr, const char* name) {
+    const char* local = reinterpret_cast<const char*>(attr->name);
+    if (!attr->ns || !attr->ns->prefix) return strcmp(local, name) == 0;
+    const char* prefix = reinterpret_cast<const char*>(attr->ns->prefix);
+    size_t prefixLength = strlen(prefix);
+    return strncmp(name, prefix, prefixLength) == 0 && name[prefixLength] == ':' &&
+           strcmp(name + prefixLength + 1, local) == 0;
+}
+
+// UTF-8 from the parser to ANSI, by way of UTF-16 as on Windows.
+SharedString utf8ToAnsi(const char* utf8) {
+    int utf8Length = static_cast<int>(strlen(utf8));
+    if (utf8Length == 0) return SharedString();
+    int wideLength = MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, nullptr, 0);
+    if (wideLength <= 0) throw XmlError{kFailure};
+    WCHAR* wide = static_cast<WCHAR*>(moduleAlloc(sizeof(WCHAR) * wideLength));
+    MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, wide, wideLength);
+    int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide, wideLength, nullptr, 0, nullptr, nullptr);
+    if (ansiLength <= 0) {
+        moduleFree(wide);
+        throw XmlError{kFailure};
+    }
+    SharedString text(nullptr, ansiLength);
+    WideCharToMultiByte(CP_ACP, 0, wide, wideLength, text.buffer(), ansiLength, nullptr, nullptr);
+    moduleFree(wide);
+    text.releaseBuffer(ansiLength);
+    return text;
+}
+
+xmlXPathObjectPtr evaluate(xmlNodePtr context, void* owner, const char* xpath) {
+    xmlXPathContextPtr xpathContext = xmlXPathNewContext(holderOf(owner)->doc);
+    if (!xpathContext) throw XmlError{kFailure};
+    xpathContext->node = context;
+    xmlXPathObjectPtr result =
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath), xpathContext);
+    xmlXPathFreeContext(xpathContext);
+    if (!result) throw XmlError{kFailure};
+    if (result->type != XPATH_NODESET) {
+        xmlXPathFreeObject(result);
+        throw XmlError{kFailure};
+    }
+    return result;
+}
+
+int32_t nodeCount(const xmlXPathObject* result) {
+    return result->nodesetval ? result->nodesetval->nodeNr : 0;
+}
+
+}  // namespace
+
+XmlNode::XmlNode(XmlNode&& other) noexcept : node_(other.node_), owner_(other.owner_) {
+    other.node_ = nullptr;
+    other.owner_ = nullptr;
+}
+
+XmlNode& XmlNode::operator=(XmlNode&& other) noexcept {
+    if (this != &other) {
+        reset();
+        node_ = other.node_;
+        owner_ = other.owner_;
+        other.node_ = nullptr;
+        other.owner_ = nullptr;
+    }
+    return *this;
+}
+
+XmlNode::~XmlNode() { reset(); }
+
+void XmlNode::reset() {
+    releaseHolder(owner_);
+    node_ = nullptr;
+    owner_ = nullptr;
+}
+
+XmlNode XmlNode::selectSingleNode(const char* xpath) const {
+    if (!node_) throw XmlError{kNullNode};
+    xmlXPathObjectPtr result = evaluate(static_cast<xmlNodePtr>(node_), owner_, xpath);
+    XmlNode found;
+    if (nodeCount(result) > 0) {
+        found.node_ = result->nodesetval->nodeTab[0];
+        found.owner_ = retain(owner_);
+    }
+    xmlXPathFreeObject(result);
+    return found;
+}
+
+XmlNodeList XmlNode::selectNodes(const char* xpath) const {
+    if (!node_) throw XmlError{kNullNode};
+    XmlNodeList list;
+    list.list_ = evaluate(static_cast<xmlNodePtr>(node_), owner_, xpath);
+    list.owner_ = retain(owner_);
+    return list;
+}
+
+bool XmlNode::attribute(const char* name, SharedString& value) const {
+    xmlNodePtr node = static_cast<xmlNodePtr>(node_);
+    if (!node) throw XmlError{kNullNode};
+    if (node->type != XML_ELEMENT_NODE) throw XmlError{kNullNode};  // no attribute map
+    for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
+        if (!hasName(attr, name)) continue;
+        xmlChar* text = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
+        if (!text) throw XmlError{kFailure};
+        try {
+            value = utf8ToAnsi(reinterpret_cast<const char*>(text));
+        } catch (...) {
+            xmlFree(text);
+            throw;
+        }
+        xmlFree(text);
+        return true;
+    }
+    return false;
+}
+
+XmlNodeList::XmlNodeList(XmlNodeList&& other) noexcept : list_(other.list_), owner_(other.owner_) {
+    other.list_ = nullptr;
+    other.owner_ = nullptr;
+}
+
+XmlNodeList& XmlNodeList::operator=(XmlNodeList&& other) noexcept {
+    if (this != &other) {
+        reset();
+        list_ = other.list_;
+        owner_ = other.owner_;
+        other.list_ = nullptr;
+        other.owner_ = nullptr;
+    }
+    return *this;
+}
+
+XmlNodeList::~XmlNodeList() { reset(); }
+
+void XmlNodeList::reset() {
+    if (list_) xmlXPathFreeObject(static_cast<xmlXPathObjectPtr>(list_));
+    releaseHolder(owner_);
+    list_ = nullptr;
+    owner_ = nullptr;
+}
+
+int32_t XmlNodeList::length() const {
+    if (!list_) throw XmlError{kNullNode};
+    return nodeCount(static_cast<xmlXPathObjectPtr>(list_));
+}
+
+XmlNode XmlNodeList::item(int32_t index) const {
+    if (!list_) throw XmlError{kNullNode};
+    xmlXPathObjectPtr result = static_cast<xmlXPathObjectPtr>(list_);
+    XmlNode node;
+    if (index >= 0 && index < nodeCount(result)) {
+        node.node_ = result->nodesetval->nodeTab[index];
+        node.owner_ = retain(owner_);
+    }
+    return node;
+}
+
+bool XmlDocument::create() {
+    reset();
+    xmlDocPtr empty = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    if (!empty) return false;
+    owner_ = newHolder(empty);
+    node_ = empty;
+    return true;
+}
+
+bool XmlDocument::load(const char* path) {
+    if (!node_) throw XmlError{kNullNode};
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (!parser) throw XmlError{kFailure};
+    // No network, no huge-input allowance: the parser's own depth and size limits stay on.
+    xmlDocPtr parsed = xmlCtxtReadFile(parser, path, nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (parsed && !parser->nsWellFormed) {  // an undeclared prefix is not well-formed either
+        xmlFreeDoc(parsed);
+        parsed = nullptr;
+    }
+    xmlFreeParserCtxt(parser);
+    xmlDocPtr doc = parsed ? parsed : xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    if (!doc) throw XmlError{kFailure};
+    reset();
+    owner_ = newHolder(doc);
+    node_ = doc;
+    return parsed != nullptr;
+}

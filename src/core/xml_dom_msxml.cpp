@@ -1,0 +1,206 @@
+// The XML wrapper over the XML DOM component, reached through COM. The caller owns COM's
+// initialisation; every interface is released as soon as the reading that needs it is done.
+#include "core/xml_dom.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <oleauto.h>
+#include <msxml.h>
+
+namespace {
+
+const int32_t kNullNode = static_cast<int32_t>(E_POINTER);
+
+void check(HRESULT result) {
+    if (FAILED(result)) throw XmlError{static_cast<int32_t>(result)};
+}
+
+// An ANSI text as the BSTR the component takes; freed on leaving the scope.
+class AnsiBstr {
+public:
+    explicit AnsiBstr(const char* text) {
+        int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+        if (length <= 0) throw XmlError{static_cast<int32_t>(E_INVALIDARG)};
+        bstr_ = SysAllocStringLen(nullptr, length - 1);
+        if (!bstr_) throw XmlError{static_cast<int32_t>(E_OUTOFMEMORY)};
+        MultiByteToWideChar(CP_ACP, 0, text, -1, bstr_, length);
+    }
+    AnsiBstr(const AnsiBstr&) = delete;
+    AnsiBstr& operator=(const AnsiBstr&) = delete;
+    ~AnsiBstr() { SysFreeString(bstr_); }
+    BSTR get() const { return bstr_; }
+
+private:
+    BSTR bstr_ = nullptr;
+};
+
+// Releases the interface on leaving the scope.
+template <class T>
+class ComRef {
+public:
+    ComRef() = default;
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+    ~ComRef() {
+        if (p) p->Release();
+    }
+    T* p = nullptr;
+};
+
+// Clears the variant on leaving the scope.
+class Variant {
+public:
+    Variant() { VariantInit(&v); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+    ~Variant() { VariantClear(&v); }
+    VARIANT v;
+};
+
+SharedString wideToAnsi(const WCHAR* wide, int wideLength) {
+    if (!wide || wideLength == 0) return SharedString();
+    int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide, wideLength, nullptr, 0, nullptr, nullptr);
+    if (ansiLength <= 0) throw XmlError{static_cast<int32_t>(E_FAIL)};
+    SharedString text(nullptr, ansiLength);
+    WideCharToMultiByte(CP_ACP, 0, wide, wideLength, text.buffer(), ansiLength, nullptr, nullptr);
+    text.releaseBuffer(ansiLength);
+    return text;
+}
+
+IXMLDOMNode* asNode(void* node) { return static_cast<IXMLDOMNode*>(node); }
+
+}  // namespace
+
+XmlNode::XmlNode(XmlNode&& other) noexcept : node_(other.node_), owner_(other.owner_) {
+    other.node_ = nullptr;
+    other.owner_ = nullptr;
+}
+
+XmlNode& XmlNode::operator=(XmlNode&& other) noexcept {
+    if (this != &other) {
+        reset();
+        node_ = other.node_;
+        owner_ = other.owner_;
+        other.node_ = nullptr;
+        other.owner_ = nullptr;
+    }
+    return *this;
+}
+
+XmlNode::~XmlNode() { reset(); }
+
+// The component keeps its document alive for its nodes; owner_ stays unused here.
+void XmlNode::reset() {
+    if (node_) asNode(node_)->Release();
+    node_ = nullptr;
+    owner_ = nullptr;
+}
+
+XmlNode XmlNode::selectSingleNode(const char* xpath) const {
+    if (!node_) throw XmlError{kNullNode};
+    AnsiBstr pattern(xpath);
+    IXMLDOMNode* found = nullptr;
+    check(asNode(node_)->selectSingleNode(pattern.get(), &found));
+    XmlNode result;
+    result.node_ = found;
+    return result;
+}
+
+XmlNodeList XmlNode::selectNodes(const char* xpath) const {
+    if (!node_) throw XmlError{kNullNode};
+    AnsiBstr pattern(xpath);
+    IXMLDOMNodeList* found = nullptr;
+    check(asNode(node_)->selectNodes(pattern.get(), &found));
+    XmlNodeList result;
+    result.list_ = found;
+    if (!found) throw XmlError{kNullNode};
+    return result;
+}
+
+bool XmlNode::attribute(const char* name, SharedString& value) const {
+    if (!node_) throw XmlError{kNullNode};
+    ComRef<IXMLDOMNamedNodeMap> attributes;
+    check(asNode(node_)->get_attributes(&attributes.p));
+    if (!attributes.p) throw XmlError{kNullNode};
+    ComRef<IXMLDOMNode> attr;
+    {
+        AnsiBstr attrName(name);
+        check(attributes.p->getNamedItem(attrName.get(), &attr.p));
+    }
+    if (!attr.p) return false;
+    Variant text;
+    check(attr.p->get_nodeValue(&text.v));
+    if (text.v.vt == VT_EMPTY || text.v.vt == VT_NULL) {
+        value = SharedString();
+        return true;
+    }
+    if (text.v.vt != VT_BSTR) check(VariantChangeType(&text.v, &text.v, 0, VT_BSTR));
+    value = wideToAnsi(text.v.bstrVal, static_cast<int>(SysStringLen(text.v.bstrVal)));
+    return true;
+}
+
+XmlNodeList::XmlNodeList(XmlNodeList&& other) noexcept : list_(other.list_), owner_(other.owner_) {
+    other.list_ = nullptr;
+    other.owner_ = nullptr;
+}
+
+XmlNodeList& XmlNodeList::operator=(XmlNodeList&& other) noexcept {
+    if (this != &other) {
+        reset();
+        list_ = other.list_;
+        owner_ = other.owner_;
+        other.list_ = nullptr;
+        other.owner_ = nullptr;
+    }
+    return *this;
+}
+
+XmlNodeList::~XmlNodeList() { reset(); }
+
+void XmlNodeList::reset() {
+    if (list_) static_cast<IXMLDOMNodeList*>(list_)->Release();
+    list_ = nullptr;
+    owner_ = nullptr;
+}
+
+int32_t XmlNodeList::length() const {
+    if (!list_) throw XmlError{kNullNode};
+    LONG count = 0;
+    check(static_cast<IXMLDOMNodeList*>(list_)->get_length(&count));
+    return count;
+}
+
+XmlNode XmlNodeList::item(int32_t index) const {
+    if (!list_) throw XmlError{kNullNode};
+    XmlNode node;
+    if (index < 0) return node;  // out of range, as the component answers past the end
+    IXMLDOMNode* found = nullptr;
+    check(static_cast<IXMLDOMNodeList*>(list_)->get_item(index, &found));
+    node.node_ = found;
+    return node;
+}
+
+bool XmlDocument::create() {
+    reset();
+    CLSID clsid;
+    if (FAILED(CLSIDFromProgID(L"Msxml.DOMDocument", &clsid))) return false;
+    IXMLDOMDocument* document = nullptr;
+    HRESULT result = CoCreateInstance(clsid, nullptr, 7, IID_IXMLDOMDocument,
+                                      reinterpret_cast<void**>(&document));
+    if (FAILED(result) || !document) return false;
+    node_ = static_cast<IXMLDOMNode*>(document);
+    return true;
+}
+
+bool XmlDocument::load(const char* path) {
+    if (!node_) throw XmlError{kNullNode};
+    AnsiBstr wide(path);
+    VARIANT source;
+    VariantInit(&source);
+    source.vt = VT_BSTR;
+    source.bstrVal = wide.get();  // borrowed: AnsiBstr frees it
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    IXMLDOMDocument* document = static_cast<IXMLDOMDocument*>(asNode(node_));
+    check(document->load(source, &loaded));
+    return loaded == VARIANT_TRUE;
+}

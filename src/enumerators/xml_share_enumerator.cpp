@@ -1,0 +1,62 @@
+#include "enumerators/xml_share_enumerator.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+namespace {
+
+const int32_t kMissingAttribute = 1;
+
+}  // namespace
+
+XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* shareXPath) {
+    if (!start(filePath)) return;
+    try {
+        shareNodes = document.selectNodes(shareXPath);
+    } catch (...) {
+        shareNodes.reset();  // no list: every pass is empty
+    }
+}
+
+XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* profileXPath,
+                                       int32_t profileIndex, const char* shareXPath) {
+    if (!start(filePath)) return;
+    try {
+        XmlNode profile = document.selectNodes(profileXPath).item(profileIndex);
+        if (!profile.isNull()) shareNodes = profile.selectNodes(shareXPath);
+    } catch (...) {
+        shareNodes.reset();
+    }
+}
+
+// COM for the enumerator's life, then the document; false when there is none.
+bool XmlShareEnumerator::start(const char* filePath) {
+    comStarted = SUCCEEDED(CoInitialize(nullptr));
+    try {
+        if (!document.create()) return false;
+        document.load(filePath);  // a missing or broken file leaves the document empty
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+XmlShareEnumerator::~XmlShareEnumerator() {
+    shareNodes.reset();
+    document.reset();
+    if (comStarted) CoUninitialize();
+}
+
+bool XmlShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& path) {
+    type = 0;
+    if (shareNodes.isNull()) return false;
+    if (position >= shareNodes.length()) {
+        position = 0;
+        return false;
+    }
+    XmlNode share = shareNodes.item(position);
+    if (!share.attribute("name", name)) throw XmlError{kMissingAttribute};
+    if (!share.attribute("path", path)) throw XmlError{kMissingAttribute};
+    ++position;
+    return true;
+}

@@ -1,0 +1,312 @@
+// Reading config.xml's profiles: every fixture of the shared table under both code page pairs,
+// the start-up with the built-in profiles, and bad input made here.
+#include "config_fixture_support.h"
+
+#include "functions/path_converter.h"
+#include "plugin/module.h"
+#include "profiles/profile_file.h"
+
+#include <gtest/gtest.h>
+#include <standin/control.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+using configtest::text;
+
+namespace {
+
+const char* WINAPI fakeGetMsg(intptr_t, int id) { return id == 1 ? "Clipboard" : "CmdLine"; }
+
+class ProfileFileBase {
+protected:
+    void start() {
+        standin::reset();
+        SharedString warm;  // the shared empty block is not ours to count
+        heapBaseline = standin::liveHeapBlocks();
+    }
+    void finish() {
+        EXPECT_EQ(standin::coInitializeCalls(), standin::coUninitializeCalls());
+        EXPECT_EQ(standin::liveHeapBlocks(), heapBaseline);
+    }
+    long heapBaseline = 0;
+};
+
+class ProfileFileFixtures : public ::testing::TestWithParam<configfix::ExpectedFixture>,
+                            protected ProfileFileBase {
+protected:
+    void SetUp() override { start(); }
+    void TearDown() override { finish(); }
+};
+
+void expectProfile(const Profile& actual, const configfix::ExpectedProfile& expected,
+                   const std::string& ownName) {
+    EXPECT_EQ(text(actual.name), expected.name);
+    EXPECT_EQ(actual.toCommandLine, expected.toCommandLine);
+    EXPECT_EQ(actual.quoteSpaces, expected.quoteSpaces);
+    EXPECT_EQ(text(actual.pattern), expected.pattern);
+    EXPECT_EQ(text(actual.computerName), expected.computerName ? expected.computerName : ownName);
+    ASSERT_EQ(actual.whatList.size(), expected.ruleCount);
+    ASSERT_EQ(actual.toList.size(), expected.ruleCount);
+    for (int k = 0; k < expected.ruleCount; ++k) {
+        EXPECT_EQ(text(actual.whatList[k]), expected.rules[k].what) << "rule " << k;
+        EXPECT_EQ(text(actual.toList[k]), expected.rules[k].to) << "rule " << k;
+    }
+    EXPECT_EQ(actual.hasShares, expected.hasShares);
+    EXPECT_EQ(actual.elementIndex, expected.elementIndex);
+}
+
+TEST_P(ProfileFileFixtures, ReadsTheFixtureAsTheTableSays) {
+    const configfix::ExpectedFixture& row = GetParam();
+    standin::setCodePages(row.oemCodePage, row.ansiCodePage);
+    {
+        PathConverter converter;
+        const std::string ownName = text(converter.defaultComputerName);
+        ASSERT_EQ(ownName, "HOST");
+        ProfileList list;
+        readProfileFile(list, converter, configtest::fixturePath(row.file).c_str());
+
+        EXPECT_EQ(standin::coInitializeCalls(), 1);
+        EXPECT_EQ(text(converter.defaultComputerName),
+                  row.defaultComputerName ? row.defaultComputerName : ownName);
+        ASSERT_EQ(list.size(), row.profileCount);
+        for (int i = 0; i < row.profileCount; ++i) {
+            SCOPED_TRACE(i);
+            expectProfile(list[i], row.profiles[i], ownName);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileFileFixtures, ::testing::ValuesIn(configtest::allRows()),
+                         [](const ::testing::TestParamInfo<configfix::ExpectedFixture>& info) {
+                             return configtest::rowName(info.param);
+                         });
+
+class ProfileFile : public ::testing::Test, protected ProfileFileBase {
+protected:
+    void SetUp() override {
+        start();
+        hostInfo().GetMsg = fakeGetMsg;
+    }
+    void TearDown() override {
+        hostInfo().GetMsg = nullptr;
+        finish();
+    }
+};
+
+TEST_F(ProfileFile, MissingFileGivesNothingAndLeavesTheDefault) {
+    PathConverter converter;
+    ProfileList list;
+    readProfileFile(list, converter, configtest::fixturePath("no-such-config.xml").c_str());
+    EXPECT_EQ(list.size(), 0);
+    EXPECT_EQ(text(converter.defaultComputerName), "HOST");
+    EXPECT_EQ(standin::coInitializeCalls(), 1);
+}
+
+TEST_F(ProfileFile, AppendsAfterTheBuiltInProfilesWhichKeepTheirComputerName) {
+    PathConverter converter;
+    ProfileList list;
+    loadProfiles(list, converter, configtest::fixturePath("computer_names.xml").c_str());
+    ASSERT_EQ(list.size(), 4);
+    EXPECT_EQ(text(list[0].name), "Clipboard");
+    EXPECT_EQ(text(list[1].name), "CmdLine");
+    EXPECT_EQ(text(list[0].computerName), "HOST");
+    EXPECT_EQ(text(list[1].computerName), "HOST");
+    EXPECT_EQ(text(list[2].computerName), "OTHER");
+    EXPECT_EQ(text(list[3].computerName), "HOST2");
+    EXPECT_EQ(text(converter.defaultComputerName), "HOST2");
+}
+
+TEST_F(ProfileFile, FailedComInitialisationIsNotUndone) {
+    standin::failCoInitialize(true);
+    PathConverter converter;
+    ProfileList list;
+    readProfileFile(list, converter, configtest::fixturePath("pattern.xml").c_str());
+    EXPECT_EQ(standin::coInitializeCalls(), 1);
+    EXPECT_EQ(standin::coUninitializeCalls(), 0);
+    standin::reset();  // the counters of this case are checked above
+}
+
+TEST_F(ProfileFile, InnerComUseIsBalancedInsideAnOuterOne) {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    PathConverter converter;
+    ProfileList list;
+    readProfileFile(list, converter, configtest::fixturePath("pattern.xml").c_str());
+    EXPECT_EQ(list.size(), 2);
+    EXPECT_EQ(standin::coUninitializeCalls(), 1);
+    CoUninitialize();
+}
+
+TEST_F(ProfileFile, MissingNeededAttributeThrowsAndAppendsNothing) {
+    XmlDocument document;
+    ASSERT_TRUE(document.create());
+    ASSERT_TRUE(document.load(configtest::fixturePath("second_lacks_quote_spaces.xml").c_str()));
+    XmlNodeList elements = document.selectNodes("/profiles/profile");
+    PathConverter converter;
+    ProfileList list;
+    EXPECT_THROW(readProfile(list, converter, elements.item(1), 1), XmlError);
+    EXPECT_EQ(list.size(), 0);
+    readProfile(list, converter, elements.item(2), 2);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(text(list[0].name), "Third");
+    EXPECT_EQ(list[0].elementIndex, 2);
+}
+
+// --- bad input, made here rather than kept in the repository ---
+
+std::string tempFile(const std::string& bytes) {
+    char name[] = "/tmp/ravelin-config-XXXXXX";
+    int fd = mkstemp(name);
+    EXPECT_GE(fd, 0);
+    FILE* file = fdopen(fd, "wb");
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+    return name;
+}
+
+const char* const kProfile = "<profile name=\"P\" resultTo=\"Clipboard\" QuoteSpaces=\"true\"/>";
+
+std::string garbage() {
+    std::mt19937 random(1234);
+    std::string bytes(256 * 1024, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    return bytes;
+}
+
+std::string tenMegabytes() {
+    std::string xml = std::string("<profiles>") + kProfile + "<shares>";
+    for (int i = 0; i < 250000; ++i) {  // a little over 10 MB
+        std::string n = std::to_string(i);
+        xml += "<share name=\"S" + n + "\" path=\"C:\\D" + n + "\"/>\n";
+    }
+    return xml + "</shares></profiles>";
+}
+
+std::string deepNesting() {
+    std::string xml = "<profiles>";
+    for (int i = 0; i < 100000; ++i) xml += "<a>";
+    xml += kProfile;
+    for (int i = 0; i < 100000; ++i) xml += "</a>";
+    return xml + "</profiles>";
+}
+
+std::string manyProfiles() {
+    std::string xml = "<profiles>";
+    for (int i = 0; i < 10000; ++i) xml += kProfile;
+    return xml + "</profiles>";
+}
+
+std::string longAttributes() {
+    std::string big(100000, 'x');
+    return "<profiles computerName=\"" + big + "\"><profile name=\"" + big +
+           "\" resultTo=\"Clipboard\" QuoteSpaces=\"true\" pattern=\"" + big +
+           "\"><replace what=\"" + big + "\" to=\"" + big + "\"/></profile>"
+           "<shares><share name=\"" + big + "\" path=\"" + big + "\"/></shares></profiles>";
+}
+
+// Entities that would expand to a gigabyte.
+std::string entityBomb() {
+    std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE profiles [<!ENTITY e0 \"xxxxxxxxxx\">";
+    for (int i = 1; i <= 9; ++i) {
+        xml += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) xml += "&e" + std::to_string(i - 1) + ";";
+        xml += "\">";
+    }
+    return xml + "]><profiles><profile name=\"&e9;\" resultTo=\"Clipboard\" QuoteSpaces=\"true\"/>"
+                 "</profiles>";
+}
+
+struct BadInput {
+    const char* label;
+    std::string (*make)();
+    int fileProfiles;  // profiles after the two built-in ones
+    int globalShares;
+};
+
+void PrintTo(const BadInput& input, std::ostream* os) { *os << input.label; }
+
+class BadInputs : public ::testing::TestWithParam<BadInput>, protected ProfileFileBase {
+protected:
+    void SetUp() override {
+        start();
+        hostInfo().GetMsg = fakeGetMsg;
+    }
+    void TearDown() override {
+        hostInfo().GetMsg = nullptr;
+        finish();
+    }
+};
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_P(BadInputs, StartUpSurvivesWithTheBuiltInProfiles) {
+    const BadInput& input = GetParam();
+    std::string path = tempFile(input.make());
+    {
+        PathConverter converter;
+        ProfileList list;
+        loadProfiles(list, converter, path.c_str());
+        ASSERT_GE(list.size(), 2);
+        EXPECT_EQ(text(list[0].name), "Clipboard");
+        EXPECT_EQ(text(list[1].name), "CmdLine");
+        EXPECT_EQ(list.size() - 2, input.fileProfiles);
+        if (list.size() > 2) {
+            EXPECT_EQ(list[list.size() - 1].elementIndex, list.size() - 3);
+        }
+        {
+            XmlShareEnumerator source(path.c_str(), "/profiles/shares/share");
+            uint32_t type;
+            SharedString name, sharePath;
+            int count = 0;
+            while (source.next(type, name, sharePath)) ++count;
+            EXPECT_EQ(count, input.globalShares);
+        }
+    }
+    unlink(path.c_str());
+    // The 10 MB file's tree takes some 200 MB, four times that with the sanitizers' shadow and
+    // quarantine; an input that ran away would pass this by far.
+    EXPECT_LT(peakKilobytes(), 1536L * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Made, BadInputs,
+                         ::testing::Values(BadInput{"garbage", garbage, 0, 0},
+                                           BadInput{"tenMegabytes", tenMegabytes, 1, 250000},
+                                           BadInput{"deepNesting", deepNesting, 0, 0},
+                                           BadInput{"manyProfiles", manyProfiles, 10000, 0},
+                                           BadInput{"longAttributes", longAttributes, 1, 1},
+                                           BadInput{"entityBomb", entityBomb, 0, 0}),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST_F(ProfileFile, LongAttributesArriveWhole) {
+    std::string path = tempFile(longAttributes());
+    {
+        PathConverter converter;
+        ProfileList list;
+        readProfileFile(list, converter, path.c_str());
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list[0].name.length(), 100000);
+        EXPECT_EQ(list[0].pattern.length(), 100000);
+        EXPECT_EQ(list[0].whatList[0].length(), 100000);
+        EXPECT_EQ(list[0].computerName.length(), 100000);
+        EXPECT_EQ(converter.defaultComputerName.length(), 100000);
+        XmlShareEnumerator source(path.c_str(), "/profiles/shares/share");
+        uint32_t type;
+        SharedString name, sharePath;
+        ASSERT_TRUE(source.next(type, name, sharePath));
+        EXPECT_EQ(sharePath.length(), 100000);
+    }
+    unlink(path.c_str());
+}
+
+}  // namespace
