@@ -28,6 +28,9 @@ if(HOST_SOURCES)
   if(EXISTS ${CMAKE_SOURCE_DIR}/host/main.cpp)
     add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
     target_link_libraries(ravelin-host PRIVATE host_double)
+    add_test(NAME host.info COMMAND ravelin-host --dll ${CMAKE_SOURCE_DIR}/lang/Ravelin.dll info)
+    set_tests_properties(host.info PROPERTIES
+                         PASS_REGULAR_EXPRESSION "PluginMenuStringsNumber=1.*plug-in menu \"Ravelin\".*unloaded")
   endif()
 endif()
 

@@ -20,9 +20,15 @@ set_target_properties(Ravelin PROPERTIES PREFIX "" OUTPUT_NAME Ravelin)
 target_link_libraries(Ravelin PRIVATE ravelin_parts)
 target_link_options(Ravelin PRIVATE -s -Wl,--kill-at)
 
+# The DLL as the host meets it: only system DLLs imported, the five entry points by plain name.
+add_test(NAME dll.imports_and_exports
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:Ravelin>
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_dll.cmake)
+
 # The package: dist/Ravelin/ with the DLL, the language files, the sample configuration and
 # the user guide, and dist/Ravelin.zip holding that folder.
 set(RAVELIN_DIST ${CMAKE_SOURCE_DIR}/dist/Ravelin)
+file(MAKE_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
 set(RAVELIN_PACKAGE_FILES ${CMAKE_SOURCE_DIR}/package/config.sample.xml ${CMAKE_SOURCE_DIR}/package/ReadMe.txt)
 add_custom_command(TARGET Ravelin POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${RAVELIN_DIST}
@@ -53,6 +59,10 @@ if(HOST_SOURCES)
     add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
     target_link_libraries(ravelin-host PRIVATE host_double)
     add_dependencies(ravelin-host Ravelin)
+    add_test(NAME host.info COMMAND ravelin-host --dll Ravelin.dll --root-key
+             "Software\\Ravelin Host Test\\Plugins" info WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(host.info PROPERTIES RESOURCE_LOCK wine_machine
+                         PASS_REGULAR_EXPRESSION "PluginMenuStringsNumber=1.*plug-in menu \"Ravelin\".*unloaded")
   endif()
 endif()
 

@@ -32,7 +32,10 @@ enum : DWORD {
     DIF_DISABLE = 0x80000000u,
 };
 
-#pragma pack(push, RAVELIN_HOST_PACKING)
+// GCC expands no macro inside "#pragma pack" on this target; _Pragma gets the number itself.
+#define RAVELIN_PRAGMA(text) _Pragma(#text)
+#define RAVELIN_PACK_PUSH(packing) RAVELIN_PRAGMA(pack(push, packing))
+RAVELIN_PACK_PUSH(RAVELIN_HOST_PACKING)
 
 struct FarMenuItem {
     char Text[128];

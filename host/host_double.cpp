@@ -1,0 +1,669 @@
+#include "host_double.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+const DWORD kSelectedFlag = 0x40000000;  // PluginPanelItem.Flags of a selected item
+const DWORD kDirectoryAttribute = 0x10;
+const char* const kOptionNames[6] = {"isHidden", "isSystem",  "isFirstMatch",
+                                     "enumXML",  "enumNet",   "enumReg"};
+
+HostDouble* gServing = nullptr;  // the host whose module is loaded
+
+std::string settingsKey(const std::string& rootKey) { return rootKey + "\\Ravelin"; }
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(buffer, sizeof(buffer), fmt, args);
+    va_end(args);
+    return buffer;
+}
+
+std::string shown(const HostText& text) {
+    return text.null ? std::string("null") : HostDouble::quote(text.text);
+}
+
+std::string boundedText(const char* data, size_t size) {
+    size_t n = 0;
+    while (n < size && data[n]) ++n;
+    return std::string(data, n);
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string trim(const std::string& line) {
+    size_t begin = 0, end = line.size();
+    while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+    while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' ||
+                           line[end - 1] == '\r' || line[end - 1] == '\n')) {
+        --end;
+    }
+    return line.substr(begin, end - begin);
+}
+
+// A quoted line of a language file: the text between the first and the last quote.
+std::string unquote(const std::string& line) {
+    size_t last = line.rfind('"');
+    std::string body = last > 0 ? line.substr(1, last - 1) : line.substr(1);
+    std::string out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        char c = body[i];
+        char next = i + 1 < body.size() ? body[i + 1] : '\0';
+        if (c == '"' && next == '"') {
+            out += '"';
+            ++i;
+        } else if (c == '\\') {
+            switch (next) {
+            case '\\': out += '\\'; ++i; break;
+            case '"': out += '"'; ++i; break;
+            case 'n': out += '\n'; ++i; break;
+            case 'r': out += '\r'; ++i; break;
+            case 't': out += '\t'; ++i; break;
+            case 'b': out += '\b'; ++i; break;
+            default: out += '\\';  // any other backslash stays
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::u16string decodeUtf8(const std::string& bytes) {
+    std::u16string out;
+    for (size_t i = 0; i < bytes.size();) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        uint32_t code = 0xFFFD;
+        size_t extra = 0;
+        if (c < 0x80) {
+            code = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            code = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            code = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            code = c & 0x07;
+            extra = 3;
+        }
+        ++i;
+        for (size_t k = 0; k < extra && i < bytes.size(); ++k, ++i) {
+            code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string toOem(const std::u16string& text) {
+    if (text.empty()) return std::string();
+    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
+    int n = WideCharToMultiByte(CP_OEMCP, 0, wide, static_cast<int>(text.size()), nullptr, 0,
+                                nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_OEMCP, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr,
+                        nullptr);
+    return out;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+const char* typeName(int type) {
+    switch (type) {
+    case DI_TEXT: return "DI_TEXT";
+    case DI_VTEXT: return "DI_VTEXT";
+    case DI_SINGLEBOX: return "DI_SINGLEBOX";
+    case DI_DOUBLEBOX: return "DI_DOUBLEBOX";
+    case DI_BUTTON: return "DI_BUTTON";
+    case DI_CHECKBOX: return "DI_CHECKBOX";
+    default: return "type";
+    }
+}
+
+std::string dialogItemLine(int index, const FarDialogItem& item) {
+    return format("  [%d] %s(%d) x1=%d y1=%d x2=%d y2=%d focus=%d selected=%d flags=0x%lX "
+                  "default=%d data=%s",
+                  index, typeName(item.Type), item.Type, item.X1, item.Y1, item.X2, item.Y2,
+                  item.Focus, item.Selected, static_cast<unsigned long>(item.Flags),
+                  item.DefaultButton,
+                  HostDouble::quote(boundedText(item.Data, sizeof(item.Data))).c_str());
+}
+
+std::string handleName(HANDLE handle) {
+    if (handle == INVALID_HANDLE_VALUE) return "INVALID_HANDLE_VALUE";
+    return format("%p", handle);
+}
+
+std::string commandName(int command) {
+    switch (command) {
+    case FCTL_GETPANELINFO: return "FCTL_GETPANELINFO";
+    case FCTL_SETCMDLINE: return "FCTL_SETCMDLINE";
+    default: return format("%d", command);
+    }
+}
+
+void copyName(char* target, size_t size, const std::string& name) {
+    size_t n = std::min(name.size(), size - 1);
+    memcpy(target, name.data(), n);
+    target[n] = 0;
+}
+
+}  // namespace
+
+// ---- small records ----------------------------------------------------------------------------
+
+HostText HostText::of(const char* value) {
+    HostText text;
+    text.null = value == nullptr;
+    if (value) text.text = value;
+    return text;
+}
+
+DWORD StoredOption::number() const {
+    if (data.size() < 4) return 0;
+    DWORD value = 0;
+    memcpy(&value, data.data(), 4);
+    return value;
+}
+
+std::vector<StoredOption> readStoredOptions(const std::string& rootKey) {
+    std::vector<StoredOption> options;
+    HKEY key = nullptr;
+    std::string path = settingsKey(rootKey);
+    bool open = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
+    for (const char* name : kOptionNames) {
+        StoredOption option{name, false, REG_NONE, std::string()};
+        DWORD size = 0, type = 0;
+        if (open && RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+            std::string data(size, '\0');
+            if (RegQueryValueExA(key, name, nullptr, &type,
+                                 reinterpret_cast<BYTE*>(size ? &data[0] : nullptr),
+                                 &size) == ERROR_SUCCESS) {
+                data.resize(size);
+                option.present = true;
+                option.type = type;
+                option.data = data;
+            }
+        }
+        options.push_back(option);
+    }
+    if (open) RegCloseKey(key);
+    return options;
+}
+
+bool writeStoredOption(const std::string& rootKey, const char* name, DWORD value) {
+    HKEY key = nullptr;
+    std::string path = settingsKey(rootKey);
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    bool ok = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                             sizeof(value)) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return ok;
+}
+
+// ---- language files ---------------------------------------------------------------------------
+
+bool readLanguageFile(const std::string& path, std::vector<std::string>* messages,
+                      std::string* languageName) {
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+    if (!file) return false;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text = toOem(decodeUtf8(bytes.substr(3)));
+    } else if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
+        std::u16string wide;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        }
+        text = toOem(wide);
+    } else {
+        text = bytes;
+    }
+    messages->clear();
+    languageName->clear();
+    std::istringstream lines(text);
+    std::string raw;
+    while (std::getline(lines, raw)) {
+        std::string line = trim(raw);
+        if (line.empty()) continue;
+        if (line[0] == '"') {
+            messages->push_back(unquote(line));
+        } else if (line.compare(0, 10, ".Language=") == 0) {
+            std::string value = line.substr(10);
+            *languageName = trim(value.substr(0, value.find(',')));
+        }
+    }
+    return true;
+}
+
+void HostDouble::loadLanguage() {
+    messages_.clear();
+    languageFile_.clear();
+    std::vector<std::string> files;
+    std::error_code error;
+    std::string folder = folderOf(module_->moduleName());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".lng") {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    // The host's language wins, then English, then the last file read.
+    int chosen = -1, english = -1;
+    std::vector<std::vector<std::string>> contents(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string language;
+        if (!readLanguageFile(files[i], &contents[i], &language)) continue;
+        bool ours = lowerAscii(language) == lowerAscii(language_);
+        if (chosen < 0 && ours) chosen = static_cast<int>(i);
+        if (english < 0 && lowerAscii(language) == "english") english = static_cast<int>(i);
+    }
+    if (chosen < 0) chosen = english;
+    if (chosen < 0) chosen = static_cast<int>(files.size()) - 1;
+    if (chosen < 0) return;
+    languageFile_ = files[chosen];
+    messages_ = contents[chosen];
+}
+
+// ---- the host -------------------------------------------------------------------------------
+
+const char* const HostDouble::kDefaultRootKey = "Software\\Far Manager\\Plugins";
+
+HostDouble::HostDouble(std::unique_ptr<PluginModule> module) : module_(std::move(module)) {
+    memset(startup_, 0, sizeof(startup_));
+}
+
+HostDouble::~HostDouble() { unload(); }
+
+void HostDouble::queueAnswer(int index, std::vector<int> toggles) {
+    answers_.push_back(HostAnswer{index, std::move(toggles)});
+}
+
+HostAnswer HostDouble::nextAnswer() {
+    if (answers_.empty()) {
+        ++unansweredCalls;
+        return HostAnswer();
+    }
+    HostAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void HostDouble::clearRecords() {
+    getMsgs.clear();
+    menus.clear();
+    messageBoxes.clear();
+    dialogs.clear();
+    controls.clear();
+    sequence.clear();
+    wrongModuleNumbers = 0;
+    unansweredCalls = 0;
+    commandLineSet = false;  // the line itself stays, as the host's would
+}
+
+bool HostDouble::load() {
+    if (module_->loaded()) return true;
+    if (gServing && gServing != this) return false;  // one loaded plug-in at a time
+    if (!module_->load()) return false;
+    gServing = this;
+    clearRecords();
+    loadLanguage();
+    memset(startup_, 0, sizeof(startup_));
+    PluginStartupInfo* info = reinterpret_cast<PluginStartupInfo*>(startup_);
+    info->StructSize = kStartupInfoSize;
+    copyName(info->ModuleName, sizeof(info->ModuleName), module_->moduleName());
+    info->ModuleNumber = moduleNumber();
+    info->RootKey = rootKey_.c_str();
+    info->Menu = &HostDouble::menuService;
+    info->Dialog = &HostDouble::dialogService;
+    info->Message = &HostDouble::messageService;
+    info->GetMsg = &HostDouble::getMsgService;
+    info->Control = &HostDouble::controlService;
+    module_->setStartupInfo(info);
+    return true;
+}
+
+PluginInfoCall HostDouble::getPluginInfo() {
+    PluginInfoCall call;
+    memset(&call.record, 0, sizeof(call.record));
+    call.record.StructSize = kPluginInfoSize;
+    if (!module_->loaded()) return call;
+    module_->getPluginInfo(&call.record);
+    auto texts = [](const char* const* list, int count) {
+        std::vector<std::string> out;
+        for (int i = 0; list && i < count; ++i) out.push_back(list[i] ? list[i] : "(null)");
+        return out;
+    };
+    call.pluginMenu = texts(call.record.PluginMenuStrings, call.record.PluginMenuStringsNumber);
+    call.configMenu = texts(call.record.PluginConfigStrings, call.record.PluginConfigStringsNumber);
+    call.diskMenu = texts(call.record.DiskMenuStrings, call.record.DiskMenuStringsNumber);
+    return call;
+}
+
+HANDLE HostDouble::openPlugin(int openFrom, int item) {
+    return module_->loaded() ? module_->openPlugin(openFrom, item) : INVALID_HANDLE_VALUE;
+}
+
+int HostDouble::configure(int itemNumber) {
+    return module_->loaded() ? module_->configure(itemNumber) : 0;
+}
+
+void HostDouble::exitFar() {
+    if (module_->loaded()) module_->exitFar();
+}
+
+void HostDouble::unload() {
+    if (module_->loaded()) module_->unload();
+    if (gServing == this) gServing = nullptr;
+}
+
+HostDouble* HostDouble::serving(intptr_t moduleNumber) {
+    HostDouble* host = gServing;
+    if (host && moduleNumber != host->moduleNumber()) ++host->wrongModuleNumbers;
+    return host;
+}
+
+// ---- services -------------------------------------------------------------------------------
+
+const char* WINAPI HostDouble::getMsgService(intptr_t moduleNumber, int msgId) {
+    HostDouble* host = serving(moduleNumber);
+    if (!host) return "";
+    GetMsgCall call{moduleNumber, msgId, false, std::string()};
+    const char* text = "";
+    if (msgId >= 0 && static_cast<size_t>(msgId) < host->messages_.size()) {
+        call.known = true;
+        text = host->messages_[msgId].c_str();
+        call.text = text;
+    }
+    host->getMsgs.push_back(call);
+    host->sequence.push_back({HostCallKind::GetMsg, host->getMsgs.size() - 1});
+    return text;
+}
+
+int WINAPI HostDouble::menuService(intptr_t moduleNumber, int x, int y, int maxHeight,
+                                   DWORD flags, const char* title, const char* bottom,
+                                   const char* helpTopic, const int* breakKeys, int* breakCode,
+                                   const FarMenuItem* items, int itemsNumber) {
+    HostDouble* host = serving(moduleNumber);
+    if (!host) return -1;
+    MenuCall call;
+    call.moduleNumber = moduleNumber;
+    call.x = x;
+    call.y = y;
+    call.maxHeight = maxHeight;
+    call.flags = flags;
+    call.title = HostText::of(title);
+    call.bottom = HostText::of(bottom);
+    call.helpTopic = HostText::of(helpTopic);
+    call.breakKeysNull = breakKeys == nullptr;
+    call.breakCodeNull = breakCode == nullptr;
+    call.itemsNumber = itemsNumber;
+    for (int i = 0; items && i < itemsNumber; ++i) call.items.push_back(items[i]);
+    call.result = host->nextAnswer().index;
+    if (breakCode) *breakCode = -1;  // closed by Enter or Esc, not by a break key
+    host->menus.push_back(call);
+    host->sequence.push_back({HostCallKind::Menu, host->menus.size() - 1});
+    return call.result;
+}
+
+int WINAPI HostDouble::messageService(intptr_t moduleNumber, DWORD flags, const char* helpTopic,
+                                      const char* const* items, int itemsNumber,
+                                      int buttonsNumber) {
+    HostDouble* host = serving(moduleNumber);
+    if (!host) return -1;
+    MessageCall call;
+    call.moduleNumber = moduleNumber;
+    call.flags = flags;
+    call.helpTopic = HostText::of(helpTopic);
+    call.itemsNumber = itemsNumber;
+    call.buttonsNumber = buttonsNumber;
+    for (int i = 0; items && i < itemsNumber; ++i) call.lines.push_back(HostText::of(items[i]));
+    call.result = host->nextAnswer().index;
+    host->messageBoxes.push_back(call);
+    host->sequence.push_back({HostCallKind::Message, host->messageBoxes.size() - 1});
+    return call.result;
+}
+
+int WINAPI HostDouble::dialogService(intptr_t moduleNumber, int x1, int y1, int x2, int y2,
+                                     const char* helpTopic, FarDialogItem* items,
+                                     int itemsNumber) {
+    HostDouble* host = serving(moduleNumber);
+    if (!host) return -1;
+    DialogCall call;
+    call.moduleNumber = moduleNumber;
+    call.x1 = x1;
+    call.y1 = y1;
+    call.x2 = x2;
+    call.y2 = y2;
+    call.helpTopic = HostText::of(helpTopic);
+    call.itemsNumber = itemsNumber;
+    for (int i = 0; items && i < itemsNumber; ++i) call.items.push_back(items[i]);
+    HostAnswer answer = host->nextAnswer();
+    // The user flips check boxes; disabled ones and other items do not react.
+    for (int index : answer.toggles) {
+        bool box = items && index >= 0 && index < itemsNumber && items[index].Type == DI_CHECKBOX &&
+                   !(items[index].Flags & DIF_DISABLE);
+        if (!box) {
+            call.refused.push_back(index);
+            continue;
+        }
+        items[index].Selected = items[index].Selected ? 0 : 1;
+        call.toggled.push_back(index);
+    }
+    for (int i = 0; items && i < itemsNumber; ++i) call.closed.push_back(items[i]);
+    call.result = answer.index;
+    host->dialogs.push_back(call);
+    host->sequence.push_back({HostCallKind::Dialog, host->dialogs.size() - 1});
+    return call.result;
+}
+
+int HostDouble::fillPanel(PanelInfo* info) {
+    memset(info, 0, sizeof(*info));
+    panelItems_.clear();
+    selectedItems_.clear();
+    auto makeItem = [](const std::string& name, DWORD attributes, bool selected) {
+        PluginPanelItem item;
+        memset(&item, 0, sizeof(item));
+        item.FindData.dwFileAttributes = attributes;
+        copyName(item.FindData.cFileName, sizeof(item.FindData.cFileName), name);
+        item.Flags = selected ? kSelectedFlag : 0;
+        item.NumberOfLinks = 1;
+        return item;
+    };
+    if (panel_.parentEntry) panelItems_.push_back(makeItem("..", kDirectoryAttribute, false));
+    int current = 0;
+    for (const PanelEntry& entry : panel_.items) {
+        if (!panel_.cursor.empty() && entry.name == panel_.cursor) {
+            current = static_cast<int>(panelItems_.size());
+        }
+        panelItems_.push_back(makeItem(entry.name, entry.attributes, entry.selected));
+        if (entry.selected) selectedItems_.push_back(panelItems_.back());
+    }
+    // With nothing selected the host hands over the item under the cursor, unless that is "..".
+    bool onParent = panel_.parentEntry && current == 0;
+    if (selectedItems_.empty() && !panelItems_.empty() && !onParent) {
+        selectedItems_.push_back(panelItems_[current]);
+    }
+    info->PanelType = panel_.panelType;
+    info->Plugin = 0;
+    info->PanelRect.left = 0;
+    info->PanelRect.top = 1;
+    info->PanelRect.right = 39;
+    info->PanelRect.bottom = 22;
+    info->PanelItems = panelItems_.empty() ? nullptr : panelItems_.data();
+    info->ItemsNumber = static_cast<int>(panelItems_.size());
+    info->SelectedItems = selectedItems_.empty() ? nullptr : selectedItems_.data();
+    info->SelectedItemsNumber = static_cast<int>(selectedItems_.size());
+    info->CurrentItem = current;
+    info->Visible = 1;
+    info->Focus = 1;
+    copyName(info->CurDir, sizeof(info->CurDir), panel_.curDir);
+    return 1;
+}
+
+int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
+    HostDouble* host = gServing;
+    if (!host) return 0;
+    ControlCall call;
+    call.plugin = plugin;
+    call.command = command;
+    call.panelGiven = false;
+    call.result = 0;
+    if (command == FCTL_GETPANELINFO && param) {
+        PanelInfo* info = static_cast<PanelInfo*>(param);
+        call.result = host->fillPanel(info);
+        call.panelGiven = true;
+        call.panel = format("panel type=%d CurDir=%s items=%d selected=%d current=%d",
+                            info->PanelType, quote(info->CurDir).c_str(), info->ItemsNumber,
+                            info->SelectedItemsNumber, info->CurrentItem);
+        for (int i = 0; i < info->ItemsNumber; ++i) {
+            const PluginPanelItem& item = info->PanelItems[i];
+            call.panel += format("\n  %s %s%s", i == info->CurrentItem ? ">" : " ",
+                                 quote(item.FindData.cFileName).c_str(),
+                                 item.Flags & kSelectedFlag ? " selected" : "");
+        }
+        for (int i = 0; i < info->SelectedItemsNumber; ++i) {
+            call.panel += "\n  SelectedItems " + quote(info->SelectedItems[i].FindData.cFileName);
+        }
+    } else if (command == FCTL_SETCMDLINE) {
+        call.text = HostText::of(static_cast<const char*>(param));
+        host->commandLine = call.text.text;
+        host->commandLineSet = true;
+        call.result = 1;
+    }
+    host->controls.push_back(call);
+    host->sequence.push_back({HostCallKind::Control, host->controls.size() - 1});
+    return call.result;
+}
+
+// ---- texts ----------------------------------------------------------------------------------
+
+std::string HostDouble::quote(const std::string& bytes) {
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += format("\\x%02X", c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string HostDouble::describe(const MenuCall& call) {
+    std::string text = format(
+        "Menu(x=%d y=%d maxHeight=%d flags=0x%lX title=%s bottom=%s help=%s breakKeys=%s "
+        "breakCode=%s items=%d) -> %d",
+        call.x, call.y, call.maxHeight, static_cast<unsigned long>(call.flags),
+        shown(call.title).c_str(), shown(call.bottom).c_str(), shown(call.helpTopic).c_str(),
+        call.breakKeysNull ? "null" : "set", call.breakCodeNull ? "null" : "set",
+        call.itemsNumber, call.result);
+    for (size_t i = 0; i < call.items.size(); ++i) {
+        const FarMenuItem& item = call.items[i];
+        text += format("\n  [%d] %s selected=%d checked=%d separator=%d", static_cast<int>(i),
+                       quote(boundedText(item.Text, sizeof(item.Text))).c_str(), item.Selected,
+                       item.Checked, item.Separator);
+    }
+    return text;
+}
+
+std::string HostDouble::describe(const MessageCall& call) {
+    std::string text = format("Message(flags=0x%lX help=%s items=%d buttons=%d) -> %d",
+                              static_cast<unsigned long>(call.flags),
+                              shown(call.helpTopic).c_str(), call.itemsNumber,
+                              call.buttonsNumber, call.result);
+    int firstButton = call.itemsNumber - call.buttonsNumber;
+    for (size_t i = 0; i < call.lines.size(); ++i) {
+        int index = static_cast<int>(i);
+        const char* role = index == 0 ? "title" : index >= firstButton ? "button" : "line";
+        text += format("\n  %-6s %s", role, shown(call.lines[i]).c_str());
+    }
+    return text;
+}
+
+std::string HostDouble::describe(const DialogCall& call) {
+    std::string text = format("Dialog(x1=%d y1=%d x2=%d y2=%d help=%s items=%d) -> %d", call.x1,
+                              call.y1, call.x2, call.y2, shown(call.helpTopic).c_str(),
+                              call.itemsNumber, call.result);
+    for (size_t i = 0; i < call.items.size(); ++i) {
+        text += "\n" + dialogItemLine(static_cast<int>(i), call.items[i]);
+    }
+    for (int index : call.toggled) {
+        text += format("\n  toggled [%d] -> selected=%d", index, call.closed[index].Selected);
+    }
+    for (int index : call.refused) text += format("\n  toggle of [%d] refused", index);
+    return text;
+}
+
+std::string HostDouble::describe(const ControlCall& call) {
+    std::string text = format("Control(plugin=%s command=%s", handleName(call.plugin).c_str(),
+                              commandName(call.command).c_str());
+    if (call.command == FCTL_SETCMDLINE) text += " text=" + shown(call.text);
+    text += format(") -> %d", call.result);
+    if (call.panelGiven) text += "\n  " + call.panel;
+    return text;
+}
+
+std::string HostDouble::describe(const PluginInfoCall& call) {
+    const PluginInfo& info = call.record;
+    std::string text = format(
+        "PluginInfo StructSize=%d Flags=0x%lX DiskMenuStrings=%s DiskMenuNumbers=%s "
+        "DiskMenuStringsNumber=%d PluginMenuStringsNumber=%d PluginConfigStringsNumber=%d "
+        "CommandPrefix=%s",
+        info.StructSize, static_cast<unsigned long>(info.Flags),
+        info.DiskMenuStrings ? "set" : "null", info.DiskMenuNumbers ? "set" : "null",
+        info.DiskMenuStringsNumber, info.PluginMenuStringsNumber, info.PluginConfigStringsNumber,
+        info.CommandPrefix ? quote(info.CommandPrefix).c_str() : "null");
+    for (const std::string& item : call.pluginMenu) text += "\n  plug-in menu " + quote(item);
+    for (const std::string& item : call.configMenu) text += "\n  config menu  " + quote(item);
+    for (const std::string& item : call.diskMenu) text += "\n  disk menu    " + quote(item);
+    return text;
+}

@@ -1,0 +1,75 @@
+// The real machine's clipboard, registry and share listing for the host double.
+#include "host_double.h"
+
+namespace {
+
+bool openClipboard() {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (OpenClipboard(nullptr)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool hostClipboardText(UINT format, std::string* bytes) {
+    bytes->clear();
+    if (!IsClipboardFormatAvailable(format) || !openClipboard()) return false;
+    bool ok = false;
+    if (HANDLE data = GetClipboardData(format)) {
+        if (const char* text = static_cast<const char*>(GlobalLock(data))) {
+            SIZE_T size = GlobalSize(data);
+            size_t n = 0;
+            while (n < size && text[n]) ++n;
+            bytes->assign(text, n);
+            GlobalUnlock(data);
+            ok = true;
+        }
+    }
+    CloseClipboard();
+    return ok;
+}
+
+bool hostClipboardUnicode(std::u16string* text) {
+    text->clear();
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !openClipboard()) return false;
+    bool ok = false;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const char16_t* wide = static_cast<const char16_t*>(GlobalLock(data))) {
+            SIZE_T size = GlobalSize(data) / 2;
+            size_t n = 0;
+            while (n < size && wide[n]) ++n;
+            text->assign(wide, n);
+            GlobalUnlock(data);
+            ok = true;
+        }
+    }
+    CloseClipboard();
+    return ok;
+}
+
+bool hostClipboardSet(UINT format, const std::string& bytes) {
+    if (!openClipboard()) return false;
+    EmptyClipboard();
+    bool ok = false;
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + 1)) {
+        char* target = static_cast<char*>(GlobalLock(block));
+        memcpy(target, bytes.data(), bytes.size());
+        target[bytes.size()] = 0;
+        GlobalUnlock(block);
+        ok = SetClipboardData(format, block) != nullptr;
+        if (!ok) GlobalFree(block);
+    }
+    CloseClipboard();
+    return ok;
+}
+
+void clearStoredOptions(const std::string& rootKey) {
+    RegDeleteKeyA(HKEY_CURRENT_USER, (rootKey + "\\Ravelin").c_str());
+}
+
+bool hostUseShareScript(const std::string& path) {
+    // Read by our netapi32.dll double at its first listing call.
+    return SetEnvironmentVariableA("RAVELIN_NETAPI_SHARES", path.c_str()) != 0;
+}

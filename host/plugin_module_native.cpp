@@ -1,0 +1,57 @@
+// The plug-in linked into the program: the entry points are called directly and moduleLoad /
+// moduleUnload stand for the system loading and unloading the DLL.
+#include "host_double.h"
+
+#include "plugin/module.h"
+
+#include <filesystem>
+
+namespace {
+
+class NativeModule : public PluginModule {
+public:
+    explicit NativeModule(const std::string& path) {
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(path, error);
+        name_ = error ? path : full.lexically_normal().string();
+    }
+    ~NativeModule() override { unload(); }
+
+    bool load() override {
+        if (!loaded_) moduleLoad();
+        loaded_ = true;
+        return true;
+    }
+    void unload() override {
+        if (loaded_) moduleUnload();
+        loaded_ = false;
+    }
+    bool loaded() const override { return loaded_; }
+    std::string error() const override { return std::string(); }
+    std::string moduleName() const override { return name_; }
+
+    void setStartupInfo(const PluginStartupInfo* info) override { SetStartupInfo(info); }
+    void getPluginInfo(PluginInfo* info) override { GetPluginInfo(info); }
+    HANDLE openPlugin(int openFrom, int item) override { return OpenPlugin(openFrom, item); }
+    int configure(int itemNumber) override { return Configure(itemNumber); }
+    void exitFar() override { ExitFAR(); }
+
+    bool options(uint8_t flags[6]) const override {
+        if (!loaded_) return false;
+        const Settings& s = settings();
+        const uint8_t values[6] = {s.isHidden, s.isSystem, s.isFirstMatch,
+                                   s.enumXML,  s.enumNet,  s.enumReg};
+        for (int i = 0; i < 6; ++i) flags[i] = values[i];
+        return true;
+    }
+
+private:
+    std::string name_;
+    bool loaded_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PluginModule> makePluginModule(const std::string& path) {
+    return std::unique_ptr<PluginModule>(new NativeModule(path));
+}

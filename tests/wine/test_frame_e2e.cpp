@@ -1,0 +1,290 @@
+// The plug-in's frame as the real host meets it: bin/Ravelin.dll loaded by the Win32 host
+// double, its exports, what it announces, the options it reads from the real registry, and
+// unloading and loading again in one process.
+#include "host_double.h"
+#include "support/wine_check.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kRoot[] = "Software\\Ravelin Frame Tests\\Plugins";
+const char kSettings[] = "Software\\Ravelin Frame Tests\\Plugins\\Ravelin";
+const char* const kEntryPoints[5] = {"SetStartupInfo", "GetPluginInfo", "OpenPlugin",
+                                     "Configure", "ExitFAR"};
+
+std::string dllPath() { return wc::besideExe("Ravelin.dll"); }
+
+// The names in the export directory of a loaded image.
+std::vector<std::string> exportedNames(HMODULE module) {
+    std::vector<std::string> names;
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (!dir.VirtualAddress) return names;
+    const IMAGE_EXPORT_DIRECTORY* exports =
+        reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
+    const DWORD* nameRvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+        names.push_back(reinterpret_cast<const char*>(base + nameRvas[i]));
+    }
+    return names;
+}
+
+// The options as the plug-in holds them, read off its configuration dialog (cancelled).
+struct Shown {
+    bool found = false;
+    int flags[6] = {-1, -1, -1, -1, -1, -1};  // registry order
+    bool enumNetDisabled = false;
+};
+
+// Message numbers of the six check boxes, in registry order.
+const int kOptionMessages[6] = {9, 10, 11, 8, 7, 6};
+
+Shown showOptions(HostDouble& host) {
+    Shown shown;
+    host.queueAnswer(-1);
+    size_t before = host.dialogs.size();
+    int result = host.configure(0);
+    CHECK_EQ_INT(result, 0);
+    if (host.dialogs.size() != before + 1) return shown;
+    const DialogCall& dialog = host.dialogs.back();
+    shown.found = true;
+    for (int option = 0; option < 6; ++option) {
+        const std::string& caption = host.messages().at(kOptionMessages[option]);
+        for (const FarDialogItem& item : dialog.items) {
+            if (item.Type != DI_CHECKBOX || caption != item.Data) continue;
+            shown.flags[option] = item.Selected;
+            if (option == 4) shown.enumNetDisabled = (item.Flags & DIF_DISABLE) != 0;
+        }
+    }
+    return shown;
+}
+
+struct Host {
+    HostDouble host;
+    bool loaded;
+    explicit Host(const char* root = kRoot) : host(makePluginModule(dllPath())) {
+        host.setRootKey(root);
+        loaded = host.load();
+    }
+    ~Host() {
+        if (loaded) host.exitFar();
+        host.unload();
+    }
+};
+
+// Busy blocks of the process heap, from which the module takes all its memory.
+long heapBusyBlocks() {
+    HANDLE heap = GetProcessHeap();
+    long busy = 0;
+    PROCESS_HEAP_ENTRY entry = {};
+    HeapLock(heap);
+    while (HeapWalk(heap, &entry)) {
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++busy;
+    }
+    HeapUnlock(heap);
+    return busy;
+}
+
+std::string flagsText(const int flags[6]) {
+    return wc::format("%d%d%d%d%d%d", flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]);
+}
+
+}  // namespace
+
+TEST_CASE(exports_are_the_five_plain_names) {
+    HMODULE module = LoadLibraryA(dllPath().c_str());
+    REQUIRE(module != nullptr);
+    for (const char* name : kEntryPoints) {
+        SCOPE("%s", name);
+        CHECK(GetProcAddress(module, name) != nullptr);
+    }
+    const char* const decorated[] = {"SetStartupInfo@4", "_SetStartupInfo@4", "GetPluginInfo@4",
+                                     "OpenPlugin@8",     "Configure@4",       "ExitFAR@0",
+                                     "_ExitFAR@0"};
+    for (const char* name : decorated) {
+        SCOPE("%s", name);
+        CHECK(GetProcAddress(module, name) == nullptr);
+    }
+    std::vector<std::string> names = exportedNames(module);
+    CHECK_EQ_INT(names.size(), 5);
+    for (const std::string& name : names) {
+        bool known = false;
+        for (const char* entry : kEntryPoints) known = known || name == entry;
+        SCOPE("export %s", name.c_str());
+        CHECK(known);
+    }
+    FreeLibrary(module);
+}
+
+TEST_CASE(plugin_info_names_both_menus_by_message_0) {
+    const char* const languages[] = {"English", "Russian"};
+    for (const char* language : languages) {
+        SCOPE("%s", language);
+        HostDouble host(makePluginModule(dllPath()));
+        host.setRootKey(kRoot);
+        host.setLanguage(language);
+        REQUIRE(host.load());
+        std::string file = std::string("Ravelin") + std::string(language).substr(0, 3) + ".lng";
+        CHECK(host.languageFile().find(file) != std::string::npos);
+        REQUIRE(!host.messages().empty());
+        const std::string& name = host.messages()[0];
+        for (int round = 0; round < 2; ++round) {  // the host asks again and again
+            SCOPE("call %d", round + 1);
+            PluginInfoCall info = host.getPluginInfo();
+            const PluginInfo& record = info.record;
+            CHECK_EQ_INT(record.StructSize, 44);
+            CHECK_EQ_INT(record.Flags, 0);
+            CHECK(record.DiskMenuStrings == nullptr);
+            CHECK(record.DiskMenuNumbers == nullptr);
+            CHECK_EQ_INT(record.DiskMenuStringsNumber, 0);
+            CHECK_EQ_INT(record.PluginMenuStringsNumber, 1);
+            CHECK_EQ_INT(record.PluginConfigStringsNumber, 1);
+            CHECK(record.CommandPrefix == nullptr);
+            REQUIRE(info.pluginMenu.size() == 1 && info.configMenu.size() == 1);
+            CHECK_EQ_STR(info.pluginMenu[0], name);
+            CHECK_EQ_STR(info.configMenu[0], name);
+            CHECK(record.PluginMenuStrings[0] != name.c_str());  // the plug-in's own copies
+        }
+        // Start-up asks for texts only, always with the host's ModuleNumber.
+        CHECK(host.menus.empty() && host.messageBoxes.empty() && host.dialogs.empty());
+        CHECK(host.controls.empty());
+        CHECK(!host.getMsgs.empty());
+        CHECK_EQ_INT(host.wrongModuleNumbers, 0);
+        for (const GetMsgCall& call : host.getMsgs) CHECK(call.known);
+        host.exitFar();
+        host.unload();
+    }
+}
+
+TEST_CASE(unload_and_load_again_in_one_process) {
+    std::vector<long> heapAfter;
+    for (int round = 0; round < 4; ++round) {
+        SCOPE("round %d", round + 1);
+        {
+            Host h;
+            REQUIRE(h.loaded);
+            CHECK(GetModuleHandleA("Ravelin.dll") != nullptr);
+            PluginInfoCall info = h.host.getPluginInfo();
+            CHECK_EQ_INT(info.record.PluginMenuStringsNumber, 1);
+            if (CHECK(!info.pluginMenu.empty())) CHECK_EQ_STR(info.pluginMenu[0], "Ravelin");
+            Shown shown = showOptions(h.host);
+            CHECK(shown.found);
+        }
+        CHECK(GetModuleHandleA("Ravelin.dll") == nullptr);
+        heapAfter.push_back(heapBusyBlocks());
+    }
+    // The first round may leave the system's one-time blocks; later rounds leave nothing.
+    CHECK_EQ_INT(heapAfter[2], heapAfter[1]);
+    CHECK_EQ_INT(heapAfter[3], heapAfter[1]);
+}
+
+TEST_CASE(options_read_from_the_registry) {
+    struct Row {
+        const char* label;
+        const char* name;  // null: no key at all
+        DWORD type;
+        std::string data;
+        const char* shown;  // isHidden isSystem isFirstMatch enumXML enumNet enumReg
+    };
+    auto dword = [](DWORD value) { return std::string(reinterpret_cast<char*>(&value), 4); };
+    const Row rows[] = {
+        {"no key", nullptr, 0, "", "000110"},
+        {"isHidden 7", "isHidden", REG_DWORD, dword(7), "100110"},
+        {"isSystem 1", "isSystem", REG_DWORD, dword(1), "010110"},
+        {"isFirstMatch 0xFFFFFFFF", "isFirstMatch", REG_DWORD, dword(0xFFFFFFFFu), "001110"},
+        {"enumXML 0", "enumXML", REG_DWORD, dword(0), "000010"},
+        {"enumNet 0", "enumNet", REG_DWORD, dword(0), "000100"},
+        {"enumReg 7", "enumReg", REG_DWORD, dword(7), "000111"},
+        // The type is not looked at; a value that is not 4 bytes gives the default.
+        {"enumReg binary 1", "enumReg", REG_BINARY, dword(1), "000111"},
+        {"isHidden text of 4 bytes", "isHidden", REG_SZ, std::string("abc", 4), "100110"},
+        {"enumXML 8 bytes of 0", "enumXML", REG_BINARY, std::string(8, '\0'), "000110"},
+    };
+    for (const Row& row : rows) {
+        SCOPE("%s", row.label);
+        REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, kSettings));
+        if (row.name) {
+            REQUIRE(wc::regSetValue(HKEY_CURRENT_USER, kSettings, row.name, row.type,
+                                    row.data.data(), static_cast<DWORD>(row.data.size())));
+        }
+        Host h;
+        REQUIRE(h.loaded);
+        Shown shown = showOptions(h.host);
+        REQUIRE(shown.found);
+        CHECK_EQ_STR(flagsText(shown.flags), row.shown);
+        CHECK(!shown.enumNetDisabled);
+    }
+    wc::regDeleteTree(HKEY_CURRENT_USER, "Software\\Ravelin Frame Tests");
+}
+
+TEST_CASE(options_follow_the_root_key) {
+    // The host's RootKey decides where the options live (a user profile has its own).
+    const char* const roots[] = {"Software\\Far Manager\\Plugins",
+                                 "Software\\Ravelin Frame Tests\\Users\\Ann\\Plugins"};
+    for (const char* root : roots) {
+        SCOPE("%s", root);
+        std::string key = std::string(root) + "\\Ravelin";
+        REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, key.c_str()));
+        REQUIRE(wc::regSetDword(HKEY_CURRENT_USER, key.c_str(), "isSystem", 1));
+        REQUIRE(wc::regSetDword(HKEY_CURRENT_USER, key.c_str(), "enumXML", 0));
+        Host h(root);
+        REQUIRE(h.loaded);
+        Shown shown = showOptions(h.host);
+        CHECK_EQ_STR(flagsText(shown.flags), "010010");
+        wc::regDeleteTree(HKEY_CURRENT_USER, key.c_str());
+    }
+    wc::regDeleteTree(HKEY_CURRENT_USER, "Software\\Ravelin Frame Tests");
+}
+
+TEST_CASE(options_saved_by_configure_are_read_at_the_next_load) {
+    REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, kSettings));
+    {
+        Host h;
+        REQUIRE(h.loaded);
+        h.host.queueAnswer(10, {1, 8});  // isHidden and enumReg on, then OK
+        CHECK_EQ_INT(h.host.configure(0), 1);
+    }
+    DWORD value = 9;
+    CHECK(wc::regGetDword(HKEY_CURRENT_USER, kSettings, "enumReg", &value));
+    CHECK_EQ_INT(value, 1);
+    Host again;
+    REQUIRE(again.loaded);
+    Shown shown = showOptions(again.host);
+    CHECK_EQ_STR(flagsText(shown.flags), "100111");
+    wc::regDeleteTree(HKEY_CURRENT_USER, "Software\\Ravelin Frame Tests");
+}
+
+CHILD_CASE(win9x_options_child) {
+    REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
+    struct Row {
+        const char* label;
+        bool storeOnes;
+        const char* shown;
+    };
+    const Row rows[] = {{"no key", false, "000100"}, {"all stored as 1", true, "111101"}};
+    for (const Row& row : rows) {
+        SCOPE("%s", row.label);
+        REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, kSettings));
+        const char* const names[] = {"isHidden", "isSystem", "isFirstMatch",
+                                     "enumXML",  "enumNet",  "enumReg"};
+        for (const char* name : names) {
+            if (row.storeOnes) REQUIRE(wc::regSetDword(HKEY_CURRENT_USER, kSettings, name, 1));
+        }
+        Host h;
+        REQUIRE(h.loaded);
+        Shown shown = showOptions(h.host);
+        REQUIRE(shown.found);
+        CHECK_EQ_STR(flagsText(shown.flags), row.shown);
+        CHECK(shown.enumNetDisabled);
+    }
+    wc::regDeleteTree(HKEY_CURRENT_USER, "Software\\Ravelin Frame Tests");
+}
+
+TEST_CASE(win9x_family_forces_enum_net_off) {
+    CHECK_EQ_INT(wc::runSelfInWin9xMode("win9x_options_child"), 0);
+}
