@@ -1,0 +1,512 @@
+// The convert command and the options dialog end to end: the real Ravelin.dll, copied with its
+// language files beside a config.xml, run by the host double on the real registry, SUBST drives,
+// clipboard and our netapi32 double; the Win9x family in a child process.
+#include "host_double.h"
+#include "support/netapi_double.h"
+#include "support/wine_check.h"
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kRoot[] = "Software\\Ravelin Command Tests\\Plugins";
+const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
+const char kWin9xKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
+const char* const kOptionNames[6] = {"isHidden", "isSystem", "isFirstMatch",
+                                     "enumXML",  "enumNet",  "enumReg"};
+
+std::string ansiToOem(const std::string& ansi) {
+    std::string oem(ansi);
+    if (!ansi.empty()) CharToOemBuffA(ansi.data(), &oem[0], static_cast<DWORD>(ansi.size()));
+    return oem;
+}
+
+std::string computerName() {
+    char name[64] = {};
+    DWORD size = sizeof(name);
+    return GetComputerNameA(name, &size) ? ansiToOem(name) : std::string();
+}
+
+std::string unc(const std::string& rest) { return "\\\\" + computerName() + "\\" + rest; }
+
+std::string multiString(const std::vector<std::string>& lines) {
+    std::string data;
+    for (const std::string& line : lines) data += line + '\0';
+    return data + '\0';
+}
+
+// Shares written into the server's registry keys for one case, removed again at its end.
+class RegistryShares {
+public:
+    ~RegistryShares() {
+        for (const std::string& name : ntValues)
+            wc::regDeleteValue(HKEY_LOCAL_MACHINE, kNtKey, name.c_str());
+        for (const std::string& name : win9xKeys)
+            wc::regDeleteTree(HKEY_LOCAL_MACHINE, (std::string(kWin9xKey) + "\\" + name).c_str());
+    }
+    bool nt(const char* name, const char* path) {
+        ntValues.push_back(name);
+        std::string data = multiString({"CSCFlags=0", "MaxUses=4294967295",
+                                        std::string("Path=") + path, "Permissions=0", "Type=0"});
+        return wc::regSetValue(HKEY_LOCAL_MACHINE, kNtKey, name, REG_MULTI_SZ, data.data(),
+                               static_cast<DWORD>(data.size()));
+    }
+    bool win9x(const char* name, const char* path) {
+        win9xKeys.push_back(name);
+        return wc::regSetString(HKEY_LOCAL_MACHINE, (std::string(kWin9xKey) + "\\" + name).c_str(),
+                                "Path", path);
+    }
+
+private:
+    std::vector<std::string> ntValues, win9xKeys;
+};
+
+// Our netapi32 double, held for the case so that its scripted shares outlive the plug-in's
+// loading and freeing of the same module.
+struct NetShares {
+    NetShares() {
+        module = LoadLibraryA("netapi32");
+        control = netDouble();
+        if (control) control.reset();
+    }
+    ~NetShares() {
+        if (module) FreeLibrary(module);
+    }
+    void add(const wchar_t* name, const wchar_t* path) {
+        if (control) control.addShare(name, 0, path);
+    }
+    HMODULE module;
+    NetDouble control;
+};
+
+// One start of the host: the plug-in in a folder of its own with the given config.xml (none
+// when empty), the six options stored beforehand ("------" digits, '-' for no value).
+class Session {
+public:
+    Session(const std::string& configXml, const char* options = "------")
+        : folder(wc::makeTempDir()) {
+        for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
+            bool copied = CopyFileA(wc::besideExe(file).c_str(),
+                                    (folder + "\\" + file).c_str(), FALSE) != 0;
+            CHECK(copied);
+        }
+        if (!configXml.empty()) CHECK(wc::writeFile(folder + "\\config.xml", configXml));
+        clearStoredOptions(kRoot);
+        for (int i = 0; i < 6; ++i)
+            if (options[i] != '-') writeStoredOption(kRoot, kOptionNames[i], options[i] - '0');
+        host.reset(new HostDouble(makePluginModule(folder + "\\Ravelin.dll")));
+        host->setRootKey(kRoot);
+        started = host->load();
+        CHECK(started);
+        if (!started) wc::fail(__FILE__, __LINE__, host->module().error());
+    }
+    ~Session() {
+        if (started) host->exitFar();
+        host->unload();
+        clearStoredOptions(kRoot);
+    }
+
+    // Runs one command: the menu answer, then the answers to the boxes that follow.
+    HANDLE convert(const PanelSetup& panel, int menuAnswer, std::vector<int> boxAnswers = {}) {
+        host->clearRecords();
+        host->setPanel(panel);
+        host->queueAnswer(menuAnswer);
+        for (int answer : boxAnswers) host->queueAnswer(answer);
+        return host->openPlugin(1, 0);
+    }
+
+    const std::string& message(int id) const {
+        static const std::string none;
+        const std::vector<std::string>& all = host->messages();
+        return id >= 0 && static_cast<size_t>(id) < all.size() ? all[id] : none;
+    }
+    std::vector<std::string> box(const std::vector<std::string>& lines) const {
+        std::vector<std::string> all{message(12)};
+        all.insert(all.end(), lines.begin(), lines.end());
+        all.push_back(message(3));
+        return all;
+    }
+    std::vector<std::string> question() const {
+        return {message(12), message(13), message(14), message(15)};
+    }
+    std::string failedOf(int failures, int total) const {
+        char line[512];
+        snprintf(line, sizeof line, message(19).c_str(), failures, total);
+        return line;
+    }
+    // The boxes shown by the last command, their lines in order.
+    std::vector<std::vector<std::string>> boxes() const {
+        std::vector<std::vector<std::string>> all;
+        for (const MessageCall& call : host->messageBoxes) {
+            std::vector<std::string> lines;
+            for (const HostText& line : call.lines) lines.push_back(line.text);
+            all.push_back(lines);
+            CHECK_EQ_INT(call.flags, FMSG_WARNING);
+        }
+        return all;
+    }
+
+    std::string folder;
+    std::unique_ptr<HostDouble> host;
+    bool started = false;
+};
+
+PanelSetup panel(const std::string& curDir, const std::vector<std::string>& selected,
+                const std::string& cursor = "") {
+    PanelSetup view;
+    view.curDir = curDir;
+    for (const std::string& name : selected) view.items.push_back({name, true, 0});
+    view.cursor = cursor;
+    return view;
+}
+
+void checkBoxes(const std::vector<std::vector<std::string>>& actual,
+                const std::vector<std::vector<std::string>>& expected) {
+    CHECK_EQ_INT(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i) {
+        SCOPE("box %d", static_cast<int>(i));
+        CHECK_EQ_INT(actual[i].size(), expected[i].size());
+        for (size_t j = 0; j < actual[i].size() && j < expected[i].size(); ++j)
+            CHECK_EQ_STR(actual[i][j], expected[i][j]);
+    }
+}
+
+std::string clipboard(UINT format = CF_OEMTEXT) {
+    std::string bytes;
+    wc::clipboardBytes(format, &bytes);
+    return bytes;
+}
+
+const char kTwoProfiles[] =
+    "<?xml version='1.0' encoding='utf-8'?>\n"
+    "<profiles>\n"
+    " <profile name='Slashes' resultTo='CommandLine' QuoteSpaces='false' pattern='file://$1'>\n"
+    "  <replace what='\\' to='/'/>\n"
+    " </profile>\n"
+    " <profile name='Bare' resultTo='Clipboard' QuoteSpaces='true'/>\n"
+    "</profiles>\n";
+
+}  // namespace
+
+TEST_CASE(menuOffersTheProfilesAndMapsTheEntries) {
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    struct Row {
+        const char* label;
+        int answer;
+        const char* commandLine;  // nullptr: untouched
+        std::string clipboard;
+    } rows[] = {
+        {"cancelled", -1, nullptr, "old"},
+        {"first built-in", 0, nullptr, unc("WIN\\win.ini")},
+        {"second built-in", 1, "\\\\HOST\\WIN\\win.ini", "old"},
+        {"below the separator", 3, "file://HOST/WIN/win.ini", "old"},
+        {"last entry", 4, nullptr, computerName() + "\\WIN\\win.ini"},
+        {"past the last entry", 5, nullptr, "old"},
+    };
+    Session session(kTwoProfiles);
+    for (const Row& row : rows) {
+        SCOPE("%s", row.label);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        HANDLE result = session.convert(panel("C:\\windows", {"win.ini"}), row.answer);
+        CHECK(result == INVALID_HANDLE_VALUE);
+        HostDouble& host = *session.host;
+        REQUIRE(host.menus.size() == 1);
+        const MenuCall& menu = host.menus[0];
+        CHECK_EQ_STR(menu.title.text, session.message(0));
+        CHECK_EQ_INT(menu.flags, FMENU_WRAPMODE);
+        CHECK_EQ_INT(menu.itemsNumber, 5);
+        CHECK_EQ_STR(menu.items[0].Text, session.message(1));
+        CHECK_EQ_STR(menu.items[1].Text, session.message(2));
+        CHECK_EQ_INT(menu.items[2].Separator, 1);
+        CHECK_EQ_STR(menu.items[3].Text, "Slashes");
+        CHECK_EQ_STR(menu.items[4].Text, "Bare");
+        CHECK(host.messageBoxes.empty());
+        CHECK_EQ_STR(clipboard(), row.clipboard);
+        if (row.commandLine) {
+            std::string expected = row.commandLine;
+            size_t at = expected.find("HOST");
+            expected.replace(at, 4, computerName());
+            CHECK(host.commandLineSet);
+            CHECK_EQ_STR(host.commandLine, expected);
+        } else {
+            CHECK(!host.commandLineSet);
+        }
+    }
+}
+
+TEST_CASE(builtInMenuHasTwoEntriesWithoutAFile) {
+    Session session("");
+    session.convert(panel("C:\\windows", {"win.ini"}), -1);
+    REQUIRE(session.host->menus.size() == 1);
+    CHECK_EQ_INT(session.host->menus[0].itemsNumber, 2);
+    CHECK_EQ_INT(session.host->menus[0].items[1].Separator, 0);
+}
+
+TEST_CASE(secondOfThreeFailsAndTheUserStops) {
+    NetShares net;
+    net.add(L"ONE", L"C:\\WORK\\ONE.TXT");
+    net.add(L"THREE", L"C:\\WORK\\THREE.TXT");
+    Session session("");
+    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+    session.convert(panel("C:\\WORK", {"ONE.TXT", "TWO.TXT", "THREE.TXT"}), 0, {1});
+    checkBoxes(session.boxes(), {session.question(), session.box({session.failedOf(1, 3)})});
+    CHECK_EQ_STR(clipboard(), unc("ONE"));
+}
+
+TEST_CASE(allFailAndTheUserGoesOn) {
+    NetShares net;
+    Session session("");
+    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+    session.convert(panel("C:\\WORK", {"A.TXT", "B.TXT", "C.TXT"}), 0, {0, 0});
+    checkBoxes(session.boxes(),
+               {session.question(), session.question(), session.box({session.message(20)})});
+    CHECK_EQ_STR(clipboard(), "old");
+}
+
+TEST_CASE(twoSuccessesOnTheClipboardAndTheCommandLine) {
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    Session session("");
+    session.convert(panel("C:\\windows", {"system.ini", "win.ini"}), 0);
+    CHECK(session.boxes().empty());
+    std::string joined = unc("WIN\\system.ini") + "\r\n" + unc("WIN\\win.ini");
+    CHECK_EQ_STR(clipboard(CF_OEMTEXT), joined);
+    CHECK_EQ_STR(clipboard(CF_TEXT), joined);
+
+    session.convert(panel("C:\\windows", {"system.ini", "win.ini"}), 1);
+    CHECK(session.host->commandLineSet);
+    CHECK_EQ_STR(session.host->commandLine, unc("WIN\\system.ini") + " " + unc("WIN\\win.ini"));
+}
+
+TEST_CASE(cursorOnParentConvertsTheFolderAndElsewhereNothing) {
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    Session session("");
+    PanelSetup onParent = panel("C:\\windows\\system32", {});
+    onParent.items.push_back({"drivers", false, FILE_ATTRIBUTE_DIRECTORY});
+    session.convert(onParent, 0);
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), unc("WIN\\system32\\"));
+
+    // Nothing selected, the cursor on ".." in a folder no share holds: one item, failed.
+    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+    onParent.curDir = "D:\\nowhere";
+    session.convert(onParent, 0);
+    checkBoxes(session.boxes(), {session.box({session.message(20)})});
+    CHECK_EQ_STR(clipboard(), "old");
+
+    // No ".." entry and an empty panel: nothing to convert, the command line is emptied.
+    PanelSetup empty = panel("C:\\windows", {});
+    empty.parentEntry = false;
+    session.convert(empty, 1);
+    CHECK(session.boxes().empty());
+    CHECK(session.host->commandLineSet);
+    CHECK_EQ_STR(session.host->commandLine, "");
+}
+
+TEST_CASE(uncFolderIsNoLocalPath) {
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    Session session("");
+    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+    session.convert(panel("\\\\SERVER\\SHARE", {"a.txt", "b.txt"}), 0);
+    checkBoxes(session.boxes(), {session.box({session.message(21)})});
+    CHECK_EQ_STR(clipboard(), "old");
+}
+
+TEST_CASE(substDriveIsResolvedBeforeMatching) {
+    NetShares net;
+    net.add(L"WIN", L"C:\\WINDOWS");
+    char letter = wc::freeDriveLetter();
+    REQUIRE(letter != 0);
+    std::string drive = std::string(1, letter) + ":";
+    wc::SubstDrive subst(drive.c_str(), "C:\\windows");
+    REQUIRE(subst.ok());
+    Session session("");
+    session.convert(panel(drive + "\\system32", {"drivers"}), 0);
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), unc("WIN\\system32\\drivers"));
+}
+
+TEST_CASE(sourcesFollowTheOptions) {
+    NetShares net;
+    net.add(L"N", L"C:\\N");
+    RegistryShares registry;
+    CHECK(registry.nt("RavelinE2E_R", "C:\\R"));
+    const std::string xml =
+        "<profiles><shares><share name='X' path='C:\\X'/></shares></profiles>";
+    struct Row {
+        const char* options;
+        const char* converted;
+    } rows[] = {
+        {"------", "XN"}, {"---111", "XNR"}, {"---001", "R"}, {"---100", "X"}, {"---000", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPE("options %s", row.options);
+        Session session(xml, row.options);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        session.convert(panel("C:\\", {"X", "N", "R"}), 0, {0, 0});
+        std::string expected;
+        for (const char* p = row.converted; *p; ++p) {
+            if (!expected.empty()) expected += "\r\n";
+            expected += unc(*p == 'R' ? "RavelinE2E_R" : std::string(1, *p));
+        }
+        CHECK_EQ_STR(clipboard(), expected.empty() ? std::string("old") : expected);
+        if (expected.empty()) {
+            checkBoxes(session.boxes(), {session.question(), session.question(),
+                                         session.box({session.message(20)})});
+        }
+    }
+}
+
+TEST_CASE(profileWithItsOwnSharesSeesOnlyThem) {
+    NetShares net;
+    net.add(L"N", L"C:\\windows\\system32");
+    net.add(L"ND", L"C:\\windows");
+    RegistryShares registry;
+    CHECK(registry.nt("RavelinE2E_S", "C:\\windows\\system32"));
+    Session session(
+        "<profiles>"
+        "<shares><share name='G' path='C:\\windows\\system32'/></shares>"
+        "<profile name='Own' resultTo='Clipboard' QuoteSpaces='false' pattern='\\\\$1'>"
+        "<shares><share name='OWN' path='C:\\windows\\system32'/></shares></profile>"
+        "</profiles>",
+        "111111");
+    session.convert(panel("C:\\windows\\system32", {"drivers"}), 3);
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), unc("OWN\\drivers"));
+    CHECK_EQ_INT(net.control.counters().listCalls, 0);
+
+    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+    session.convert(panel("C:\\windows", {"win.ini"}), 3);
+    checkBoxes(session.boxes(), {session.box({session.message(20)})});
+    CHECK_EQ_STR(clipboard(), "old");
+}
+
+TEST_CASE(shareElementWithoutPathIsAListingFailure) {
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    const std::string xml =
+        "<profiles><shares><share name='WIN' path='C:\\windows'/><share name='NOPATH'/>"
+        "</shares></profiles>";
+    {
+        Session session(xml);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        session.convert(panel("C:\\windows", {"win.ini", "system.ini"}), 0);
+        checkBoxes(session.boxes(), {session.box({session.message(16), session.message(17)})});
+        CHECK_EQ_STR(clipboard(), "old");
+    }
+    {
+        // Without the network listing the box counts the item whose listing broke.
+        Session session(xml, "----0-");
+        session.convert(panel("C:\\windows", {"win.ini", "system.ini"}), 0);
+        checkBoxes(session.boxes(), {session.box({session.message(20)})});
+    }
+}
+
+TEST_CASE(oemNamesReachTheClipboardInEveryFormat) {
+    NetShares net;
+    // The share's name and folder come in ANSI (here from UTF-8 in the file); the panel in OEM.
+    Session session(
+        "<?xml version='1.0' encoding='utf-8'?>"
+        "<profiles><shares><share name='DONN\xC3\x89" "ES' path='C:\\caf\xC3\xA9'/></shares>"
+        "</profiles>");
+    std::string folderOem = ansiToOem("C:\\caf\xE9");
+    std::string itemOem = ansiToOem("r\xE9sum\xE9.txt");
+    session.convert(panel(folderOem, {itemOem}), 0);
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc(ansiToOem("DONN\xC9" "ES\\r\xE9sum\xE9.txt")));
+    std::string ansiHost;
+    {
+        char name[64] = {};
+        DWORD size = sizeof(name);
+        GetComputerNameA(name, &size);
+        ansiHost = name;
+    }
+    CHECK_EQ_STR(clipboard(CF_TEXT), "\\\\" + ansiHost + "\\DONN\xC9" "ES\\r\xE9sum\xE9.txt");
+    std::wstring wide;
+    CHECK(wc::clipboardWide(&wide));
+    std::wstring wideHost(ansiHost.begin(), ansiHost.end());
+    CHECK_EQ_WSTR(wide, L"\\\\" + wideHost + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
+}
+
+TEST_CASE(dialogOkWritesSixValuesAndCancelNothing) {
+    {
+        Session session("");
+        HostDouble& host = *session.host;
+        host.queueAnswer(10, {1, 8});  // isHidden on, enumReg on
+        CHECK_EQ_INT(host.configure(0), 1);
+        REQUIRE(host.dialogs.size() == 1);
+        const DialogCall& dialog = host.dialogs[0];
+        CHECK_EQ_INT(dialog.itemsNumber, 12);
+        CHECK_EQ_INT(dialog.y2, 14);
+        CHECK_EQ_INT(dialog.x2, dialog.items[0].X2 + 4);
+        CHECK_EQ_INT(dialog.items[1].Focus, 1);
+        CHECK_EQ_INT(dialog.items[10].DefaultButton, 1);
+        CHECK_EQ_INT(dialog.items[7].Flags & DIF_DISABLE, 0);
+        std::vector<StoredOption> stored = readStoredOptions(kRoot);
+        REQUIRE(stored.size() == 6);
+        const DWORD expected[6] = {1, 0, 0, 1, 1, 1};
+        for (int i = 0; i < 6; ++i) {
+            SCOPE("%s", kOptionNames[i]);
+            CHECK(stored[i].present);
+            CHECK_EQ_INT(stored[i].type, REG_DWORD);
+            CHECK_EQ_INT(stored[i].data.size(), 4);
+            CHECK_EQ_INT(stored[i].number(), expected[i]);
+        }
+    }
+    for (int answer : {11, -1}) {
+        SCOPE("closed by %d", answer);
+        Session session("");
+        session.host->queueAnswer(answer, {1, 2, 3});
+        CHECK_EQ_INT(session.host->configure(0), 0);
+        CHECK(!wc::regKeyExists(HKEY_CURRENT_USER, (std::string(kRoot) + "\\Ravelin").c_str()));
+    }
+}
+
+TEST_CASE(dialogOptionsCountFromTheNextCommand) {
+    NetShares net;
+    net.add(L"WIN$", L"C:\\windows");
+    Session session("");
+    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+    session.convert(panel("C:\\windows", {"win.ini"}), 0);
+    checkBoxes(session.boxes(), {session.box({session.message(20)})});
+    session.host->queueAnswer(10, {1});  // isHidden on
+    CHECK_EQ_INT(session.host->configure(0), 1);
+    session.convert(panel("C:\\windows", {"win.ini"}), 0);
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), unc("WIN$\\win.ini"));
+}
+
+CHILD_CASE(win9xChild) {
+    REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
+    RegistryShares registry;
+    CHECK(registry.win9x("RAVW9X", "C:\\windows"));
+    {
+        // A stored enumNet 1 is read as 0; the box is disabled and OK writes 0.
+        Session session("", "----1-");
+        HostDouble& host = *session.host;
+        host.queueAnswer(10, {7, 8});  // the disabled box does not react; enumReg on
+        CHECK_EQ_INT(host.configure(0), 1);
+        REQUIRE(host.dialogs.size() == 1);
+        CHECK_EQ_INT(host.dialogs[0].items[7].Flags & DIF_DISABLE, DIF_DISABLE);
+        CHECK_EQ_INT(host.dialogs[0].items[7].Selected, 0);
+        std::vector<StoredOption> stored = readStoredOptions(kRoot);
+        REQUIRE(stored.size() == 6);
+        CHECK_EQ_INT(stored[4].number(), 0);
+        CHECK_EQ_INT(stored[5].number(), 1);
+
+        // The Win9x share key is the registry source; no network listing is loaded.
+        session.convert(panel("C:\\windows", {"win.ini"}), 0);
+        CHECK(session.boxes().empty());
+        CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc("RAVW9X\\win.ini"));
+        CHECK_EQ_STR(clipboard(CF_TEXT), unc("RAVW9X\\win.ini"));
+        CHECK(GetModuleHandleA("netapi32") == nullptr);
+    }
+}
+
+TEST_CASE(win9xFamily) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9xChild"), 0); }

@@ -1,0 +1,283 @@
+// config.xml through the real XML component: the profiles and share passes of every fixture
+// of the shared table for this machine's code pages, COM's lifetime, the start-up with the
+// built-in profiles, and bad input made here.
+#include "../fixtures/config/expectations.h"
+#include "enumerators/xml_share_enumerator.h"
+#include "functions/path_converter.h"
+#include "plugin/module.h"
+#include "profiles/profile_file.h"
+#include "support/wine_check.h"
+
+#include <objbase.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
+
+// The fixture folder as the Windows programs see the build machine's files.
+std::string fixturePath(const char* file) {
+    std::string path = std::string("Z:") + RAVELIN_SOURCE_DIR + "/tests/fixtures/config/" + file;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+const char* WINAPI fakeGetMsg(intptr_t, int id) { return id == 1 ? "Clipboard" : "CmdLine"; }
+
+// COM is not left initialised on this thread: a new initialisation is the first again.
+bool comIsOff() {
+    HRESULT result = CoInitialize(nullptr);
+    if (SUCCEEDED(result)) CoUninitialize();
+    return result == S_OK;
+}
+
+XmlShareEnumerator* makeSource(const std::string& path, int profileIndex) {
+    if (profileIndex < 0) return new XmlShareEnumerator(path.c_str(), "/profiles/shares/share");
+    return new XmlShareEnumerator(path.c_str(), "/profiles/profile", profileIndex, "shares/share");
+}
+
+// One pass: the expected shares in order, then the end, or the error that repeats.
+void checkPass(ShareEnumerator& source, const configfix::ExpectedShareSet& set, bool refused) {
+    int count = refused ? 0 : set.count;
+    bool fails = !refused && set.failsAfter;
+    uint32_t type = 7;
+    SharedString name, path;
+    for (int i = 0; i < count; ++i) {
+        SCOPE("share %d", i);
+        bool more = false;
+        try {
+            more = source.next(type, name, path);
+        } catch (const XmlError&) {
+            CHECK(!"next raised an error");
+        }
+        REQUIRE(more);
+        CHECK_EQ_INT(type, 0);
+        CHECK_EQ_STR(text(name), set.shares[i].name);
+        CHECK_EQ_STR(text(path), set.shares[i].path);
+    }
+    for (int again = 0; again < (fails ? 2 : 1); ++again) {
+        bool raised = false, more = true;
+        try {
+            more = source.next(type, name, path);
+        } catch (const XmlError&) {
+            raised = true;
+        }
+        if (fails) {
+            CHECK(raised);
+        } else {
+            CHECK(!raised);
+            CHECK(!more);
+        }
+    }
+}
+
+void checkProfile(const Profile& actual, const configfix::ExpectedProfile& expected,
+                  const std::string& ownName) {
+    CHECK_EQ_STR(text(actual.name), expected.name);
+    CHECK_EQ_INT(actual.toCommandLine, expected.toCommandLine);
+    CHECK_EQ_INT(actual.quoteSpaces, expected.quoteSpaces);
+    CHECK_EQ_STR(text(actual.pattern), expected.pattern);
+    CHECK_EQ_STR(text(actual.computerName),
+                 expected.computerName ? std::string(expected.computerName) : ownName);
+    REQUIRE(actual.whatList.size() == expected.ruleCount);
+    REQUIRE(actual.toList.size() == expected.ruleCount);
+    for (int k = 0; k < expected.ruleCount; ++k) {
+        SCOPE("rule %d", k);
+        CHECK_EQ_STR(text(actual.whatList[k]), expected.rules[k].what);
+        CHECK_EQ_STR(text(actual.toList[k]), expected.rules[k].to);
+    }
+    CHECK_EQ_INT(actual.hasShares, expected.hasShares);
+    CHECK_EQ_INT(actual.elementIndex, expected.elementIndex);
+}
+
+TEST_CASE(fixtureTable) {
+    int rows = 0;
+    for (int f = 0; f < configfix::kFixtureCount; ++f) {
+        const configfix::ExpectedFixture& row = configfix::kFixtures[f];
+        if (row.oemCodePage != GetOEMCP() || row.ansiCodePage != GetACP()) continue;
+        ++rows;
+        SCOPE("%s", row.file);
+        const std::string path = fixturePath(row.file);
+        // Wine's component refuses the file: nothing comes of it, and nothing breaks.
+        const bool refused = row.wineLacksEncoding;
+        {
+            PathConverter converter;
+            const std::string ownName = text(converter.defaultComputerName);
+            ProfileList list;
+            readProfileFile(list, converter, path.c_str());
+            CHECK(comIsOff());
+            CHECK_EQ_STR(text(converter.defaultComputerName),
+                         row.defaultComputerName && !refused ? std::string(row.defaultComputerName)
+                                                             : ownName);
+            CHECK_EQ_INT(list.size(), refused ? 0 : row.profileCount);
+            for (int i = 0; i < list.size() && i < row.profileCount; ++i) {
+                SCOPE("profile %d", i);
+                checkProfile(list[i], row.profiles[i], ownName);
+            }
+        }
+        for (int s = 0; s < row.shareSetCount; ++s) {
+            const configfix::ExpectedShareSet& set = row.shareSets[s];
+            SCOPE("shares of profile index %d", set.profileIndex);
+            std::unique_ptr<XmlShareEnumerator> source(makeSource(path, set.profileIndex));
+            checkPass(*source, set, refused);
+            if (!set.failsAfter) checkPass(*source, set, refused);  // the same again
+        }
+        CHECK(comIsOff());
+    }
+    CHECK(rows > 0);  // the table has rows for this machine's code pages
+}
+
+TEST_CASE(comLivesAsLongAsTheSource) {
+    {
+        XmlShareEnumerator source(fixturePath("shares.xml").c_str(), "/profiles/shares/share");
+        HRESULT inner = CoInitialize(nullptr);
+        CHECK_EQ_INT(inner, S_FALSE);  // already initialised by the source
+        if (SUCCEEDED(inner)) CoUninitialize();
+    }
+    CHECK(comIsOff());
+}
+
+TEST_CASE(missingFile) {
+    const std::string path = fixturePath("no-such-config.xml");
+    PathConverter converter;
+    const std::string ownName = text(converter.defaultComputerName);
+    ProfileList list;
+    readProfileFile(list, converter, path.c_str());
+    CHECK_EQ_INT(list.size(), 0);
+    CHECK_EQ_STR(text(converter.defaultComputerName), ownName);
+    XmlShareEnumerator global(path.c_str(), "/profiles/shares/share");
+    XmlShareEnumerator own(path.c_str(), "/profiles/profile", 0, "shares/share");
+    uint32_t type = 7;
+    SharedString name, sharePath;
+    CHECK(!global.next(type, name, sharePath));
+    CHECK(!own.next(type, name, sharePath));
+    CHECK_EQ_INT(type, 0);
+}
+
+TEST_CASE(builtInProfilesKeepThisComputersName) {
+    hostInfo().GetMsg = fakeGetMsg;
+    PathConverter converter;
+    const std::string ownName = text(converter.defaultComputerName);
+    CHECK(!ownName.empty());
+    ProfileList list;
+    loadProfiles(list, converter, fixturePath("computer_names.xml").c_str());
+    hostInfo().GetMsg = nullptr;
+    REQUIRE(list.size() == 4);
+    CHECK_EQ_STR(text(list[0].name), "Clipboard");
+    CHECK_EQ_STR(text(list[1].name), "CmdLine");
+    CHECK_EQ_STR(text(list[0].computerName), ownName);
+    CHECK_EQ_STR(text(list[1].computerName), ownName);
+    CHECK_EQ_STR(text(list[2].computerName), "OTHER");
+    CHECK_EQ_STR(text(list[3].computerName), "HOST2");
+}
+
+// --- bad input, made here rather than kept in the repository ---
+
+const char* const kProfile = "<profile name=\"P\" resultTo=\"Clipboard\" QuoteSpaces=\"true\"/>";
+
+std::string garbage() {
+    std::string bytes(256 * 1024, '\0');
+    unsigned state = 1234;
+    for (char& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+std::string tenMegabytes() {
+    std::string xml = std::string("<profiles>") + kProfile + "<shares>";
+    for (int i = 0; i < 250000; ++i) {  // a little over 10 MB
+        std::string n = std::to_string(i);
+        xml += "<share name=\"S" + n + "\" path=\"C:\\D" + n + "\"/>\n";
+    }
+    return xml + "</shares></profiles>";
+}
+
+std::string deepNesting() {
+    std::string xml = "<profiles>";
+    for (int i = 0; i < 100000; ++i) xml += "<a>";
+    xml += kProfile;
+    for (int i = 0; i < 100000; ++i) xml += "</a>";
+    return xml + "</profiles>";
+}
+
+std::string manyProfiles() {
+    std::string xml = "<profiles>";
+    for (int i = 0; i < 10000; ++i) xml += kProfile;
+    return xml + "</profiles>";
+}
+
+std::string longAttributes() {
+    std::string big(100000, 'x');
+    return "<profiles computerName=\"" + big + "\"><profile name=\"" + big +
+           "\" resultTo=\"Clipboard\" QuoteSpaces=\"true\" pattern=\"" + big +
+           "\"><replace what=\"" + big + "\" to=\"" + big + "\"/></profile>"
+           "<shares><share name=\"" + big + "\" path=\"" + big + "\"/></shares></profiles>";
+}
+
+std::string entityBomb() {
+    std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE profiles [<!ENTITY e0 \"xxxxxxxxxx\">";
+    for (int i = 1; i <= 9; ++i) {
+        xml += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) xml += "&e" + std::to_string(i - 1) + ";";
+        xml += "\">";
+    }
+    return xml + "]><profiles><profile name=\"&e9;\" resultTo=\"Clipboard\" QuoteSpaces=\"true\"/>"
+                 "</profiles>";
+}
+
+struct BadInput {
+    const char* label;
+    std::string (*make)();
+    int fileProfiles;  // profiles after the two built-in ones
+    int globalShares;
+};
+
+TEST_CASE(badInputLeavesTheBuiltInProfiles) {
+    const BadInput inputs[] = {
+        {"garbage", garbage, 0, 0},
+        {"tenMegabytes", tenMegabytes, 1, 250000},
+        {"deepNesting", deepNesting, 0, 0},
+        {"manyProfiles", manyProfiles, 10000, 0},
+        {"longAttributes", longAttributes, 1, 1},
+        {"entityBomb", entityBomb, 0, 0},
+    };
+    const std::string folder = wc::makeTempDir();
+    hostInfo().GetMsg = fakeGetMsg;
+    for (const BadInput& input : inputs) {
+        SCOPE("%s", input.label);
+        const std::string path = folder + "\\" + input.label + ".xml";
+        REQUIRE(wc::writeFile(path, input.make()));
+        PathConverter converter;
+        ProfileList list;
+        loadProfiles(list, converter, path.c_str());
+        CHECK(comIsOff());
+        REQUIRE(list.size() >= 2);
+        CHECK_EQ_STR(text(list[0].name), "Clipboard");
+        CHECK_EQ_STR(text(list[1].name), "CmdLine");
+        CHECK_EQ_INT(list.size() - 2, input.fileProfiles);
+        if (list.size() > 2) CHECK_EQ_INT(list[list.size() - 1].elementIndex, list.size() - 3);
+        if (input.fileProfiles == 1 && list.size() == 3 && input.make == longAttributes) {
+            CHECK_EQ_INT(list[2].name.length(), 100000);
+            CHECK_EQ_INT(list[2].pattern.length(), 100000);
+            CHECK_EQ_INT(converter.defaultComputerName.length(), 100000);
+        }
+        XmlShareEnumerator source(path.c_str(), "/profiles/shares/share");
+        uint32_t type;
+        SharedString name, sharePath;
+        int count = 0;
+        try {
+            while (source.next(type, name, sharePath)) ++count;
+        } catch (const XmlError&) {
+            CHECK(!"next raised an error");
+        }
+        CHECK_EQ_INT(count, input.globalShares);
+    }
+    hostInfo().GetMsg = nullptr;
+}
+
+}  // namespace
