@@ -18,6 +18,26 @@ add_library(ravelin_parts STATIC ${RAVELIN_SOURCES} ${RAVELIN_NATIVE_SOURCES})
 target_include_directories(ravelin_parts PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(ravelin_parts PUBLIC standin LibXml2::LibXml2)
 
+# Fuzz targets (preset "fuzz", clang's libFuzzer): each runs a bounded number of inputs as a
+# test, starting from a corpus in the build tree and the fixtures.
+option(RAVELIN_FUZZ "Build only the libFuzzer targets" OFF)
+set(RAVELIN_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz test runs")
+if(RAVELIN_FUZZ)
+  file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+  foreach(source ${FUZZ_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ravelin_parts)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/corpus/${name})
+    add_test(NAME fuzz.${name}
+             COMMAND ${name} -runs=${RAVELIN_FUZZ_RUNS} -seed=1 -max_len=4096
+                     ${CMAKE_BINARY_DIR}/corpus/${name} ${CMAKE_SOURCE_DIR}/tests/fixtures/config)
+  endforeach()
+  return()
+endif()
+
 # The console host double, linking the plug-in's code directly.
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
 list(FILTER HOST_SOURCES EXCLUDE REGEX "(_win32|main)\\.cpp$")

@@ -38,6 +38,7 @@ run_suite() {  # name, ctest arguments...
 }
 
 run_suite "native tests (stand-in, ASan+UBSan)" --test-dir build/native -j"$(nproc)"
+run_suite "fuzz tests (libFuzzer, bounded runs)" --test-dir build/fuzz -j"$(nproc)"
 run_suite "Windows tests (real DLL under Wine)" --test-dir build/windows
 
 echo
