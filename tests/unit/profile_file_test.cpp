@@ -1,6 +1,7 @@
 // Reading config.xml's profiles: every fixture of the shared table under both code page pairs,
 // the start-up with the built-in profiles, and bad input made here.
 #include "config_fixture_support.h"
+#include "../fixtures/config/bad_inputs.h"
 
 #include "functions/path_converter.h"
 #include "plugin/module.h"
@@ -14,7 +15,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <random>
 #include <string>
 
 using configtest::text;
@@ -169,64 +169,8 @@ std::string tempFile(const std::string& bytes) {
     return name;
 }
 
-const char* const kProfile = "<profile name=\"P\" resultTo=\"Clipboard\" QuoteSpaces=\"true\"/>";
-
-std::string garbage() {
-    std::mt19937 random(1234);
-    std::string bytes(256 * 1024, '\0');
-    for (char& b : bytes) b = static_cast<char>(random());
-    return bytes;
-}
-
-std::string tenMegabytes() {
-    std::string xml = std::string("<profiles>") + kProfile + "<shares>";
-    for (int i = 0; i < 250000; ++i) {  // a little over 10 MB
-        std::string n = std::to_string(i);
-        xml += "<share name=\"S" + n + "\" path=\"C:\\D" + n + "\"/>\n";
-    }
-    return xml + "</shares></profiles>";
-}
-
-std::string deepNesting() {
-    std::string xml = "<profiles>";
-    for (int i = 0; i < 100000; ++i) xml += "<a>";
-    xml += kProfile;
-    for (int i = 0; i < 100000; ++i) xml += "</a>";
-    return xml + "</profiles>";
-}
-
-std::string manyProfiles() {
-    std::string xml = "<profiles>";
-    for (int i = 0; i < 10000; ++i) xml += kProfile;
-    return xml + "</profiles>";
-}
-
-std::string longAttributes() {
-    std::string big(100000, 'x');
-    return "<profiles computerName=\"" + big + "\"><profile name=\"" + big +
-           "\" resultTo=\"Clipboard\" QuoteSpaces=\"true\" pattern=\"" + big +
-           "\"><replace what=\"" + big + "\" to=\"" + big + "\"/></profile>"
-           "<shares><share name=\"" + big + "\" path=\"" + big + "\"/></shares></profiles>";
-}
-
-// Entities that would expand to a gigabyte.
-std::string entityBomb() {
-    std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE profiles [<!ENTITY e0 \"xxxxxxxxxx\">";
-    for (int i = 1; i <= 9; ++i) {
-        xml += "<!ENTITY e" + std::to_string(i) + " \"";
-        for (int k = 0; k < 10; ++k) xml += "&e" + std::to_string(i - 1) + ";";
-        xml += "\">";
-    }
-    return xml + "]><profiles><profile name=\"&e9;\" resultTo=\"Clipboard\" QuoteSpaces=\"true\"/>"
-                 "</profiles>";
-}
-
-struct BadInput {
-    const char* label;
-    std::string (*make)();
-    int fileProfiles;  // profiles after the two built-in ones
-    int globalShares;
-};
+using badinput::BadInput;
+using badinput::longAttributes;
 
 void PrintTo(const BadInput& input, std::ostream* os) { *os << input.label; }
 
@@ -277,13 +221,7 @@ TEST_P(BadInputs, StartUpSurvivesWithTheBuiltInProfiles) {
     EXPECT_LT(peakKilobytes(), 1536L * 1024);
 }
 
-INSTANTIATE_TEST_SUITE_P(Made, BadInputs,
-                         ::testing::Values(BadInput{"garbage", garbage, 0, 0},
-                                           BadInput{"tenMegabytes", tenMegabytes, 1, 250000},
-                                           BadInput{"deepNesting", deepNesting, 0, 0},
-                                           BadInput{"manyProfiles", manyProfiles, 10000, 0},
-                                           BadInput{"longAttributes", longAttributes, 1, 1},
-                                           BadInput{"entityBomb", entityBomb, 0, 0}),
+INSTANTIATE_TEST_SUITE_P(Made, BadInputs, ::testing::ValuesIn(badinput::kBadInputs),
                          [](const ::testing::TestParamInfo<BadInput>& info) {
                              return std::string(info.param.label);
                          });

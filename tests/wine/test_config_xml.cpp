@@ -1,6 +1,7 @@
 // config.xml through the real XML component: the profiles and share passes of every fixture
 // of the shared table for this machine's code pages, COM's lifetime, the start-up with the
 // built-in profiles, and bad input made here.
+#include "../fixtures/config/bad_inputs.h"
 #include "../fixtures/config/expectations.h"
 #include "enumerators/xml_share_enumerator.h"
 #include "functions/path_converter.h"
@@ -176,79 +177,13 @@ TEST_CASE(builtInProfilesKeepThisComputersName) {
 
 // --- bad input, made here rather than kept in the repository ---
 
-const char* const kProfile = "<profile name=\"P\" resultTo=\"Clipboard\" QuoteSpaces=\"true\"/>";
-
-std::string garbage() {
-    std::string bytes(256 * 1024, '\0');
-    unsigned state = 1234;
-    for (char& b : bytes) {
-        state = state * 1103515245u + 12345u;
-        b = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
-
-std::string tenMegabytes() {
-    std::string xml = std::string("<profiles>") + kProfile + "<shares>";
-    for (int i = 0; i < 250000; ++i) {  // a little over 10 MB
-        std::string n = std::to_string(i);
-        xml += "<share name=\"S" + n + "\" path=\"C:\\D" + n + "\"/>\n";
-    }
-    return xml + "</shares></profiles>";
-}
-
-std::string deepNesting() {
-    std::string xml = "<profiles>";
-    for (int i = 0; i < 100000; ++i) xml += "<a>";
-    xml += kProfile;
-    for (int i = 0; i < 100000; ++i) xml += "</a>";
-    return xml + "</profiles>";
-}
-
-std::string manyProfiles() {
-    std::string xml = "<profiles>";
-    for (int i = 0; i < 10000; ++i) xml += kProfile;
-    return xml + "</profiles>";
-}
-
-std::string longAttributes() {
-    std::string big(100000, 'x');
-    return "<profiles computerName=\"" + big + "\"><profile name=\"" + big +
-           "\" resultTo=\"Clipboard\" QuoteSpaces=\"true\" pattern=\"" + big +
-           "\"><replace what=\"" + big + "\" to=\"" + big + "\"/></profile>"
-           "<shares><share name=\"" + big + "\" path=\"" + big + "\"/></shares></profiles>";
-}
-
-std::string entityBomb() {
-    std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE profiles [<!ENTITY e0 \"xxxxxxxxxx\">";
-    for (int i = 1; i <= 9; ++i) {
-        xml += "<!ENTITY e" + std::to_string(i) + " \"";
-        for (int k = 0; k < 10; ++k) xml += "&e" + std::to_string(i - 1) + ";";
-        xml += "\">";
-    }
-    return xml + "]><profiles><profile name=\"&e9;\" resultTo=\"Clipboard\" QuoteSpaces=\"true\"/>"
-                 "</profiles>";
-}
-
-struct BadInput {
-    const char* label;
-    std::string (*make)();
-    int fileProfiles;  // profiles after the two built-in ones
-    int globalShares;
-};
+using badinput::BadInput;
+using badinput::longAttributes;
 
 TEST_CASE(badInputLeavesTheBuiltInProfiles) {
-    const BadInput inputs[] = {
-        {"garbage", garbage, 0, 0},
-        {"tenMegabytes", tenMegabytes, 1, 250000},
-        {"deepNesting", deepNesting, 0, 0},
-        {"manyProfiles", manyProfiles, 10000, 0},
-        {"longAttributes", longAttributes, 1, 1},
-        {"entityBomb", entityBomb, 0, 0},
-    };
     const std::string folder = wc::makeTempDir();
     hostInfo().GetMsg = fakeGetMsg;
-    for (const BadInput& input : inputs) {
+    for (const BadInput& input : badinput::kBadInputs) {
         SCOPE("%s", input.label);
         const std::string path = folder + "\\" + input.label + ".xml";
         REQUIRE(wc::writeFile(path, input.make()));
