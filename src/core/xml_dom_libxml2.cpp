@@ -97,24 +97,6 @@ int32_t nodeCount(const xmlXPathObject* result) {
 
 }  // namespace
 
-XmlNode::XmlNode(XmlNode&& other) noexcept : node_(other.node_), owner_(other.owner_) {
-    other.node_ = nullptr;
-    other.owner_ = nullptr;
-}
-
-XmlNode& XmlNode::operator=(XmlNode&& other) noexcept {
-    if (this != &other) {
-        reset();
-        node_ = other.node_;
-        owner_ = other.owner_;
-        other.node_ = nullptr;
-        other.owner_ = nullptr;
-    }
-    return *this;
-}
-
-XmlNode::~XmlNode() { reset(); }
-
 void XmlNode::reset() {
     releaseHolder(owner_);
     node_ = nullptr;
@@ -160,24 +142,6 @@ bool XmlNode::attribute(const char* name, SharedString& value) const {
     }
     return false;
 }
-
-XmlNodeList::XmlNodeList(XmlNodeList&& other) noexcept : list_(other.list_), owner_(other.owner_) {
-    other.list_ = nullptr;
-    other.owner_ = nullptr;
-}
-
-XmlNodeList& XmlNodeList::operator=(XmlNodeList&& other) noexcept {
-    if (this != &other) {
-        reset();
-        list_ = other.list_;
-        owner_ = other.owner_;
-        other.list_ = nullptr;
-        other.owner_ = nullptr;
-    }
-    return *this;
-}
-
-XmlNodeList::~XmlNodeList() { reset(); }
 
 void XmlNodeList::reset() {
     if (list_) xmlXPathFreeObject(static_cast<xmlXPathObjectPtr>(list_));

@@ -71,24 +71,6 @@ IXMLDOMNode* asNode(void* node) { return static_cast<IXMLDOMNode*>(node); }
 
 }  // namespace
 
-XmlNode::XmlNode(XmlNode&& other) noexcept : node_(other.node_), owner_(other.owner_) {
-    other.node_ = nullptr;
-    other.owner_ = nullptr;
-}
-
-XmlNode& XmlNode::operator=(XmlNode&& other) noexcept {
-    if (this != &other) {
-        reset();
-        node_ = other.node_;
-        owner_ = other.owner_;
-        other.node_ = nullptr;
-        other.owner_ = nullptr;
-    }
-    return *this;
-}
-
-XmlNode::~XmlNode() { reset(); }
-
 // The component keeps its document alive for its nodes; owner_ stays unused here.
 void XmlNode::reset() {
     if (node_) asNode(node_)->Release();
@@ -138,24 +120,6 @@ bool XmlNode::attribute(const char* name, SharedString& value) const {
     value = wideToAnsi(text.v.bstrVal, static_cast<int>(SysStringLen(text.v.bstrVal)));
     return true;
 }
-
-XmlNodeList::XmlNodeList(XmlNodeList&& other) noexcept : list_(other.list_), owner_(other.owner_) {
-    other.list_ = nullptr;
-    other.owner_ = nullptr;
-}
-
-XmlNodeList& XmlNodeList::operator=(XmlNodeList&& other) noexcept {
-    if (this != &other) {
-        reset();
-        list_ = other.list_;
-        owner_ = other.owner_;
-        other.list_ = nullptr;
-        other.owner_ = nullptr;
-    }
-    return *this;
-}
-
-XmlNodeList::~XmlNodeList() { reset(); }
 
 void XmlNodeList::reset() {
     if (list_) static_cast<IXMLDOMNodeList*>(list_)->Release();
