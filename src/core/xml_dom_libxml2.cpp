@@ -175,8 +175,12 @@ bool XmlDocument::create() {
     return true;
 }
 
+static void silentError(void*, const char*, ...) {}
+
 bool XmlDocument::load(const char* path) {
     if (!node_) throw XmlError{kNullNode};
+    // The module writes no log: a missing file must not reach stderr through libxml2's I/O.
+    xmlSetGenericErrorFunc(nullptr, silentError);
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) throw XmlError{kFailure};
     // No network, no huge-input allowance: the parser's own depth and size limits stay on.
