@@ -45,12 +45,27 @@ if(HOST_SOURCES)
   add_library(host_double STATIC ${HOST_SOURCES})
   target_include_directories(host_double PUBLIC ${CMAKE_SOURCE_DIR}/host)
   target_link_libraries(host_double PUBLIC ravelin_parts)
+  # The plug-in ravelin-host loads without --dll: the language files of the source tree.
+  target_compile_definitions(host_double PRIVATE RAVELIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   if(EXISTS ${CMAKE_SOURCE_DIR}/host/main.cpp)
     add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
     target_link_libraries(ravelin-host PRIVATE host_double)
     add_test(NAME host.info COMMAND ravelin-host --dll ${CMAKE_SOURCE_DIR}/lang/Ravelin.dll info)
     set_tests_properties(host.info PROPERTIES
                          PASS_REGULAR_EXPRESSION "PluginMenuStringsNumber=1.*plug-in menu \"Ravelin\".*unloaded")
+    # The demo and the interactive host (driven in tmux) on the stand-in's demo machine, and
+    # the package's sample configuration read by the plug-in.
+    add_test(NAME host.demo COMMAND bash ${CMAKE_SOURCE_DIR}/tests/demo/demo_test.sh
+             $<TARGET_FILE:ravelin-host>)
+    add_test(NAME host.interactive_terminal
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/terminal/interactive_test.sh native
+                     $<TARGET_FILE:ravelin-host>)
+    add_test(NAME package.sample_config
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/sample_config_test.sh native
+                     ${CMAKE_SOURCE_DIR}/lang ${CMAKE_SOURCE_DIR}/package/config.sample.xml
+                     $<TARGET_FILE:ravelin-host>)
+    set_tests_properties(host.demo host.interactive_terminal package.sample_config PROPERTIES
+                         TIMEOUT 120)
   endif()
 endif()
 

@@ -39,6 +39,10 @@ add_custom_command(TARGET Ravelin POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E tar cf ${CMAKE_SOURCE_DIR}/dist/Ravelin.zip --format=zip Ravelin
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
 
+# The package holds exactly the folder Ravelin with the five files.
+add_test(NAME package.zip_contents
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/zip_test.sh ${CMAKE_SOURCE_DIR}/dist/Ravelin.zip)
+
 # A netapi32.dll of our own for the tests, loaded in place of the system's; never shipped.
 file(GLOB NETAPI_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/netapi_double/*.cpp)
 if(NETAPI_DOUBLE_SOURCES)
@@ -63,6 +67,24 @@ if(HOST_SOURCES)
              "Software\\Ravelin Host Test\\Plugins" info WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     set_tests_properties(host.info PROPERTIES RESOURCE_LOCK wine_machine
                          PASS_REGULAR_EXPRESSION "PluginMenuStringsNumber=1.*plug-in menu \"Ravelin\".*unloaded")
+    # The demo and the interactive host (driven in tmux) on the packaged DLL, in a prefix of
+    # their own with Wine's own netapi32, as scripts/demo.sh runs them.
+    set(RAVELIN_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
+    add_test(NAME host.demo COMMAND bash ${CMAKE_SOURCE_DIR}/tests/demo/demo_test.sh
+             ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host> --dll ${RAVELIN_DIST}/Ravelin.dll)
+    add_test(NAME host.interactive_terminal
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/terminal/interactive_test.sh wine
+                     ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host>
+                     --dll ${RAVELIN_DIST}/Ravelin.dll)
+    set_tests_properties(host.demo host.interactive_terminal PROPERTIES
+                         ENVIRONMENT "RAVELIN_WINEPREFIX=${CMAKE_BINARY_DIR}/demo-prefix;RAVELIN_NETAPI=system"
+                         RESOURCE_LOCK demo_machine TIMEOUT 300)
+    # The package's sample configuration, copied to config.xml, read by the real DLL.
+    add_test(NAME package.sample_config
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/sample_config_test.sh windows
+                     ${RAVELIN_DIST} ${CMAKE_SOURCE_DIR}/package/config.sample.xml
+                     ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host>)
+    set_tests_properties(package.sample_config PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
   endif()
 endif()
 

@@ -135,6 +135,16 @@ std::string toOem(const std::u16string& text) {
     return out;
 }
 
+HostAnswer respond(HostResponder& responder, const MenuCall& call) {
+    return responder.answerMenu(call);
+}
+HostAnswer respond(HostResponder& responder, const MessageCall& call) {
+    return responder.answerMessage(call);
+}
+HostAnswer respond(HostResponder& responder, const DialogCall& call) {
+    return responder.answerDialog(call);
+}
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -327,6 +337,13 @@ HostAnswer HostDouble::nextAnswer() {
     return answer;
 }
 
+// The queue first; a responder only for calls the script does not answer.
+template <class Call>
+HostAnswer HostDouble::answerFor(const Call& call) {
+    if (!answers_.empty() || !responder_) return nextAnswer();
+    return respond(*responder_, call);
+}
+
 void HostDouble::clearRecords() {
     getMsgs.clear();
     menus.clear();
@@ -437,7 +454,7 @@ int WINAPI HostDouble::menuService(intptr_t moduleNumber, int x, int y, int maxH
     call.breakCodeNull = breakCode == nullptr;
     call.itemsNumber = itemsNumber;
     for (int i = 0; items && i < itemsNumber; ++i) call.items.push_back(items[i]);
-    call.result = host->nextAnswer().index;
+    call.result = host->answerFor(call).index;
     if (breakCode) *breakCode = -1;  // closed by Enter or Esc, not by a break key
     host->menus.push_back(call);
     host->sequence.push_back({HostCallKind::Menu, host->menus.size() - 1});
@@ -456,7 +473,7 @@ int WINAPI HostDouble::messageService(intptr_t moduleNumber, DWORD flags, const 
     call.itemsNumber = itemsNumber;
     call.buttonsNumber = buttonsNumber;
     for (int i = 0; items && i < itemsNumber; ++i) call.lines.push_back(HostText::of(items[i]));
-    call.result = host->nextAnswer().index;
+    call.result = host->answerFor(call).index;
     host->messageBoxes.push_back(call);
     host->sequence.push_back({HostCallKind::Message, host->messageBoxes.size() - 1});
     return call.result;
@@ -476,7 +493,7 @@ int WINAPI HostDouble::dialogService(intptr_t moduleNumber, int x1, int y1, int 
     call.helpTopic = HostText::of(helpTopic);
     call.itemsNumber = itemsNumber;
     for (int i = 0; items && i < itemsNumber; ++i) call.items.push_back(items[i]);
-    HostAnswer answer = host->nextAnswer();
+    HostAnswer answer = host->answerFor(call);
     // The user flips check boxes; disabled ones and other items do not react.
     for (int index : answer.toggles) {
         bool box = items && index >= 0 && index < itemsNumber && items[index].Type == DI_CHECKBOX &&

@@ -127,6 +127,16 @@ struct PluginInfoCall {
     std::vector<std::string> pluginMenu, configMenu, diskMenu;
 };
 
+// Answers the Menu, Message and Dialog calls that find no scripted answer queued: a person at
+// the keyboard (ravelin-host interactive). The record holds everything but the result.
+class HostResponder {
+public:
+    virtual ~HostResponder() = default;
+    virtual HostAnswer answerMenu(const MenuCall& call) = 0;
+    virtual HostAnswer answerMessage(const MessageCall& call) = 0;
+    virtual HostAnswer answerDialog(const DialogCall& call) = 0;  // call.items as handed over
+};
+
 enum class HostCallKind { GetMsg, Menu, Message, Dialog, Control };
 
 struct HostCallRef {
@@ -169,6 +179,8 @@ public:
     void setPanel(const PanelSetup& panel) { panel_ = panel; }
     void queueAnswer(int index, std::vector<int> toggles = {});
     size_t pendingAnswers() const { return answers_.size(); }
+    // Asked when the queue is empty (none: such a call is cancelled and counted).
+    void setResponder(HostResponder* responder) { responder_ = responder; }
 
     // The host's side of the life cycle. load(): loads the module, reads the .lng files of its
     // folder, calls SetStartupInfo with a 372-byte record. False when the module cannot load.
@@ -225,6 +237,8 @@ public:
 private:
     static HostDouble* serving(intptr_t moduleNumber);
     HostAnswer nextAnswer();
+    template <class Call>
+    HostAnswer answerFor(const Call& call);
     void loadLanguage();
     int fillPanel(PanelInfo* info);
 
@@ -235,6 +249,7 @@ private:
     std::vector<std::string> messages_;
     PanelSetup panel_;
     std::deque<HostAnswer> answers_;
+    HostResponder* responder_ = nullptr;
     alignas(8) unsigned char startup_[kStartupInfoSize];
     std::vector<PluginPanelItem> panelItems_, selectedItems_;
 };

@@ -1,7 +1,9 @@
 // ravelin-host: the console host double as a program. Loads the plug-in, runs one command
 // against a described panel and scripted answers, and prints every host call and what the
-// plug-in delivered.
+// plug-in delivered; or runs the demo, or the host at the keyboard (console_commands.h).
+#include "console_commands.h"
 #include "host_double.h"
+#include "machine.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,19 +23,27 @@ const char* const kUsage =
     "              options, call ExitFAR and unload\n"
     "  convert     pick the plug-in from the plug-ins menu (OpenPlugin) on the described panel\n"
     "  configure   pick the plug-in's configuration item (Configure)\n"
+    "  demo        the demo: a demo machine (folders, shares, SUBST, config.xml beside a\n"
+    "              copy of the plug-in's folder), each profile on a selection, an error\n"
+    "  interactive the host at the keyboard: pick the folder and the items, run the plug-in\n"
+    "              or its dialog, answer the menu and the boxes (\"help\" lists the commands)\n"
     "\n"
     "Options:\n"
     "  --dll PATH          the plug-in (Windows build: the DLL to load; native build: the\n"
-    "                      ModuleName to pass, its folder holding the .lng files)\n"
+    "                      ModuleName to pass, its folder holding the .lng files); default:\n"
+    "                      the build's own (Windows: Ravelin.dll beside this program)\n"
+    "  --demo-machine      interactive: make the demo machine first and load its copy\n"
     "  --root-key KEY      RootKey handed over (default Software\\Far Manager\\Plugins)\n"
     "  --language NAME     the host's language (default English)\n"
     "  --set NAME=N        store option NAME as REG_DWORD N before loading\n"
     "  --clear-options     remove the stored options before loading\n"
     "  --shares FILE       the network share listing: NAME|TYPE|PATH lines\n"
-    "  --verbose           also print every GetMsg call\n"
+    "  --subst X:=FOLDER   a SUBST drive, defined in this process for the run (repeatable)\n"
+    "  --verbose           also print every GetMsg call (interactive: every host call)\n"
     "\n"
     "Panel (convert):\n"
-    "  --dir DIR           the panel's folder (CurDir, default C:\\)\n"
+    "  --dir DIR           the panel's folder (CurDir, default C:\\; interactive: the\n"
+    "                      current folder, or C:\\Data\\Reports on the demo machine)\n"
     "  --item NAME         a file of the panel (in order); --folder NAME a folder\n"
     "  --select NAME       select an item (added as a file when not listed)\n"
     "  --cursor NAME       the item under the cursor (default \"..\")\n"
@@ -46,13 +56,16 @@ const char* const kUsage =
     "  --answer N:I,J      for a dialog: flip check box items I and J, then close with item N\n";
 
 struct Options {
-    std::string dll = "Ravelin.dll";
+    std::string dll;
     std::string rootKey = HostDouble::kDefaultRootKey;
     std::string language = "English";
     std::vector<std::pair<std::string, DWORD>> sets;
     bool clearOptions = false;
     std::string shares;
+    std::vector<std::pair<std::string, std::string>> substs;  // drive, folder
     bool verbose = false;
+    bool demoMachine = false;
+    bool dirGiven = false;
     std::string command;
     PanelSetup panel;
     bool presetClipboard = false;
@@ -124,10 +137,21 @@ bool parse(int argc, char** argv, Options* options) {
             options->clearOptions = true;
         } else if (arg == "--shares") {
             if (!value(&options->shares)) return false;
+        } else if (arg == "--subst") {
+            if (!value(&text)) return false;
+            size_t eq = text.find('=');
+            if (eq != 2 || text[1] != ':') {
+                fprintf(stderr, "ravelin-host: --subst wants X:=FOLDER\n");
+                return false;
+            }
+            options->substs.emplace_back(text.substr(0, 2), text.substr(3));
         } else if (arg == "--verbose") {
             options->verbose = true;
         } else if (arg == "--dir") {
             if (!value(&options->panel.curDir)) return false;
+            options->dirGiven = true;
+        } else if (arg == "--demo-machine") {
+            options->demoMachine = true;
         } else if (arg == "--item" || arg == "--folder") {
             if (!value(&text)) return false;
             PanelEntry item;
@@ -174,6 +198,7 @@ bool parse(int argc, char** argv, Options* options) {
         fprintf(stderr, "%s", kUsage);
         return false;
     }
+    if (options->dll.empty()) options->dll = machine::defaultPlugin();
     return true;
 }
 
@@ -409,7 +434,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : commands) {
         if (options.command == entry.name) command = &entry.run;
     }
-    if (!command) {
+    bool console = options.command == "demo" || options.command == "interactive";
+    if (!command && !console) {
         fprintf(stderr, "ravelin-host: unknown command %s\n%s", options.command.c_str(), kUsage);
         return 2;
     }
@@ -425,10 +451,34 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    HostDouble host(makePluginModule(options.dll));
-    host.setRootKey(options.rootKey);
-    host.setLanguage(options.language);
-    for (const HostAnswer& answer : options.answers) host.queueAnswer(answer.index, answer.toggles);
-    CallPrinter printer(host, options.verbose);
-    return (*command)(host, options, printer);
+    if (console) {
+        ConsoleOptions settings;
+        settings.substs = options.substs;
+        settings.dll = options.dll;
+        settings.rootKey = options.rootKey;
+        settings.language = options.language;
+        settings.folder =
+            options.dirGiven ? machine::argumentText(options.panel.curDir) : std::string();
+        settings.demoMachine = options.demoMachine;
+        settings.verbose = options.verbose;
+        return options.command == "demo" ? runDemo(settings) : runInteractive(settings);
+    }
+    // SUBST drives live in the system (Wine: the wineserver) until this process removes them.
+    for (const auto& subst : options.substs) {
+        if (!machine::defineSubst(subst.first, subst.second)) {
+            fprintf(stderr, "ravelin-host: cannot define %s\n", subst.first.c_str());
+        }
+    }
+    int status = 0;
+    {
+        HostDouble host(makePluginModule(options.dll));
+        host.setRootKey(options.rootKey);
+        host.setLanguage(options.language);
+        for (const HostAnswer& answer : options.answers)
+            host.queueAnswer(answer.index, answer.toggles);
+        CallPrinter printer(host, options.verbose);
+        status = (*command)(host, options, printer);
+    }
+    for (const auto& subst : options.substs) machine::removeSubst(subst.first, subst.second);
+    return status;
 }

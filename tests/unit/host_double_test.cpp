@@ -309,6 +309,56 @@ TEST_F(HostDoubleTest, DialogTogglesOnlyEnabledCheckBoxes) {
     EXPECT_STREQ(call.items[3].Data, "OK");
 }
 
+// The keyboard of the interactive host: asked only when the queue is empty, shown the call as
+// the plug-in made it, and its dialog toggles go through the same rules as scripted ones.
+TEST_F(HostDoubleTest, ResponderAnswersWhatTheQueueDoesNot) {
+    struct Keyboard : HostResponder {
+        std::vector<std::string> seen;
+        HostAnswer answerMenu(const MenuCall& call) override {
+            seen.push_back("menu " + call.title.text + " " + std::to_string(call.itemsNumber));
+            return HostAnswer{1, {}};
+        }
+        HostAnswer answerMessage(const MessageCall& call) override {
+            seen.push_back("message " + call.lines[1].text);
+            return HostAnswer{-1, {}};
+        }
+        HostAnswer answerDialog(const DialogCall& call) override {
+            seen.push_back("dialog selected=" + std::to_string(call.items[0].Selected));
+            return HostAnswer{1, {0, 1}};
+        }
+    } keyboard;
+    HostDouble& h = start();
+    h.setResponder(&keyboard);
+    h.queueAnswer(0);
+    FarMenuItem menu[2] = {};
+    const char* lines[] = {"Title", "line", "OK"};
+    FarDialogItem dialog[2] = {};
+    dialog[0].Type = DI_CHECKBOX;
+    dialog[1].Type = DI_BUTTON;
+    int results[4] = {};
+    run([&](const PluginStartupInfo& info) {
+        results[0] = info.Menu(info.ModuleNumber, -1, -1, 0, 0, "M", "", "", nullptr, nullptr,
+                               menu, 2);
+        results[1] = info.Menu(info.ModuleNumber, -1, -1, 0, 0, "N", "", "", nullptr, nullptr,
+                               menu, 2);
+        results[2] = info.Message(info.ModuleNumber, FMSG_WARNING, "", lines, 3, 1);
+        results[3] = info.Dialog(info.ModuleNumber, -1, -1, 20, 5, "", dialog, 2);
+    });
+    h.setResponder(nullptr);
+    EXPECT_EQ(results[0], 0);  // from the queue
+    EXPECT_EQ(results[1], 1);
+    EXPECT_EQ(results[2], -1);
+    EXPECT_EQ(results[3], 1);
+    EXPECT_EQ(keyboard.seen,
+              (std::vector<std::string>{"menu N 2", "message line", "dialog selected=0"}));
+    EXPECT_EQ(dialog[0].Selected, 1);
+    ASSERT_EQ(h.dialogs.size(), 1u);
+    EXPECT_EQ(h.dialogs[0].toggled, (std::vector<int>{0}));
+    EXPECT_EQ(h.dialogs[0].refused, (std::vector<int>{1}));
+    EXPECT_EQ(h.unansweredCalls, 0);
+    EXPECT_EQ(h.menus[1].result, 1);
+}
+
 TEST_F(HostDoubleTest, StoredOptionsAreReadInTheirOrder) {
     writeStoredOption("Software\\Far Manager\\Plugins", "enumNet", 7);
     std::vector<StoredOption> options = readStoredOptions("Software\\Far Manager\\Plugins");

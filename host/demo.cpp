@@ -1,0 +1,279 @@
+// ravelin-host demo: the plug-in in the console host on the demo machine, one profile after
+// the other, with the screens the host shows, its calls in short and what was delivered.
+#include "console_commands.h"
+#include "console_view.h"
+#include "demo_machine.h"
+#include "host_double.h"
+#include "machine.h"
+
+#include <stdio.h>
+
+#include <chrono>
+
+namespace {
+
+struct DemoStep {
+    const char* title;  // UTF-8, as every text here
+    const char* note;
+    const char* folder;
+    std::vector<const char*> selected;
+    const char* cursor;
+    int menuAnswer;          // the menu's index: 0 and 1 built in, 2 the separator, then config.xml
+    std::vector<int> boxes;  // answers to the boxes that follow
+    bool drawMenu;
+};
+
+const DemoStep kSteps[] = {
+    {"Network path to the clipboard", "a built-in profile; DATA comes from the registry share key",
+     "C:\\Data\\Reports", {"May.txt", "June.txt"}, "", 0, {}, true},
+    {"Network path to the command line, on the SUBST drive S:",
+     "S: stands for C:\\Data: the plug-in resolves it before it looks for the share",
+     "S:\\Reports", {"May.txt", "June.txt"}, "", 1, {}, false},
+    {"File URL to the clipboard", "pattern file://$1, replace \\ with / and a space with %20",
+     "C:\\Data\\Annual Reports", {"Summary 2023.txt"}, "", 3, {}, false},
+    {"Forward slashes to the clipboard, in a folder with a non-ASCII name",
+     "the share Données comes from config.xml; each format in its own code page",
+     "C:\\Données", {"Café.txt"}, "", 4, {}, false},
+    {"Quoted path to the command line", "QuoteSpaces=\"true\": a path with a space is quoted",
+     "C:\\Data\\Annual Reports", {"Summary 2023.txt", "Budget.xls"}, "", 5, {}, false},
+    {"Project server: a profile with its own shares",
+     "only its shares and its computerName count;\n"
+     "nothing selected and the cursor on \"..\": the folder itself, with a trailing backslash",
+     "C:\\Projects\\Website", {}, "", 6, {}, false},
+    {"An unshared folder", "no share holds C:\\Private: the warning box, and the clipboard "
+     "keeps what it held",
+     "C:\\Private", {"diary.txt"}, "", 0, {0}, false},
+};
+
+int gHeading = 0;
+
+void heading(const std::string& title) {
+    std::string line = std::to_string(++gHeading) + ". " + title;
+    say("\n%s\n%s\n", line.c_str(), std::string(static_cast<size_t>(columns(line)), '-').c_str());
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) return lines;
+        start = end + 2;
+    }
+}
+
+// The letters outside ASCII with their codes in that format, e.g. "é = 0x82".
+std::string codes(const std::string& bytes, bool oem) {
+    std::string out, seen;
+    for (unsigned char c : bytes) {
+        if (c < 0x80 || seen.find(static_cast<char>(c)) != std::string::npos) continue;
+        seen += static_cast<char>(c);
+        std::string letter(1, static_cast<char>(c));
+        char code[16];
+        snprintf(code, sizeof(code), " = 0x%02X", c);
+        out += (out.empty() ? "" : ", ") + (oem ? oemToUtf8(letter) : ansiToUtf8(letter)) + code;
+    }
+    return out;
+}
+
+std::string codes(const std::u16string& text) {
+    std::string out;
+    std::u16string seen;
+    for (char16_t c : text) {
+        if (c < 0x80 || seen.find(c) != std::u16string::npos) continue;
+        seen += c;
+        char code[16];
+        snprintf(code, sizeof(code), " = U+%04X", static_cast<unsigned>(c));
+        out += (out.empty() ? "" : ", ") + encodeUtf8(std::u16string(1, c)) + code;
+    }
+    return out;
+}
+
+void showFormat(const char* name, const std::vector<std::string>& lines, const std::string& note) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (i == 0 && !note.empty()) line += "      (" + note + ")";
+        say("     %-15s %s\n", i == 0 ? name : "", line.c_str());
+    }
+}
+
+std::string clipboardOem() {
+    std::string text;
+    return hostClipboardText(CF_OEMTEXT, &text) ? text : std::string();
+}
+
+void showClipboard(const std::string& before) {
+    std::string oem, ansi;
+    std::u16string wide;
+    bool hasOem = hostClipboardText(CF_OEMTEXT, &oem);
+    bool hasAnsi = hostClipboardText(CF_TEXT, &ansi);
+    bool hasWide = hostClipboardUnicode(&wide);
+    if (hasOem && oem == before) {
+        say("   clipboard, unchanged:\n");
+        showFormat("CF_OEMTEXT", splitLines(oemToUtf8(oem)), std::string());
+        return;
+    }
+    say("   clipboard:\n");
+    std::string shown = oemToUtf8(oem);
+    showFormat("CF_OEMTEXT", hasOem ? splitLines(shown) : std::vector<std::string>{"(none)"},
+               codes(oem, true));
+    bool plain = codes(oem, true).empty();
+    std::string ansiShown = ansiToUtf8(ansi), wideShown = encodeUtf8(wide);
+    if (plain && hasAnsi && hasWide && ansiShown == shown && wideShown == shown) {
+        say("     %-15s the same text\n", "CF_TEXT");
+        say("     %-15s the same text\n", "CF_UNICODETEXT");
+        return;
+    }
+    showFormat("CF_TEXT", hasAnsi ? splitLines(ansiShown) : std::vector<std::string>{"(none)"},
+               codes(ansi, false));
+    showFormat("CF_UNICODETEXT",
+               hasWide ? splitLines(wideShown) : std::vector<std::string>{"(none)"}, codes(wide));
+}
+
+void showCalls(const HostDouble& host, bool withMenu) {
+    for (const HostCallRef& ref : host.sequence) {
+        std::string line = compactCall(host, ref);
+        if (line.empty()) continue;
+        say("     %s\n", line.c_str());
+        if (ref.kind == HostCallKind::Menu && withMenu) {
+            const MenuCall& call = host.menus[ref.index];
+            sayLines(drawMenu(call, false, call.result), "       ");
+        } else if (ref.kind == HostCallKind::Message) {
+            sayLines(drawMessage(host.messageBoxes[ref.index], false), "       ");
+        }
+    }
+}
+
+PanelSetup panelFor(const DemoStep& step) {
+    PanelSetup panel;
+    panel.curDir = utf8ToOem(step.folder);
+    listPanel(panel.curDir, &panel.items);
+    for (const char* name : step.selected) {
+        std::string oem = utf8ToOem(name);
+        for (PanelEntry& item : panel.items) {
+            if (item.name == oem) item.selected = true;
+        }
+    }
+    panel.cursor = utf8ToOem(step.cursor);
+    return panel;
+}
+
+bool runStep(HostDouble& host, const DemoStep& step) {
+    heading(step.title);
+    std::string note = step.note;
+    for (size_t start = 0; start < note.size();) {
+        size_t end = note.find('\n', start);
+        say("   %s\n", note.substr(start, end - start).c_str());
+        start = end == std::string::npos ? note.size() : end + 1;
+    }
+    PanelSetup panel = panelFor(step);
+    sayLines(drawPanel(panel, false), "   ");
+    std::string before = clipboardOem();
+    host.clearRecords();
+    host.setPanel(panel);
+    host.queueAnswer(step.menuAnswer);
+    for (int answer : step.boxes) host.queueAnswer(answer);
+    say("   F11, Ravelin: OpenPlugin(1, 0)\n");
+    HANDLE result = host.openPlugin(1, 0);
+    showCalls(host, step.drawMenu);
+    say("   OpenPlugin -> %s\n",
+        result == INVALID_HANDLE_VALUE ? "INVALID_HANDLE_VALUE" : "a panel");
+    if (host.commandLineSet) {
+        say("   command line:  %s\n", oemToUtf8(host.commandLine).c_str());
+    } else {
+        showClipboard(before);
+    }
+    bool scripted = host.unansweredCalls == 0 && host.pendingAnswers() == 0;
+    if (!scripted) say("   note: the plug-in asked other questions than the demo expected\n");
+    return scripted;
+}
+
+void runDialog(HostDouble& host) {
+    heading("The options dialog (Configure), closed with Esc");
+    say("   the plug-ins configuration menu, Ravelin: Configure(0)\n");
+    host.clearRecords();
+    host.queueAnswer(-1);
+    int result = host.configure(0);
+    for (const HostCallRef& ref : host.sequence) {
+        std::string line = compactCall(host, ref);
+        if (line.empty()) continue;
+        say("     %s\n", line.c_str());
+        if (ref.kind == HostCallKind::Dialog) {
+            const DialogCall& call = host.dialogs[ref.index];
+            sayLines(drawDialog(call, call.items, false), "     ");
+        }
+    }
+    say("   Configure -> %d: %s\n", result, result ? "options stored" : "nothing stored");
+}
+
+}  // namespace
+
+int runDemo(const ConsoleOptions& options) {
+    auto started = std::chrono::steady_clock::now();
+    machine::startTerminal();
+    say("Ravelin demo: the plug-in in the console host, on a demo machine\n");
+    say("================================================================\n");
+
+    DemoMachine demo;
+    std::string error;
+    heading("The demo machine");
+    if (!setUpDemoMachine(options.dll, options.rootKey, &demo, &error)) {
+        say("   cannot set up the demo machine: %s\n", error.c_str());
+        tearDownDemoMachine();
+        return 1;
+    }
+    sayLines(describeDemoMachine(demo, options.rootKey), "   ");
+
+    heading("config.xml beside the plug-in");
+    std::vector<std::string> config;
+    const std::string& xml = demoConfigXml();
+    for (size_t start = 0; start < xml.size();) {
+        size_t end = xml.find('\n', start);
+        config.push_back("| " + xml.substr(start, end - start));
+        start = end == std::string::npos ? xml.size() : end + 1;
+    }
+    sayLines(config, "   ");
+
+    heading("The host loads the plug-in");
+    HostDouble host(makePluginModule(demo.pluginDll));
+    host.setRootKey(options.rootKey);
+    host.setLanguage(options.language);
+    if (!host.load()) {
+        say("   cannot load %s: %s\n", ansiToUtf8(demo.pluginDll).c_str(),
+            host.module().error().c_str());
+        tearDownDemoMachine();
+        return 1;
+    }
+    std::string language = host.languageFile();
+    say("   module          %s (the five entry points found)\n",
+        oemToUtf8(host.module().moduleName()).c_str());
+    say("   language file   %s (%d messages; the host's language: %s)\n",
+        language.substr(language.find_last_of("\\/") + 1).c_str(),
+        static_cast<int>(host.messages().size()), options.language.c_str());
+    say("   SetStartupInfo(StructSize %d, ModuleName as above, RootKey \"%s\")\n",
+        HostDouble::kStartupInfoSize, options.rootKey.c_str());
+    PluginInfoCall info = host.getPluginInfo();
+    say("   GetPluginInfo -> plug-ins menu \"%s\", configuration menu \"%s\"\n",
+        info.pluginMenu.empty() ? "" : oemToUtf8(info.pluginMenu[0]).c_str(),
+        info.configMenu.empty() ? "" : oemToUtf8(info.configMenu[0]).c_str());
+
+    bool ok = true;
+    for (const DemoStep& step : kSteps) ok = runStep(host, step) && ok;
+    runDialog(host);
+
+    heading("The host quits");
+    host.exitFar();
+    host.unload();
+    say("   ExitFAR, then the plug-in is unloaded\n");
+    tearDownDemoMachine();
+    if (host.wrongModuleNumbers) {
+        say("   warning: %d calls passed a ModuleNumber that is not the host's\n",
+            host.wrongModuleNumbers);
+        ok = false;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                         .count();
+    say("\nDemo done in %.1f s%s.\n", seconds, ok ? "" : ", with surprises (see the notes above)");
+    return ok ? 0 : 1;
+}

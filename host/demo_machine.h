@@ -1,0 +1,34 @@
+// The demo machine: a few folders under C:\ (one with spaces, one with a non-ASCII name), a
+// share in the server's registry key, a share and profiles in config.xml beside a copy of the
+// plug-in, a SUBST drive into a shared folder and the option enumReg. Made anew (or over the
+// last one) by the demo and by "interactive --demo-machine".
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct DemoMachine {
+    std::string computerName;  // ANSI, as GetComputerNameA gives it
+    std::string pluginDll;     // the installed copy, to load
+    std::vector<std::string> pluginFiles;
+    DWORD netListResult = 0;  // what the system's NetShareEnum (level 2) answers here
+    DWORD netListEntries = 0;
+    std::string substTarget;  // QueryDosDeviceA("S:")
+};
+
+extern const char* const kDemoStartFolder;  // the folder the interactive panel opens on
+extern const char* const kDemoSubstDrive;
+extern const char* const kDemoSubstTarget;
+
+// dll: the plug-in whose folder is copied. Sets the options under rootKey. False with error.
+bool setUpDemoMachine(const std::string& dll, const std::string& rootKey, DemoMachine* machine,
+                      std::string* error);
+void tearDownDemoMachine();
+
+// Lines (UTF-8) telling what the machine holds.
+std::vector<std::string> describeDemoMachine(const DemoMachine& machine,
+                                             const std::string& rootKey);
+// The demo's config.xml (UTF-8).
+const std::string& demoConfigXml();

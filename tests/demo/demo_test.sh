@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The demo end to end: runs "ravelin-host ... demo" and checks the lines that show what each
+# profile delivered, the SUBST drive, the non-ASCII folder and the unshared folder's box.
+#   demo_test.sh HOST-COMMAND...   (the ravelin-host command line before "demo")
+set -uo pipefail
+# Wine names Unix files in the locale's character set: UTF-8 keeps "Données" a name.
+export LC_ALL=C.UTF-8
+output=$("$@" demo 2>&1)
+status=$?
+[[ -n "${RAVELIN_WINEPREFIX:-}" ]] && bash "$(dirname "$0")/../../scripts/wine-stop" >/dev/null 2>&1
+
+failed=0
+computer=$(awk '$1 == "computer" { print $2; exit }' <<<"$output")
+expect() {  # a line of the output holds this text
+  if ! grep -qF -- "$1" <<<"$output"; then
+    echo "missing: $1"
+    failed=1
+  fi
+}
+[[ $status -eq 0 ]] || { echo "the demo ended with status $status"; failed=1; }
+[[ -n "$computer" ]] || { echo "no computer name in the output"; failed=1; }
+c=$computer
+expect 'NetShareEnum(level 2) -> 50 (not supported)'
+expect 'QueryDosDeviceA("S:") = "\??\C:\Data"'
+expect 'Menu("Ravelin", 7 items) -> 0 "Network path to the &clipboard"'
+expect "CF_OEMTEXT      \\\\$c\\DATA\\Reports\\June.txt"
+expect "                \\\\$c\\DATA\\Reports\\May.txt"
+expect "command line:  \\\\$c\\DATA\\Reports\\June.txt \\\\$c\\DATA\\Reports\\May.txt"
+expect "CF_OEMTEXT      file://$c/DATA/Annual%20Reports/Summary%202023.txt"
+expect "CF_OEMTEXT      //$c/Données/Café.txt      (é = 0x82)"
+expect "CF_TEXT         //$c/Données/Café.txt      (é = 0xE9)"
+expect "CF_UNICODETEXT  //$c/Données/Café.txt      (é = U+00E9)"
+quoted() { printf '"\\\\%s\\DATA\\Annual Reports\\%s"' "$c" "$1"; }
+expect "command line:  $(quoted Budget.xls) $(quoted 'Summary 2023.txt')"
+expect 'CF_OEMTEXT      \\FILESERVER\Projects\Website\'
+expect '║ None of the items could be converted. ║'
+expect 'clipboard, unchanged:'
+expect 'Configure -> 0: nothing stored'
+expect 'ExitFAR, then the plug-in is unloaded'
+if grep -q 'surprises' <<<"$output"; then echo "the demo met surprises"; failed=1; fi
+if [[ $failed -ne 0 ]]; then
+  echo "---- the demo's output:"
+  echo "$output"
+  exit 1
+fi
+echo "demo: all key lines present (computer $computer)"

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The interactive host in a real terminal: tmux runs it on the demo machine, the keys go in as
+# a person types them, and the screen (capture-pane) is checked after each step.
+#   interactive_test.sh native|wine HOST-COMMAND...   (the ravelin-host command line before
+#   "interactive"; wine: it runs under scripts/wine-run, and the console hands Ctrl+D on as a
+#   character, so the end of the input needs Enter there)
+set -uo pipefail
+mode=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+# tmux and Wine both want a UTF-8 locale for the frames and the name "Données".
+export LC_ALL=C.UTF-8
+socket="ravelin-interactive-$$"
+tmx() { tmux -u -L "$socket" "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1
+  [[ -n "${RAVELIN_WINEPREFIX:-}" ]] && bash "$here/../../scripts/wine-stop" >/dev/null 2>&1
+}
+trap cleanup EXIT
+
+command=""
+for name in RAVELIN_WINEPREFIX RAVELIN_NETAPI LC_ALL; do
+  [[ -n "${!name:-}" ]] && command+="$name=$(printf '%q' "${!name}") "
+done
+for arg in "$@"; do command+="$(printf '%q' "$arg") "; done
+command="env $command interactive --demo-machine; echo \"[ravelin-host ended: \$?]\"; sleep 600"
+
+screen() { tmx capture-pane -p -J -S - -E -; }
+# The number of the last line that holds anything: later checks look from there on.
+mark() { screen | awk 'NF { last = NR } END { print last + 0 }'; }
+from=1
+fail() {
+  echo "FAIL: $1"
+  echo "---- the terminal:"
+  screen | awk 'NF { last = NR } { line[NR] = $0 }
+                END { for (i = 1; i <= last; ++i) print line[i] }'
+  exit 1
+}
+# Waits until a line from the last mark on holds the text.
+wait_for() {
+  local text=$1 seconds=${2:-20} i
+  for ((i = 0; i < seconds * 10; ++i)); do
+    if screen | tail -n +"$from" | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  fail "no \"$text\" on the screen after ${seconds}s"
+}
+# Types a line as a person would (the text, then Enter) and waits for the answer's text.
+type_line() {
+  from=$(mark)
+  [[ -n "$1" ]] && tmx send-keys -t demo -l -- "$1"
+  tmx send-keys -t demo Enter
+  shift
+  local text
+  for text in "$@"; do wait_for "$text"; done
+}
+
+tmx new-session -d -s demo -x 160 -y 60 "$command" || fail "tmux would not start"
+wait_for 'C:\Data\Reports>' 120
+wait_for '║   1    June.txt'
+
+# Two files, the built-in clipboard profile.
+type_line '1 2' '2 selected'
+type_line 'go' '║ 1  Network path to the clipboard' '║ 6  Project server' \
+  'Choose 1-6 (Enter: 1), c cancels:'
+type_line '1' 'the clipboard now holds:' '\DATA\Reports\June.txt' '\DATA\Reports\May.txt'
+
+# An unshared folder: a listed file and a typed one; the question after the first, then the box.
+type_line 'cd C:\Private' 'C:\Private>'
+type_line '1' '1 selected'
+type_line 'notes.txt' 'added to the panel as a file' '2 selected'
+type_line 'go' 'Choose 1-6'
+type_line '' 'This item could not be converted. Go on with the next one?' \
+  '1 [ Go on ]  2 [ Stop ]' 'Press 1-2'
+type_line '1' 'None of the items could be converted.' 'Press Enter for the button'
+type_line '' 'the clipboard is unchanged:'
+
+# A folder with spaces reached step by step, the quoted command-line profile.
+type_line 'cd ..' 'C:\>'
+type_line 'cd Data' 'C:\Data>'
+type_line 'cd Annual Reports' 'C:\Data\Annual Reports>'
+type_line 'Summary 2023.txt' '1 selected'
+type_line 'go' 'Choose 1-6'
+type_line '5' 'command line:' 'C:\Data\Annual Reports>"\\' '\DATA\Annual Reports\Summary 2023.txt"'
+
+# The non-ASCII folder by its number, the forward-slash profile.
+type_line 'cd C:\' 'C:\>'
+type_line 'cd 2' 'C:\Données>' '║   1    Café.txt'
+type_line '1' '1 selected'
+type_line 'go' 'Choose 1-6'
+type_line '4' 'the clipboard now holds:' '/Données/Café.txt'
+
+# The menu cancelled: nothing delivered.
+type_line 'go' 'Choose 1-6'
+type_line 'c' 'OpenPlugin -> INVALID_HANDLE_VALUE' 'the clipboard is unchanged:'
+
+# The dialog: a box toggled, the disabled-free OK; then cancelled after a toggle.
+type_line 'config' '║ [ ] Include hidden shares (name$)' \
+  'Toggle a box by its number; Enter or 0: OK, c cancels:'
+type_line '1 3' '║ [x] Include hidden shares (name$)' '║ [x] Take the first matching share'
+type_line '' 'Configure -> 1: the options were stored' \
+  'isHidden=1, isSystem=0, isFirstMatch=1, enumXML=1, enumNet=1, enumReg=1'
+type_line 'config' '║ [x] Include hidden shares (name$)'
+type_line '2' '║ [x] Include special (administrative) shares'
+type_line 'c' 'Configure -> 0: nothing stored'
+
+# The end of the input ends the host cleanly.
+from=$(mark)
+if [[ $mode == wine ]]; then
+  tmx send-keys -t demo C-d Enter
+else
+  tmx send-keys -t demo C-d
+fi
+wait_for '(end of input)'
+wait_for 'ExitFAR; the plug-in is unloaded. Bye.'
+wait_for '[ravelin-host ended: 0]'
+
+# Piped input that ends in the middle of a question: taken as Esc, then the host ends.
+piped=$(printf '1\ngo\n' | env "$@" interactive --demo-machine 2>&1)
+for text in '(end of input: Esc)' 'ExitFAR; the plug-in is unloaded. Bye.'; do
+  if ! grep -qF -- "$text" <<<"$piped"; then
+    echo "FAIL: piped input: no \"$text\""
+    echo "$piped"
+    exit 1
+  fi
+done
+echo "interactive ($mode): every step answered on the terminal"
