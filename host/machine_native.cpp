@@ -94,19 +94,6 @@ void write(const std::string& utf8) {
     fflush(stdout);
 }
 
-bool readLine(std::string* utf8) {
-    utf8->clear();
-    char buffer[1024];
-    bool any = false;
-    while (fgets(buffer, sizeof(buffer), stdin)) {
-        any = true;
-        *utf8 += buffer;
-        if (!utf8->empty() && utf8->back() == '\n') break;
-    }
-    while (!utf8->empty() && (utf8->back() == '\n' || utf8->back() == '\r')) utf8->pop_back();
-    if (*utf8 == "\x04" || *utf8 == "\x1a") return false;  // as the Windows build does
-    return any;
-}
 
 std::string argumentText(const std::string& argument) { return argument; }
 

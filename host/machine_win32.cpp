@@ -77,20 +77,6 @@ void write(const std::string& utf8) {
     }
 }
 
-bool readLine(std::string* utf8) {
-    utf8->clear();
-    char buffer[1024];
-    bool any = false;
-    while (fgets(buffer, sizeof(buffer), stdin)) {
-        any = true;
-        *utf8 += buffer;
-        if (!utf8->empty() && utf8->back() == '\n') break;
-    }
-    while (!utf8->empty() && (utf8->back() == '\n' || utf8->back() == '\r')) utf8->pop_back();
-    // The console hands Ctrl+D and Ctrl+Z on as characters: alone on a line they end the input.
-    if (*utf8 == "\x04" || *utf8 == "\x1a") return false;
-    return any;
-}
 
 std::string argumentText(const std::string& argument) {
     int n = MultiByteToWideChar(CP_ACP, 0, argument.data(), static_cast<int>(argument.size()),
