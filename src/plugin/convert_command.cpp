@@ -73,7 +73,7 @@ void showErrorBox(veError error, int failures, int total) {
         if (failures == total)
             box.addLine(kMsgAllFailed);
         else
-            box.addFormattedLine(kMsgSomeFailed, failures, total);
+            box.addFormattedLine(kMsgSomeFailed, 2, failures, total);
     } else if (error == veNotLocalPath) {
         box.addLine(kMsgNotLocalPath);
     }

@@ -10,6 +10,28 @@ namespace {
 // wvsprintfA writes at most 1024 characters; a box line keeps at most 255 of them.
 constexpr size_t kFormatBuffer = 1025;
 constexpr size_t kFormattedLineMax = 255;
+
+// The language file is the user's to edit: a format is used only when every conversion in it
+// is an integer one and it asks for no more values than are given, since wvsprintfA would
+// otherwise read a number as a text pointer or read past the values.
+bool takesIntegers(const char* format, int valueCount) {
+    int conversions = 0;
+    for (const char* at = format; *at; ++at) {
+        if (*at != '%') continue;
+        ++at;
+        if (*at == '%') continue;
+        while (*at == '-' || *at == '#' || *at == '0' || *at == '+' || *at == ' ') ++at;
+        while (*at >= '0' && *at <= '9') ++at;
+        if (*at == '.') {
+            ++at;
+            while (*at >= '0' && *at <= '9') ++at;
+        }
+        if (*at == 'l' || *at == 'h') ++at;
+        if (*at != 'd' && *at != 'i' && *at != 'u' && *at != 'x' && *at != 'X') return false;
+        ++conversions;
+    }
+    return conversions <= valueCount;
+}
 }  // namespace
 
 MessageBuilder::MessageBuilder(DWORD flags, const char* helpTopic)
@@ -34,16 +56,21 @@ void MessageBuilder::addLine(int message) {
     insertCopy(itemsNumber - buttonsNumber, text, strlen(text));
 }
 
-void MessageBuilder::addFormattedLine(int message, ...) {
+void MessageBuilder::addFormattedLine(int message, int valueCount, ...) {
     va_list values;
-    va_start(values, message);
-    addFormattedLineV(message, values);
+    va_start(values, valueCount);
+    addFormattedLineV(message, valueCount, values);
     va_end(values);
 }
 
-void MessageBuilder::addFormattedLineV(int message, va_list values) {
+void MessageBuilder::addFormattedLineV(int message, int valueCount, va_list values) {
+    const char* format = hostMessage(message);
+    if (!takesIntegers(format, valueCount)) {
+        insertCopy(itemsNumber - buttonsNumber, format, strnlen(format, kFormattedLineMax));
+        return;
+    }
     char* buffer = static_cast<char*>(moduleAlloc(kFormatBuffer));
-    wvsprintfA(buffer, hostMessage(message), values);
+    wvsprintfA(buffer, format, values);
     insertCopy(itemsNumber - buttonsNumber, buffer, strnlen(buffer, kFormattedLineMax));
     moduleFree(buffer);
 }

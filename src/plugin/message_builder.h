@@ -17,9 +17,10 @@ public:
 
     // Lines go before the first button.
     void addLine(int message);
-    // The message text as a wvsprintfA format over the values that follow.
-    void addFormattedLine(int message, ...);
-    void addFormattedLineV(int message, va_list values);
+    // The message text as a wvsprintfA format over the valueCount ints that follow; a text
+    // whose conversions are not integer ones, or more than the values, is shown as it stands.
+    void addFormattedLine(int message, int valueCount, ...);
+    void addFormattedLineV(int message, int valueCount, va_list values);
     // Returns the button's 0-based index among the buttons.
     int addButton(int message);
     // The host's answer: the pressed button, any other value when none.

@@ -507,12 +507,19 @@ TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
         {std::string(250, 'a') + "%d%d", std::string(250, 'a') + "79"},
         {std::string(254, 'a') + "%d%d", std::string(254, 'a') + "7"},
         {std::string(1500, 'b') + "%d", std::string(255, 'b')},
+        {"100%% of %05d/%lx", "100% of 00007/9"},
+        // An edited language file must not make the formatter read texts or extra values.
+        {"%s of %d", "%s of %d"},
+        {"%d of %d (%d)", "%d of %d (%d)"},
+        {"%d of %*d", "%d of %*d"},
+        {"%d %", "%d %"},
+        {std::string(300, 'c') + "%s", std::string(255, 'c')},
     };
     for (const Case& c : cases) {
         host.texts[19] = c.format;
         MessageBuilder builder(FMSG_WARNING, nullptr);
         builder.addButton(3);
-        builder.addFormattedLine(19, 7, 9);
+        builder.addFormattedLine(19, 2, 7, 9);
         ASSERT_EQ(builder.lineCount(), 2);
         EXPECT_EQ(builder.lineTexts()[0], c.expected);
         EXPECT_STREQ(builder.lineTexts()[1], "Msg3");
