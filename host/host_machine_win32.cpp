@@ -15,7 +15,7 @@ bool openClipboard() {
 
 bool hostClipboardText(UINT format, std::string* bytes) {
     bytes->clear();
-    if (!IsClipboardFormatAvailable(format) || !openClipboard()) return false;
+    if (!openClipboard()) return false;
     bool ok = false;
     if (HANDLE data = GetClipboardData(format)) {
         if (const char* text = static_cast<const char*>(GlobalLock(data))) {
@@ -33,7 +33,7 @@ bool hostClipboardText(UINT format, std::string* bytes) {
 
 bool hostClipboardUnicode(std::u16string* text) {
     text->clear();
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !openClipboard()) return false;
+    if (!openClipboard()) return false;
     bool ok = false;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const char16_t* wide = static_cast<const char16_t*>(GlobalLock(data))) {

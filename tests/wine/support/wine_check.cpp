@@ -1,6 +1,8 @@
 // The check framework's runner and the machine helpers of wine_check.h.
 #include "support/wine_check.h"
 
+#include "host_double.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -398,61 +400,18 @@ bool openClipboardRetrying() {
 
 bool clipboardHas(UINT format) { return IsClipboardFormatAvailable(format) != 0; }
 
-bool clipboardBytes(UINT format, std::string* bytes) {
-    bytes->clear();
-    if (!openClipboardRetrying()) return false;
-    bool ok = false;
-    HANDLE data = GetClipboardData(format);
-    if (data) {
-        const char* text = static_cast<const char*>(GlobalLock(data));
-        if (text) {
-            SIZE_T size = GlobalSize(data);
-            size_t n = 0;
-            while (n < size && text[n]) ++n;
-            bytes->assign(text, n);
-            GlobalUnlock(data);
-            ok = true;
-        }
-    }
-    CloseClipboard();
-    return ok;
-}
+// Reading and writing go through the host double's own clipboard code.
+bool clipboardBytes(UINT format, std::string* bytes) { return hostClipboardText(format, bytes); }
 
 bool clipboardWide(std::wstring* text) {
-    text->clear();
-    if (!openClipboardRetrying()) return false;
-    bool ok = false;
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (data) {
-        const wchar_t* wide = static_cast<const wchar_t*>(GlobalLock(data));
-        if (wide) {
-            SIZE_T size = GlobalSize(data) / sizeof(wchar_t);
-            size_t n = 0;
-            while (n < size && wide[n]) ++n;
-            text->assign(wide, n);
-            GlobalUnlock(data);
-            ok = true;
-        }
-    }
-    CloseClipboard();
+    std::u16string wide;
+    bool ok = hostClipboardUnicode(&wide);
+    text->assign(wide.begin(), wide.end());
     return ok;
 }
 
 bool setClipboardBytes(UINT format, const std::string& bytes) {
-    if (!openClipboardRetrying()) return false;
-    EmptyClipboard();
-    bool ok = false;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + 1);
-    if (block) {
-        char* target = static_cast<char*>(GlobalLock(block));
-        memcpy(target, bytes.data(), bytes.size());
-        target[bytes.size()] = 0;
-        GlobalUnlock(block);
-        ok = SetClipboardData(format, block) != nullptr;
-        if (!ok) GlobalFree(block);
-    }
-    CloseClipboard();
-    return ok;
+    return hostClipboardSet(format, bytes);
 }
 
 bool emptyClipboard() {
