@@ -313,6 +313,12 @@ void HostDouble::loadLanguage() {
     messages_ = contents[chosen];
 }
 
+void HostDouble::switchLanguage(const std::string& language) {
+    earlierMessages_.push_back(std::move(messages_));
+    language_ = language;
+    loadLanguage();
+}
+
 // ---- the host -------------------------------------------------------------------------------
 
 const char* const HostDouble::kDefaultRootKey = "Software\\Far Manager\\Plugins";

@@ -173,6 +173,9 @@ public:
     // Set up before load().
     void setRootKey(const std::string& rootKey) { rootKey_ = rootKey; }
     void setLanguage(const std::string& language) { language_ = language; }
+    // The user switching the host's language while the plug-in is loaded: the host reads the
+    // language files again but calls no SetStartupInfo.
+    void switchLanguage(const std::string& language);
     const std::string& rootKey() const { return rootKey_; }
 
     // Scripted answers and the panel, any time.
@@ -247,6 +250,7 @@ private:
     std::string language_ = "English";
     std::string languageFile_;
     std::vector<std::string> messages_;
+    std::vector<std::vector<std::string>> earlierMessages_;  // texts already handed out
     PanelSetup panel_;
     std::deque<HostAnswer> answers_;
     HostResponder* responder_ = nullptr;

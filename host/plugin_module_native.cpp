@@ -38,7 +38,7 @@ public:
 
     bool options(uint8_t flags[6]) const override {
         if (!loaded_) return false;
-        const Settings& s = settings();
+        const Settings& s = module()->settings;
         const uint8_t values[6] = {s.isHidden, s.isSystem, s.isFirstMatch,
                                    s.enumXML,  s.enumNet,  s.enumReg};
         for (int i = 0; i < 6; ++i) flags[i] = values[i];

@@ -23,6 +23,9 @@ public:
     Owned() = default;
     explicit Owned(T* object) : object_(object) {}
     Owned(Owned&& other) noexcept : object_(other.release()) {}
+    // From an owner of a derived class.
+    template <class U>
+    Owned(Owned<U>&& other) noexcept : object_(other.release()) {}  // NOLINT: as pointers do
     Owned& operator=(Owned&& other) noexcept {
         reset(other.release());
         return *this;

@@ -44,6 +44,12 @@ public:
         new (&items_[count_]) T();
         return count_++;
     }
+    // Room for count elements in all, so that appending up to there does not move the array.
+    void reserve(int count) {
+        if (count <= capacity_) return;
+        capacity_ = count;
+        items_ = static_cast<T*>(moduleRealloc(items_, sizeof(T) * capacity_));
+    }
     void clear() {
         for (int i = 0; i < count_; ++i) items_[i].~T();
         count_ = 0;

@@ -7,17 +7,13 @@ constexpr DWORD kQueryBuffer = 256;
 constexpr DWORD kNameChars = 255;
 }  // namespace
 
-RegKeyIterator::~RegKeyIterator() {
-    if (key) RegCloseKey(key);
-}
-
 bool SubkeyIterator::nextSubkey(SharedString& name) {
     DWORD taken = index++;
     char buffer[kQueryBuffer] = {};
     DWORD size = kNameChars;
     FILETIME lastWrite;
     if (!key) return false;
-    if (RegEnumKeyExA(key, taken, buffer, &size, nullptr, nullptr, nullptr, &lastWrite) != 0)
+    if (RegEnumKeyExA(key.get(), taken, buffer, &size, nullptr, nullptr, nullptr, &lastWrite) != 0)
         return false;
     buffer[kQueryBuffer - 1] = 0;
     name = buffer;
@@ -32,13 +28,13 @@ bool ValueIterator::nextValue(SharedString& name, SharedString& data) {
     DWORD dataSize = kNameChars;
     DWORD type = 0;
     if (!key) return false;
-    LONG result = RegEnumValueA(key, taken, nameBuffer, &nameSize, nullptr, &type,
+    LONG result = RegEnumValueA(key.get(), taken, nameBuffer, &nameSize, nullptr, &type,
                                 reinterpret_cast<BYTE*>(dataBuffer), &dataSize);
     if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return false;
     if (result == ERROR_MORE_DATA) {
         // The system leaves the name unwritten when only the data did not fit: ask for it alone.
         nameSize = kNameChars;
-        RegEnumValueA(key, taken, nameBuffer, &nameSize, nullptr, &type, nullptr, nullptr);
+        RegEnumValueA(key.get(), taken, nameBuffer, &nameSize, nullptr, &type, nullptr, nullptr);
     }
     nameBuffer[kQueryBuffer - 1] = 0;
     dataBuffer[kQueryBuffer - 1] = 0;  // the data need not carry its own terminator
@@ -59,38 +55,38 @@ SharedString RegKey::fullPath(const char* subkey) const {
     return path;
 }
 
-HKEY RegKey::open(HKEY root, const char* subkey) const {
+UniqueRegKey RegKey::open(HKEY root, const char* subkey) const {
     HKEY key = nullptr;
     if (RegOpenKeyExA(root, fullPath(subkey).data(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return nullptr;
-    return key;
+        return UniqueRegKey();
+    return UniqueRegKey(key);
 }
 
-HKEY RegKey::create(HKEY root, const char* subkey) const {
+UniqueRegKey RegKey::create(HKEY root, const char* subkey) const {
     HKEY key = nullptr;
     DWORD disposition = 0;
     if (RegCreateKeyExA(root, fullPath(subkey).data(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_WRITE, nullptr, &key, &disposition) != ERROR_SUCCESS)
-        return nullptr;
-    return key;
+        return UniqueRegKey();
+    return UniqueRegKey(key);
 }
 
 SharedString RegKey::readString(const char* subkey, const char* valueName,
                                 const char* defaultText, HKEY root) const {
-    HKEY key = open(root, subkey);
+    UniqueRegKey key = open(root, subkey);
     if (!key) return SharedString(defaultText);
     char buffer[kQueryBuffer] = {};
     DWORD size = kQueryBuffer;
     DWORD type = 0;
     SharedString text;
-    LONG result = RegQueryValueExA(key, valueName, nullptr, &type,
+    LONG result = RegQueryValueExA(key.get(), valueName, nullptr, &type,
                                    reinterpret_cast<BYTE*>(buffer), &size);
     const char* data = buffer;
     if (result == ERROR_MORE_DATA) {
         text.setLength(static_cast<int>(size));
         text.makeUnique();
         DWORD room = size;
-        result = RegQueryValueExA(key, valueName, nullptr, &type,
+        result = RegQueryValueExA(key.get(), valueName, nullptr, &type,
                                   reinterpret_cast<BYTE*>(text.buffer()), &room);
         if (room < size) size = room;
         data = text.data();
@@ -106,32 +102,29 @@ SharedString RegKey::readString(const char* subkey, const char* valueName,
     } else {
         value = SharedString(defaultText);
     }
-    RegCloseKey(key);
     return value;
 }
 
 DWORD RegKey::readDword(const char* subkey, const char* valueName, DWORD defaultValue,
                         HKEY root) const {
-    HKEY key = open(root, subkey);
+    UniqueRegKey key = open(root, subkey);
     if (!key) return defaultValue;
     DWORD value = 0;  // shorter data leaves the upper bytes zero
     DWORD size = sizeof(value);
     DWORD type = 0;
     LONG result =
-        RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
+        RegQueryValueExA(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     return result == ERROR_SUCCESS ? value : defaultValue;
 }
 
 bool RegKey::writeDword(const char* subkey, const char* valueName, DWORD value,
                         HKEY root) const {
-    HKEY key = create(root, subkey);
+    UniqueRegKey key = create(root, subkey);
     if (!key) return false;
     BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
                      static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
-    RegSetValueExA(key, valueName, 0, REG_DWORD, bytes, sizeof(bytes));
-    RegCloseKey(key);
-    return true;
+    return RegSetValueExA(key.get(), valueName, 0, REG_DWORD, bytes, sizeof(bytes)) ==
+           ERROR_SUCCESS;
 }
 
 SubkeyIterator* RegKey::subkeys(const char* subkey, HKEY root) const {

@@ -2,17 +2,18 @@
 #pragma once
 
 #include "core/module_heap.h"
+#include "core/owners.h"
 #include "core/shared_string.h"
 
 #include <windows.h>
 
 class RegKeyIterator : public ModuleObject {
 public:
-    RegKeyIterator(HKEY key) : key(key) {}
-    virtual ~RegKeyIterator();
+    explicit RegKeyIterator(UniqueRegKey key) : key(static_cast<UniqueRegKey&&>(key)) {}
+    virtual ~RegKeyIterator() = default;
 
 protected:
-    HKEY key;
+    UniqueRegKey key;
     DWORD index = 0;
 };
 
@@ -33,8 +34,9 @@ public:
     explicit RegKey(const char* path) : keyPath(path) {}
     RegKey(const char* path, const char* suffix) : keyPath(SharedString::concat(path, suffix)) {}
 
-    HKEY open(HKEY root, const char* subkey) const;
-    HKEY create(HKEY root, const char* subkey) const;
+    // Both hold no key when the system refuses it.
+    UniqueRegKey open(HKEY root, const char* subkey) const;
+    UniqueRegKey create(HKEY root, const char* subkey) const;
     SharedString readString(const char* subkey, const char* valueName, const char* defaultText,
                             HKEY root) const;
     DWORD readDword(const char* subkey, const char* valueName, DWORD defaultValue,

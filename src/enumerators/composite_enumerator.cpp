@@ -1,13 +1,17 @@
 #include "enumerators/share_enumerator.h"
 
-CompositeEnumerator::CompositeEnumerator(ShareEnumerator* first, ShareEnumerator* second,
-                                         ShareEnumerator* third)
-    : first(first), second(second), third(third) {}
+CompositeEnumerator::CompositeEnumerator(Owned<ShareEnumerator> first,
+                                         Owned<ShareEnumerator> second,
+                                         Owned<ShareEnumerator> third)
+    : first(static_cast<Owned<ShareEnumerator>&&>(first)),
+      second(static_cast<Owned<ShareEnumerator>&&>(second)),
+      third(static_cast<Owned<ShareEnumerator>&&>(third)) {}
 
+// The members go in the order second, third, first.
 CompositeEnumerator::~CompositeEnumerator() {
-    delete second;
-    delete third;
-    delete first;
+    second.reset();
+    third.reset();
+    first.reset();
 }
 
 bool CompositeEnumerator::next(uint32_t& type, SharedString& name, SharedString& path) {

@@ -50,61 +50,45 @@ SharedString toAnsiText(const WCHAR* text) {
 
 }  // namespace
 
-DynamicLibrary::DynamicLibrary(const char* libraryName) : module(LoadLibraryA(libraryName)) {}
-
-DynamicLibrary::~DynamicLibrary() {
-    if (module) {
-        FreeLibrary(module);
-        module = nullptr;
-    }
+NetShareEnumerator::NetShareEnumerator() : library("netapi32") {
+    NetApiBufferFreeFn release = library.function<NetApiBufferFreeFn>("NetApiBufferFree");
+    NetShareEnumFn listing = library.function<NetShareEnumFn>("NetShareEnum");
+    // Without its own release call a listing's buffers could not be given back.
+    buffer.setFree(release);
+    if (release) netShareEnum = listing;
 }
 
-NetShareEnumerator::NetShareEnumerator() : DynamicLibrary("netapi32") {
-    if (!module) return;
-    // Through the generic function type, which converts to any other without a warning.
-    typedef void (*AnyFunction)();
-    netApiBufferFree = reinterpret_cast<NetApiBufferFreeFn>(
-        reinterpret_cast<AnyFunction>(GetProcAddress(module, "NetApiBufferFree")));
-    netShareEnum = reinterpret_cast<NetShareEnumFn>(
-        reinterpret_cast<AnyFunction>(GetProcAddress(module, "NetShareEnum")));
-}
-
-NetShareEnumerator::~NetShareEnumerator() {
-    if (buffer && netApiBufferFree) netApiBufferFree(buffer);
-    buffer = nullptr;
-}
+NetShareEnumerator::~NetShareEnumerator() = default;
 
 bool NetShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& path) {
-    if (!module || !netShareEnum || !netApiBufferFree) return false;
+    if (!netShareEnum) return false;
 
-    const ShareInfo2* records = static_cast<const ShareInfo2*>(buffer);
+    const ShareInfo2* records = static_cast<const ShareInfo2*>(buffer.get());
     bool haveRecord = false;
-    if (!buffer) {
+    if (!records) {
         resumeHandle = 0;
         handedOut = 0;
     } else if (reinterpret_cast<const ShareInfo2*>(current) < records + entriesRead &&
                static_cast<DWORD>(handedOut) < totalEntries) {
         haveRecord = true;
     } else {
-        netApiBufferFree(buffer);
-        buffer = nullptr;
+        buffer.reset();
     }
 
     if (!haveRecord) {
         BYTE* received = nullptr;
         DWORD result = netShareEnum(nullptr, kShareLevel, &received, kMaxPreferredLength,
                                     &entriesRead, &totalEntries, &resumeHandle);
-        buffer = received;
+        buffer.reset(received);
         // A listing that answers with no records, or a total already reached, ends the pass,
         // so a misbehaving server can neither make us read past its buffer nor loop forever.
         bool listed = result == kNerrSuccess || result == ERROR_MORE_DATA;
-        if (!listed || !buffer || entriesRead == 0 ||
+        if (!listed || !received || entriesRead == 0 ||
             static_cast<DWORD>(handedOut) >= totalEntries) {
-            if (buffer) netApiBufferFree(buffer);
-            buffer = nullptr;
+            buffer.reset();
             return false;
         }
-        current = static_cast<const BYTE*>(buffer);
+        current = received;
     }
 
     const ShareInfo2* record = reinterpret_cast<const ShareInfo2*>(current);

@@ -1,24 +1,12 @@
 // The operating system's share listing, from netapi32 loaded at run time.
 #pragma once
 
+#include "core/owners.h"
 #include "enumerators/share_enumerator.h"
 
 #include <windows.h>
 
-class DynamicLibrary : public ShareEnumerator {
-public:
-    explicit DynamicLibrary(const char* libraryName);
-    ~DynamicLibrary() override;
-
-protected:
-    HMODULE module;
-    void* buffer = nullptr;
-    DWORD entriesRead = 0;
-    DWORD totalEntries = 0;
-    DWORD resumeHandle = 0;
-};
-
-class NetShareEnumerator : public DynamicLibrary {
+class NetShareEnumerator : public ShareEnumerator {
 public:
     NetShareEnumerator();
     ~NetShareEnumerator() override;
@@ -30,8 +18,13 @@ public:
     typedef DWORD(WINAPI* NetApiBufferFreeFn)(void* buffer);
 
 private:
+    DynamicLibrary library;
+    NetShareEnumFn netShareEnum = nullptr;
+    // Declared after the library, so it is given back before the library goes.
+    LibraryBuffer<NetApiBufferFreeFn> buffer;
+    DWORD entriesRead = 0;
+    DWORD totalEntries = 0;
+    DWORD resumeHandle = 0;
     int32_t handedOut = 0;
     const BYTE* current = nullptr;
-    NetShareEnumFn netShareEnum = nullptr;
-    NetApiBufferFreeFn netApiBufferFree = nullptr;
 };

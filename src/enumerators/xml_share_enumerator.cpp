@@ -1,8 +1,5 @@
 #include "enumerators/xml_share_enumerator.h"
 
-#include <windows.h>
-#include <objbase.h>
-
 namespace {
 
 const int32_t kMissingAttribute = 1;
@@ -29,9 +26,8 @@ XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* profile
     }
 }
 
-// COM for the enumerator's life, then the document; false when there is none.
+// The document, with COM held for the enumerator's life; false when there is none.
 bool XmlShareEnumerator::start(const char* filePath) {
-    comStarted = SUCCEEDED(CoInitialize(nullptr));
     try {
         if (!document.create()) return false;
         document.load(filePath);  // a missing or broken file leaves the document empty
@@ -41,11 +37,7 @@ bool XmlShareEnumerator::start(const char* filePath) {
     }
 }
 
-XmlShareEnumerator::~XmlShareEnumerator() {
-    shareNodes.reset();
-    document.reset();
-    if (comStarted) CoUninitialize();
-}
+XmlShareEnumerator::~XmlShareEnumerator() = default;
 
 bool XmlShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& path) {
     type = 0;

@@ -1,6 +1,7 @@
 // Shares declared in the profile file, globally or inside one profile.
 #pragma once
 
+#include "core/owners.h"
 #include "core/xml_dom.h"
 #include "enumerators/share_enumerator.h"
 
@@ -15,8 +16,9 @@ public:
 private:
     bool start(const char* filePath);
 
-    XmlNodeList shareNodes;
+    // In this order, so the nodes go before the document and COM goes last.
+    ComInitialization com;
     XmlDocument document;
+    XmlNodeList shareNodes;
     int32_t position = 0;
-    bool comStarted = false;
 };

@@ -2,12 +2,9 @@
 
 #include "core/version_record.h"
 #include "plugin/dialog_builder.h"
-#include "plugin/module.h"
-#include "plugin/settings.h"
 
-int runConfigure() {
-    Settings& options = settings();
-    DialogBuilder builder(0, "");
+int runConfigure(Host& host, Settings& options) {
+    DialogBuilder builder(host, 0, "");
     CheckBoxItem hidden(&builder, 9, &options.isHidden);
     CheckBoxItem system(&builder, 10, &options.isSystem);
     CheckBoxItem firstMatch(&builder, 11, &options.isFirstMatch);
@@ -25,6 +22,6 @@ int runConfigure() {
 
     if (builder.run() != &ok) return 0;
     // The boxes have stored their states; all six go to the registry, changed or not.
-    writeSettings(options, hostInfo().RootKey);
+    writeSettings(options, host.settingsRoot());
     return 1;
 }

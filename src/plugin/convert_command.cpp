@@ -11,7 +11,6 @@
 #include "plugin/far_api.h"
 #include "plugin/menu_builder.h"
 #include "plugin/message_builder.h"
-#include "plugin/module.h"
 
 #include <string.h>
 
@@ -32,9 +31,9 @@ enum : int {
 };
 
 // The chain of share sources that the profile and the options call for.
-ShareEnumerator* buildShareSources(const Profile& profile) {
-    const Settings& options = settings();
-    SharedString configPath = configFilePath().toAnsi();
+Owned<ShareEnumerator> buildShareSources(const Profile& profile, const Settings& options,
+                                         const SharedString& configFilePath) {
+    SharedString configPath = configFilePath.toAnsi();
     Owned<ShareEnumerator> xml, net, reg;
     if (profile.hasShares) {
         // A profile with its own share list sees those shares and nothing else.
@@ -50,23 +49,38 @@ ShareEnumerator* buildShareSources(const Profile& profile) {
         if (options.enumXML)
             xml.reset(new XmlShareEnumerator(configPath.data(), "/profiles/shares/share"));
     }
-    return new CompositeEnumerator(xml.release(), net.release(), reg.release());
+    return Owned<ShareEnumerator>(new CompositeEnumerator(static_cast<Owned<ShareEnumerator>&&>(xml),
+                                                          static_cast<Owned<ShareEnumerator>&&>(net),
+                                                          static_cast<Owned<ShareEnumerator>&&>(reg)));
+}
+
+// A path for a box line: one that is too long keeps its start and end around "...".
+SharedString shortenedPath(const SharedString& path) {
+    const int kMax = 60;
+    if (path.length() <= kMax) return path;
+    const int kept = kMax - 3;
+    const int head = kept / 2;
+    SharedString text = path.left(head);
+    text.append("...", 3);
+    text.append(path.tail(path.length() - (kept - head)));
+    return text;
 }
 
 // After a failed item: 0 (the first button) means go on with the next one.
-bool askToContinue() {
-    MessageBuilder question(FMSG_WARNING, nullptr);
+bool askToContinue(Host& host, const SharedString& failedItem) {
+    MessageBuilder question(host, FMSG_WARNING, nullptr);
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
+    question.addText(shortenedPath(failedItem).data());
     question.addButton(kMsgContinue);
     question.addButton(kMsgStop);
     return question.show() == 0;
 }
 
-void showErrorBox(veError error, int failures, int total) {
-    MessageBuilder box(FMSG_WARNING, nullptr);
+void showErrorBox(Host& host, bool enumNet, veError error, int failures, int total) {
+    MessageBuilder box(host, FMSG_WARNING, nullptr);
     box.addLine(kMsgErrorTitle);
-    if (error == veShareEnum && settings().enumNet) {
+    if (error == veShareEnum && enumNet) {
         box.addLine(kMsgShareEnum1);
         box.addLine(kMsgShareEnum2);
     } else if (error == veShareEnum || error == veNotConverted) {
@@ -81,32 +95,22 @@ void showErrorBox(veError error, int failures, int total) {
     box.show();
 }
 
-// The host may hand over an unterminated name; never read past the record's field.
-SharedString fieldText(const char* field, size_t size) {
-    return SharedString(field, static_cast<int>(strnlen(field, size)));
-}
-
-bool cursorOnParent(const PanelInfo& panel) {
-    if (!panel.PanelItems || panel.CurrentItem < 0 || panel.CurrentItem >= panel.ItemsNumber)
-        return false;
-    const char* name = panel.PanelItems[panel.CurrentItem].FindData.cFileName;
-    return fieldText(name, MAX_PATH).equals("..");
+// The name the profile menu shows: a built-in profile's comes from the language file now.
+const char* profileName(const Host& host, const Profile& profile) {
+    return profile.nameMessage >= 0 ? host.message(profile.nameMessage) : profile.name.data();
 }
 
 }  // namespace
 
-HANDLE runConvertCommand() {
-    PluginStartupInfo& host = hostInfo();
-    PanelInfo panel;
-    memset(&panel, 0, sizeof panel);
-    host.Control(INVALID_HANDLE_VALUE, FCTL_GETPANELINFO, &panel);
-    if (panel.PanelType != PTYPE_FILEPANEL) return INVALID_HANDLE_VALUE;
+HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList& profiles,
+                         PathConverter& converter, const SharedString& configFilePath) {
+    PanelView panel;
+    if (!host.activePanel(panel) || !panel.isFilePanel) return INVALID_HANDLE_VALUE;
 
-    ProfileList& profiles = profileList();
-    MenuBuilder menu(kMsgTitle, FMENU_WRAPMODE, nullptr);
+    MenuBuilder menu(host, kMsgTitle, FMENU_WRAPMODE, nullptr);
     for (int i = 0; i < profiles.size(); ++i) {
         if (i == 2) menu.addSeparator();
-        menu.addItem(profiles[i].name.data(), 0, 0);
+        menu.addItem(profileName(host, profiles[i]), 0, 0);
     }
     int k = menu.show();
     if (k < 0 || k > profiles.size()) return INVALID_HANDLE_VALUE;
@@ -120,34 +124,39 @@ HANDLE runConvertCommand() {
     int total = 0;
     int failures = 0;
     bool inItem = false;  // a conversion is running: its veShareEnum fails that item
-    PathConverter& converter = pathConverter();
     try {
-        converter.setEnumerator(buildShareSources(profile));
-        const Settings& options = settings();
+        converter.setEnumerator(buildShareSources(profile, options, configFilePath).release());
         converter.isHidden = options.isHidden != 0;
         converter.isSystem = options.isSystem != 0;
         converter.isFirstMatch = options.isFirstMatch != 0;
 
         SharedString separator(profile.toCommandLine ? " " : "\r\n");
-        SharedString folder = fieldText(panel.CurDir, MAX_PATH);
-        bool previousFailed = false;
-        for (int i = 0; i < panel.SelectedItemsNumber && panel.SelectedItems; ++i) {
+        const SharedString& folder = panel.folder;
+        const int selected = panel.selected.size();
+        SharedString failedItem;  // the last item that failed, for the question
+        for (int i = 0; i < selected; ++i) {
             ++total;
-            if (previousFailed) {
-                previousFailed = false;
-                if (!askToContinue()) break;
+            if (!failedItem.isEmpty()) {
+                SharedString asked = failedItem;
+                failedItem = SharedString();
+                if (!askToContinue(host, asked)) {
+                    // The items the user stopped before did not arrive either.
+                    failures += selected - i;
+                    total = selected;
+                    break;
+                }
             }
-            SharedString name = fieldText(panel.SelectedItems[i].FindData.cFileName, MAX_PATH);
+            const SharedString& name = panel.selected[i];
             inItem = true;
             bool converted = converter.convert(folder, name.data(), profile, separator, result);
             inItem = false;
             if (!converted) {
                 ++failures;
-                previousFailed = true;
+                failedItem = SharedString::joinPath(folder, name);
             }
         }
         // The host reports no selection while the cursor stands on "..": the folder itself.
-        if (result.isEmpty() && cursorOnParent(panel)) {
+        if (result.isEmpty() && panel.cursorOnParent) {
             ++total;
             inItem = true;
             bool converted = converter.convert(folder, nullptr, profile, separator, result);
@@ -158,11 +167,11 @@ HANDLE runConvertCommand() {
     } catch (veError error) {
         // A listing that broke down during an item leaves that item unconverted.
         if (error == veShareEnum && inItem) ++failures;
-        showErrorBox(error, failures, total);
+        showErrorBox(host, options.enumNet != 0, error, failures, total);
     }
 
     if (profile.toCommandLine)
-        deliverToCommandLine(result.data());
+        deliverToCommandLine(host, result.data());
     else
         CopyToClipboard(result.data());
     return INVALID_HANDLE_VALUE;

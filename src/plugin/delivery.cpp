@@ -1,7 +1,6 @@
 #include "plugin/delivery.h"
 
-#include "plugin/far_api.h"
-#include "plugin/module.h"
+#include "core/owners.h"
 
 #include <windows.h>
 
@@ -14,16 +13,14 @@ enum : UINT { kClipboardFlags = GMEM_MOVEABLE | GMEM_DDESHARE };
 // One clipboard format from a block of the given size; a block that cannot be had skips it.
 template <class Fill>
 void putFormat(UINT format, SIZE_T bytes, Fill fill) {
-    HGLOBAL block = GlobalAlloc(kClipboardFlags, bytes);
+    UniqueGlobal block(GlobalAlloc(kClipboardFlags, bytes));
     if (!block) return;
-    void* memory = GlobalLock(block);
-    if (!memory) {
-        GlobalFree(block);
-        return;
-    }
+    void* memory = GlobalLock(block.get());
+    if (!memory) return;
     fill(memory);
-    GlobalUnlock(block);
-    SetClipboardData(format, block);
+    GlobalUnlock(block.get());
+    // The system owns the block once it took it; a block it refused is still ours to free.
+    if (SetClipboardData(format, block.get())) block.release();
 }
 
 }  // namespace
@@ -57,7 +54,4 @@ int CopyToClipboard(const char* text) {
     return 1;
 }
 
-void deliverToCommandLine(const char* text) {
-    PluginStartupInfo& host = hostInfo();
-    host.Control(INVALID_HANDLE_VALUE, FCTL_SETCMDLINE, const_cast<char*>(text));
-}
+void deliverToCommandLine(Host& host, const char* text) { host.setCommandLine(text); }

@@ -1,7 +1,5 @@
 #include "plugin/dialog_builder.h"
 
-#include "plugin/module.h"
-
 #include <string.h>
 
 namespace {
@@ -11,8 +9,8 @@ constexpr size_t kDataTextMax = 510;
 constexpr int kSeparatorReach = 4;
 }  // namespace
 
-DialogBuilder::DialogBuilder(int titleMessage, const char* helpTopic)
-    : records(16), items(16), helpTopic(helpTopic) {
+DialogBuilder::DialogBuilder(Host& host, int titleMessage, const char* helpTopic)
+    : host(host), records(16), items(16), helpTopic(helpTopic) {
     FrameItem* frame = new FrameItem(this, 0, 0, 0, 0, titleMessage);
     frame->owned = true;
 }
@@ -99,11 +97,9 @@ void DialogBuilder::layOut() {
 DialogItem* DialogBuilder::run() {
     layOut();
     for (int i = 0; i < items.size(); ++i) items[i]->prepare();
-    PluginStartupInfo& host = hostInfo();
     const FarDialogItem& frame = records[0];
-    int closed = host.Dialog(host.ModuleNumber, -1, -1, frame.X2 + marginX + 2,
-                             frame.Y2 + marginY + 1, helpTopic.data(), records.data(),
-                             records.size());
+    int closed = host.dialog(frame.X2 + marginX + 2, frame.Y2 + marginY + 1, helpTopic.data(),
+                             records.data(), records.size());
     // Esc, or an answer that names no item.
     if (closed < 0 || closed >= items.size()) return nullptr;
     DialogItem* closing = items[closed];
@@ -119,7 +115,7 @@ DialogItem::DialogItem(DialogBuilder* builder, int type, int message)
     record->X1 = -1;
     record->Y1 = -1;
     if (message >= 0) {
-        const char* text = hostMessage(message);
+        const char* text = builder->host.message(message);
         memcpy(record->Data, text, strnlen(text, kDataTextMax));
     }
 }

@@ -6,6 +6,7 @@
 #include "core/module_vector.h"
 #include "core/shared_string.h"
 #include "plugin/far_api.h"
+#include "plugin/host.h"
 
 #include <stdint.h>
 
@@ -14,7 +15,7 @@ class DialogItem;
 class DialogBuilder : public ModuleObject {
 public:
     // Makes the builder's own frame, item 0, titled by the message.
-    DialogBuilder(int titleMessage, const char* helpTopic);
+    DialogBuilder(Host& host, int titleMessage, const char* helpTopic);
     ~DialogBuilder();
     DialogBuilder(const DialogBuilder&) = delete;
     DialogBuilder& operator=(const DialogBuilder&) = delete;
@@ -34,6 +35,7 @@ private:
     void forget(DialogItem* item);
     void layOut();
 
+    Host& host;
     ModuleVector<FarDialogItem> records;
     ModuleVector<DialogItem*> items;
     SharedString helpTopic;

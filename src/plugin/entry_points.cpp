@@ -11,68 +11,75 @@
 
 namespace {
 
-StringList* gPluginMenuStrings = nullptr;
-StringList* gConfigMenuStrings = nullptr;
-StringList* gDiskMenuStrings = nullptr;
-StringList* gDiskMenuNumbers = nullptr;
-DWORD gPluginFlags = 0;
+enum : int { kMsgTitle = 0, kMsgClipboardProfile = 1, kMsgCommandLineProfile = 2 };
 
-void releaseLists() {
-    delete gPluginMenuStrings;
-    delete gConfigMenuStrings;
-    delete gDiskMenuStrings;
-    delete gDiskMenuNumbers;
-    gPluginMenuStrings = gConfigMenuStrings = gDiskMenuStrings = gDiskMenuNumbers = nullptr;
+// The list holding the message's text as the host's language has it now. A list of an
+// earlier text is kept, not freed: the host may still read the array it was given.
+const StringList& currentMenu(Module& state, Owned<StringList>& list, int message) {
+    const char* text = state.host.message(message);
+    if (list && list->size() == 1 && strcmp(list->texts()[0], text) == 0) return *list;
+    if (list) state.retiredMenus.append(list.release());
+    list.reset(new StringList(4));
+    list->append(text);
+    return *list;
 }
 
 }  // namespace
 
 extern "C" void WINAPI SetStartupInfo(const PluginStartupInfo* info) {
-    if (!info) return;
-    // Only the fields up to Control are ours; a shorter record is copied as far as it goes.
-    PluginStartupInfo& host = hostInfo();
-    host = PluginStartupInfo();
-    size_t size = info->StructSize > 0 ? static_cast<size_t>(info->StructSize) : 0;
-    memcpy(&host, info, size < sizeof(host) ? size : sizeof(host));
-    host.ModuleName[MAX_PATH - 1] = 0;
-    gPluginFlags = 0;
-    releaseLists();  // a second call must not leak the first one's texts
-    gPluginMenuStrings = new StringList(4, true);
-    gConfigMenuStrings = new StringList(4, true);
-    gDiskMenuStrings = new StringList(4, true);
-    gDiskMenuNumbers = new StringList(16, false);
+    Module* state = module();
+    if (!state) return;
+    state->releaseMenus();  // a second call must not leak the first one's texts
+    state->profiles.clear();
+    if (!state->host.bind(info)) return;  // a record without every service: stay inert
 
-    readSettings(settings(), host.RootKey, platformId());
+    readSettings(state->settings, state->host.settingsRoot(), platformId());
 
-    gConfigMenuStrings->append(hostMessage(0));
-    gPluginMenuStrings->append(hostMessage(0));
-
-    SharedString& path = configFilePath();
-    path = host.ModuleName;
+    SharedString& path = state->configFilePath;
+    path = state->host.moduleName();
     path.replaceFileName("config.xml");
 
-    loadProfiles(profileList(), pathConverter(), path.toAnsi().data());
+    loadProfiles(state->profiles, state->converter, path.toAnsi().data(),
+                 BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
 }
 
 extern "C" void WINAPI GetPluginInfo(PluginInfo* info) {
     if (!info) return;
     info->StructSize = sizeof(PluginInfo);
-    info->Flags = gPluginFlags;
+    info->Flags = 0;
     info->DiskMenuStrings = nullptr;
     info->DiskMenuNumbers = nullptr;
     info->DiskMenuStringsNumber = 0;
-    info->PluginMenuStrings = gPluginMenuStrings ? gPluginMenuStrings->texts() : nullptr;
-    info->PluginMenuStringsNumber = gPluginMenuStrings ? gPluginMenuStrings->size() : 0;
-    info->PluginConfigStrings = gConfigMenuStrings ? gConfigMenuStrings->texts() : nullptr;
-    info->PluginConfigStringsNumber = gConfigMenuStrings ? gConfigMenuStrings->size() : 0;
+    info->PluginMenuStrings = nullptr;
+    info->PluginMenuStringsNumber = 0;
+    info->PluginConfigStrings = nullptr;
+    info->PluginConfigStringsNumber = 0;
     info->CommandPrefix = nullptr;
+    Module* state = module();
+    if (!state || !state->host.ready()) return;
+    // Taken from the language file at each call: the user may have switched languages.
+    const StringList& plugin = currentMenu(*state, state->pluginMenu, kMsgTitle);
+    const StringList& config = currentMenu(*state, state->configMenu, kMsgTitle);
+    info->PluginMenuStrings = plugin.texts();
+    info->PluginMenuStringsNumber = plugin.size();
+    info->PluginConfigStrings = config.texts();
+    info->PluginConfigStringsNumber = config.size();
 }
 
-extern "C" HANDLE WINAPI OpenPlugin(int openFrom, int item) { return runConvertCommand(); }
+extern "C" HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item) {
+    Module* state = module();
+    if (!state || !state->host.ready()) return INVALID_HANDLE_VALUE;
+    return runConvertCommand(state->host, state->settings, state->profiles, state->converter,
+                             state->configFilePath);
+}
 
-extern "C" int WINAPI Configure(int itemNumber) { return runConfigure(); }
+extern "C" int WINAPI Configure(int itemNumber) {
+    Module* state = module();
+    if (!state || !state->host.ready()) return 0;
+    return runConfigure(state->host, state->settings);
+}
 
 extern "C" void WINAPI ExitFAR(void) {
-    releaseLists();
+    if (Module* state = module()) state->releaseMenus();
     releaseSharedEmpty();
 }

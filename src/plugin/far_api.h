@@ -202,7 +202,7 @@ RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Control) == 288);
 extern "C" {
 void WINAPI SetStartupInfo(const PluginStartupInfo* info);
 void WINAPI GetPluginInfo(PluginInfo* info);
-HANDLE WINAPI OpenPlugin(int openFrom, int item);
+HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item);
 int WINAPI Configure(int itemNumber);
 void WINAPI ExitFAR(void);
 }

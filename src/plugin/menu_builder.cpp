@@ -1,7 +1,5 @@
 #include "plugin/menu_builder.h"
 
-#include "plugin/module.h"
-
 #include <string.h>
 
 namespace {
@@ -9,8 +7,8 @@ namespace {
 constexpr size_t kMenuTextMax = 126;
 }  // namespace
 
-MenuBuilder::MenuBuilder(int titleMessage, DWORD flags, const char* helpTopic)
-    : title(hostMessage(titleMessage)), flags(flags), helpTopic(helpTopic) {}
+MenuBuilder::MenuBuilder(Host& host, int titleMessage, DWORD flags, const char* helpTopic)
+    : host(host), title(host.message(titleMessage)), flags(flags), helpTopic(helpTopic) {}
 
 MenuBuilder::~MenuBuilder() { moduleFree(items); }
 
@@ -36,7 +34,11 @@ int MenuBuilder::addSeparator() {
 }
 
 int MenuBuilder::show() {
-    PluginStartupInfo& host = hostInfo();
-    return host.Menu(host.ModuleNumber, x, y, maxHeight, flags, title.data(), bottom.data(),
-                     helpTopic.data(), breakKeys, &breakCode, items, count);
+    MenuRequest request;
+    request.flags = flags;
+    request.title = title.data();
+    request.helpTopic = helpTopic.data();
+    request.items = items;
+    request.itemCount = count;
+    return host.menu(request);
 }

@@ -4,11 +4,12 @@
 #include "core/module_heap.h"
 #include "core/shared_string.h"
 #include "plugin/far_api.h"
+#include "plugin/host.h"
 
 class MenuBuilder : public ModuleObject {
 public:
     // helpTopic may be null (no topic).
-    MenuBuilder(int titleMessage, DWORD flags, const char* helpTopic);
+    MenuBuilder(Host& host, int titleMessage, DWORD flags, const char* helpTopic);
     ~MenuBuilder();
     MenuBuilder(const MenuBuilder&) = delete;
     MenuBuilder& operator=(const MenuBuilder&) = delete;
@@ -25,15 +26,10 @@ public:
 private:
     FarMenuItem& appendRecord();
 
+    Host& host;
     SharedString title;
     DWORD flags;
     SharedString helpTopic;
-    SharedString bottom;
-    const int* breakKeys = nullptr;
-    int breakCode = -1;
-    int x = -1;
-    int y = -1;
-    int maxHeight = 0;
     FarMenuItem* items = nullptr;
     int count = 0;
 };

@@ -1,7 +1,5 @@
 #include "plugin/message_builder.h"
 
-#include "plugin/module.h"
-
 #include <windows.h>
 
 #include <string.h>
@@ -34,8 +32,8 @@ bool takesIntegers(const char* format, int valueCount) {
 }
 }  // namespace
 
-MessageBuilder::MessageBuilder(DWORD flags, const char* helpTopic)
-    : flags(flags), helpTopic(helpTopic) {}
+MessageBuilder::MessageBuilder(Host& host, DWORD flags, const char* helpTopic)
+    : host(host), flags(flags), helpTopic(helpTopic) {}
 
 MessageBuilder::~MessageBuilder() {
     for (int i = 0; i < itemsNumber; ++i) moduleFree(lines[i]);
@@ -52,8 +50,12 @@ void MessageBuilder::insertCopy(int position, const char* text, size_t length) {
 }
 
 void MessageBuilder::addLine(int message) {
-    const char* text = hostMessage(message);
+    const char* text = host.message(message);
     insertCopy(itemsNumber - buttonsNumber, text, strlen(text));
+}
+
+void MessageBuilder::addText(const char* text) {
+    insertCopy(itemsNumber - buttonsNumber, text, strnlen(text, kFormattedLineMax));
 }
 
 void MessageBuilder::addFormattedLine(int message, int valueCount, ...) {
@@ -64,7 +66,7 @@ void MessageBuilder::addFormattedLine(int message, int valueCount, ...) {
 }
 
 void MessageBuilder::addFormattedLineV(int message, int valueCount, va_list values) {
-    const char* format = hostMessage(message);
+    const char* format = host.message(message);
     if (!takesIntegers(format, valueCount)) {
         insertCopy(itemsNumber - buttonsNumber, format, strnlen(format, kFormattedLineMax));
         return;
@@ -76,13 +78,11 @@ void MessageBuilder::addFormattedLineV(int message, int valueCount, va_list valu
 }
 
 int MessageBuilder::addButton(int message) {
-    const char* text = hostMessage(message);
+    const char* text = host.message(message);
     insertCopy(itemsNumber, text, strlen(text));
     return buttonsNumber++;
 }
 
 int MessageBuilder::show() {
-    PluginStartupInfo& host = hostInfo();
-    return host.Message(host.ModuleNumber, flags, helpTopic.data(), lines, itemsNumber,
-                        buttonsNumber);
+    return host.messageBox(flags, helpTopic.data(), lines, itemsNumber, buttonsNumber);
 }

@@ -4,19 +4,22 @@
 #include "core/module_heap.h"
 #include "core/shared_string.h"
 #include "plugin/far_api.h"
+#include "plugin/host.h"
 
 #include <stdarg.h>
 
 class MessageBuilder : public ModuleObject {
 public:
     // helpTopic may be null (no topic).
-    MessageBuilder(DWORD flags, const char* helpTopic);
+    MessageBuilder(Host& host, DWORD flags, const char* helpTopic);
     ~MessageBuilder();
     MessageBuilder(const MessageBuilder&) = delete;
     MessageBuilder& operator=(const MessageBuilder&) = delete;
 
     // Lines go before the first button.
     void addLine(int message);
+    // A line of data rather than of the language file, cut at 255 characters.
+    void addText(const char* text);
     // The message text as a wvsprintfA format over the valueCount ints that follow; a text
     // whose conversions are not integer ones, or more than the values, is shown as it stands.
     void addFormattedLine(int message, int valueCount, ...);
@@ -33,6 +36,7 @@ public:
 private:
     void insertCopy(int position, const char* text, size_t length);
 
+    Host& host;
     DWORD flags;
     SharedString helpTopic;
     char** lines = nullptr;

@@ -1,32 +1,34 @@
-// The module-wide state: the host record, the settings and the three objects made at load.
+// The module-wide objects, made when the module is loaded and destroyed when it is unloaded.
 #pragma once
 
+#include "core/module_heap.h"
+#include "core/module_vector.h"
 #include "core/shared_string.h"
 #include "functions/path_converter.h"
-#include "plugin/far_api.h"
+#include "plugin/ansi_host.h"
+#include "plugin/settings.h"
+#include "plugin/string_list.h"
 #include "profiles/profile.h"
 
-#include <stdint.h>
+struct Module : ModuleObject {
+    AnsiHost host;
+    Settings settings = Settings();
+    // Made in this order and destroyed in the opposite one.
+    ProfileList profiles{4};
+    PathConverter converter;
+    SharedString configFilePath;
+    // The menu texts handed to the host; lists of an earlier language stay until ExitFAR,
+    // since the host may still hold their arrays.
+    Owned<StringList> pluginMenu;
+    Owned<StringList> configMenu;
+    ModuleVector<StringList*> retiredMenus;
 
-struct Settings {
-    uint8_t isHidden;
-    uint8_t isSystem;
-    uint8_t isFirstMatch;
-    uint8_t enumXML;
-    uint8_t enumNet;
-    uint8_t enumReg;
+    ~Module();
+    void releaseMenus();
 };
 
-Settings& settings();
-PluginStartupInfo& hostInfo();
-ProfileList& profileList();
-PathConverter& pathConverter();
-SharedString& configFilePath();
+// The loaded module's objects; null outside load and unload.
+Module* module();
 
-// The OEM text of a message of the host's language file; "" when the host gives none.
-const char* hostMessage(int id);
-
-// Module load and unload: the profile list, the converter and ConfigFilePath, in that order,
-// and back in the opposite order.
 void moduleLoad();
 void moduleUnload();

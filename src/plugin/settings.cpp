@@ -2,9 +2,9 @@
 
 #include "core/reg_key.h"
 
-const char* const kSettingsSuffix = "\\Ravelin";
-
 namespace {
+
+const char kSettingsSuffix[] = "\\Ravelin";
 
 struct Option {
     const char* name;

@@ -1,9 +1,18 @@
 // The six options, stored as REG_DWORD values under the host's root key + "\Ravelin".
 #pragma once
 
-#include "plugin/module.h"
+#include <windows.h>
 
-extern const char* const kSettingsSuffix;  // "\\Ravelin"
+#include <stdint.h>
+
+struct Settings {
+    uint8_t isHidden;
+    uint8_t isSystem;
+    uint8_t isFirstMatch;
+    uint8_t enumXML;
+    uint8_t enumNet;
+    uint8_t enumReg;
+};
 
 void readSettings(Settings& settings, const char* rootKey, DWORD platform);
 void writeSettings(const Settings& settings, const char* rootKey);

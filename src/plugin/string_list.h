@@ -1,4 +1,4 @@
-// The growable lists handed to the host by GetPluginInfo.
+// A growable list of texts handed to the host by GetPluginInfo; the list owns its copies.
 #pragma once
 
 #include "core/module_heap.h"
@@ -7,23 +7,22 @@
 
 class StringList : public ModuleObject {
 public:
-    StringList(int32_t growthStep, bool ownsTexts);
+    explicit StringList(int32_t growthStep);
     ~StringList();
-    void append(const char* text);  // the text lists copy the text; null is stored as ""
-    void appendNumber(int32_t number);
+    StringList(const StringList&) = delete;
+    StringList& operator=(const StringList&) = delete;
+
+    void append(const char* text);  // copies the text; null is stored as ""
     void release();
 
-    const char* const* texts() const { return static_cast<const char* const*>(elements); }
-    int32_t* numbers() const { return static_cast<int32_t*>(elements); }
+    const char* const* texts() const { return elements; }
     int32_t size() const { return count; }
 
 private:
     void grow();
 
-    void* elements = nullptr;
+    char** elements = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
     int32_t growthStep;
-    int32_t elementSize;
-    bool ownsTexts;
 };

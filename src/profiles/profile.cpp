@@ -1,6 +1,5 @@
 #include "profiles/profile.h"
 
-#include "plugin/module.h"
 #include "profiles/profile_file.h"
 
 #include <windows.h>
@@ -20,12 +19,15 @@ SharedString localComputerName() {
 Profile::Profile(const char* name, int32_t elementIndex)
     : name(name), computerName(localComputerName()), elementIndex(elementIndex) {}
 
-void loadProfiles(ProfileList& list, PathConverter& converter, const char* path) {
-    Profile clipboard(hostMessage(1), -1);
+void loadProfiles(ProfileList& list, PathConverter& converter, const char* path,
+                  BuiltInProfileNames names) {
+    Profile clipboard("", -1);
+    clipboard.nameMessage = names.clipboard;
     clipboard.pattern = "\\\\$1";
     list.append(clipboard);
 
-    Profile commandLine(hostMessage(2), -1);
+    Profile commandLine("", -1);
+    commandLine.nameMessage = names.commandLine;
     commandLine.pattern = "\\\\$1";
     commandLine.toCommandLine = true;
     list.append(commandLine);

@@ -9,6 +9,9 @@
 struct Profile {
     Profile(const char* name, int32_t elementIndex);
 
+    // A built-in profile is named by a message of the host's language file, read at each use
+    // (the user may switch languages); -1 for a profile of the file, named by name.
+    int32_t nameMessage = -1;
     ModuleVector<SharedString> whatList;
     ModuleVector<SharedString> toList;
     SharedString pattern;
@@ -27,5 +30,12 @@ SharedString localComputerName();
 
 class PathConverter;
 
+// The message numbers that name the two built-in profiles.
+struct BuiltInProfileNames {
+    int32_t clipboard;
+    int32_t commandLine;
+};
+
 // The two built-in profiles, then those of the file at path (ANSI). Never fails.
-void loadProfiles(ProfileList& list, PathConverter& converter, const char* path);
+void loadProfiles(ProfileList& list, PathConverter& converter, const char* path,
+                  BuiltInProfileNames names);

@@ -1,9 +1,7 @@
 #include "profiles/profile_file.h"
 
+#include "core/owners.h"
 #include "functions/path_converter.h"
-
-#include <windows.h>
-#include <objbase.h>
 
 namespace {
 
@@ -45,7 +43,7 @@ void readProfile(ProfileList& list, const PathConverter& converter, const XmlNod
 }
 
 void readProfileFile(ProfileList& list, PathConverter& converter, const char* path) {
-    bool comStarted = SUCCEEDED(CoInitialize(nullptr));
+    ComInitialization com;
     try {
         XmlDocument document;
         if (document.create() && document.load(path)) {
@@ -65,5 +63,4 @@ void readProfileFile(ProfileList& list, PathConverter& converter, const char* pa
     } catch (...) {
         // A broken file leaves the profiles read so far; nothing is reported.
     }
-    if (comStarted) CoUninitialize();
 }

@@ -232,7 +232,7 @@ TEST_F(ConfigureDialog, DialogTextsAreCutTo510Characters) {
 
 TEST_F(ConfigureDialog, ItemsFollowTheirRecordsWhenTheArrayGrows) {
     start();
-    DialogBuilder builder(0, nullptr);
+    DialogBuilder builder(state().host, 0, nullptr);
     std::vector<TextItem*> texts;
     for (int i = 0; i < 40; ++i) texts.push_back(new TextItem(&builder, 5, -1));
     texts[3]->addFlags(0x20);

@@ -18,7 +18,6 @@ using Lines = std::vector<std::string>;
 const char* const kNtSharesKey = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
 const char* const kWin9xSharesKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
 
-const Lines kQuestion = {"Msg12", "Msg13", "Msg14", "Msg15"};
 
 Lines box(const std::string& line) { return {"Msg12", line, "Msg3"}; }
 
@@ -179,57 +178,96 @@ protected:
     }
 };
 
-TEST_F(ItemRun, SecondFailsAndTheUserStops) {
-    setPanel("C:\\WORK", {"ONE.TXT", "TWO.TXT", "THREE.TXT"});
-    host.messageAnswers = {1};
-    run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, box("Failed 1 of 3")}));
-    const fakehost::MessageCall& question = host.messages[0];
-    EXPECT_EQ(question.moduleNumber, fakehost::kModuleNumber);
-    EXPECT_EQ(question.flags, static_cast<DWORD>(FMSG_WARNING));
-    EXPECT_EQ(question.helpTopic, "");
-    EXPECT_EQ(question.itemsNumber, 4);
-    EXPECT_EQ(question.buttonsNumber, 2);
-    const fakehost::MessageCall& error = host.messages[1];
-    EXPECT_EQ(error.flags, static_cast<DWORD>(FMSG_WARNING));
-    EXPECT_EQ(error.itemsNumber, 3);
-    EXPECT_EQ(error.buttonsNumber, 1);
-    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\ONE");
-}
+// The question after a failed item names it: the folder and name as the panel gave them.
+Lines question(const std::string& item) { return {"Msg12", "Msg13", item, "Msg14", "Msg15"}; }
 
-TEST_F(ItemRun, AnyAnswerButTheFirstButtonStops) {
-    for (int answer : {-1, 1, 2, 7}) {
-        SCOPED_TRACE(answer);
+TEST_F(ItemRun, FailuresTheQuestionAndTheCount) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> selected;
+        std::deque<int> answers;  // at the questions; none left: go on
+        std::vector<Lines> boxes;
+        const char* clipboard;
+    };
+    const std::string two = "C:\\WORK\\TWO.TXT";
+    const std::vector<Case> cases = {
+        // Stopped items did not arrive either: they count as not converted.
+        {"second fails, the user stops before the third", {"ONE.TXT", "TWO.TXT", "THREE.TXT"},
+         {1}, {question(two), box("Failed 2 of 3")}, "\\\\HOST\\ONE"},
+        {"both fail, the user stops at the question", {"A.TXT", "B.TXT"}, {1},
+         {question("C:\\WORK\\A.TXT"), box("Msg20")}, "old"},
+        {"Esc stops", {"TWO.TXT", "ONE.TXT"}, {-1}, {question(two), box("Msg20")}, "old"},
+        {"an answer past the buttons stops", {"TWO.TXT", "ONE.TXT"}, {7},
+         {question(two), box("Msg20")}, "old"},
+        {"all fail, the user goes on", {"A.TXT", "B.TXT", "C.TXT"}, {},
+         {question("C:\\WORK\\A.TXT"), question("C:\\WORK\\B.TXT"), box("Msg20")}, "old"},
+        {"a failed last item asks nothing", {"ONE.TXT", "TWO.TXT"}, {}, {box("Failed 1 of 2")},
+         "\\\\HOST\\ONE"},
+        {"going on keeps the later results", {"TWO.TXT", "THREE.TXT", "ONE.TXT"}, {},
+         {question(two), box("Failed 1 of 3")}, "\\\\HOST\\THREE\r\n\\\\HOST\\ONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         host.messages.clear();
-        host.messageAnswers = {answer};
-        setPanel("C:\\WORK", {"TWO.TXT", "ONE.TXT"});
+        host.messageAnswers = c.answers;
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+        setPanel("C:\\WORK", c.selected);
         run();
-        // The item asked about stays counted and unconverted.
-        EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, box("Failed 1 of 2")}));
-        EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+        EXPECT_EQ(boxes(), c.boxes);
+        EXPECT_EQ(clipText(CF_OEMTEXT), c.clipboard);
         stop();
     }
 }
 
-TEST_F(ItemRun, AllFailAndTheUserGoesOn) {
-    setPanel("C:\\WORK", {"A.TXT", "B.TXT", "C.TXT"});
+TEST_F(ItemRun, TheQuestionAndTheBoxAsTheHostGetsThem) {
+    setPanel("C:\\WORK", {"TWO.TXT", "ONE.TXT"});
+    host.messageAnswers = {0};
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, kQuestion, box("Msg20")}));
-    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
-}
+    ASSERT_EQ(host.messages.size(), 2u);  // the question, then the box
+    const fakehost::MessageCall& asked = host.messages[0];
+    EXPECT_EQ(asked.moduleNumber, fakehost::kModuleNumber);
+    EXPECT_EQ(asked.flags, static_cast<DWORD>(FMSG_WARNING));
+    EXPECT_EQ(asked.helpTopic, "");
+    EXPECT_EQ(asked.itemsNumber, 5);
+    EXPECT_EQ(asked.buttonsNumber, 2);
 
-TEST_F(ItemRun, AFailedLastItemAsksNoQuestion) {
+    host.messages.clear();
     setPanel("C:\\WORK", {"ONE.TXT", "TWO.TXT"});
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Failed 1 of 2")}));
-    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\ONE");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].flags, static_cast<DWORD>(FMSG_WARNING));
+    EXPECT_EQ(host.messages[0].itemsNumber, 3);
+    EXPECT_EQ(host.messages[0].buttonsNumber, 1);
 }
 
-TEST_F(ItemRun, GoingOnAfterAFailureKeepsTheLaterResults) {
-    setPanel("C:\\WORK", {"TWO.TXT", "THREE.TXT", "ONE.TXT"});
-    run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, box("Failed 1 of 3")}));
-    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\THREE\r\n\\\\HOST\\ONE");
+TEST_F(ItemRun, ALongItemPathIsShortenedInTheMiddle) {
+    struct Case {
+        std::string folder, name;
+        std::string shown;
+    };
+    const std::string x50(50, 'X');
+    const std::vector<Case> cases = {
+        // 60 characters stay as they are.
+        {"C:\\WORK", std::string(48, 'A') + ".TXT",
+         "C:\\WORK\\" + std::string(48, 'A') + ".TXT"},
+        // 61 and more: 28 from the start, "...", 29 from the end, 60 in all.
+        {"C:\\WORK", std::string(49, 'A') + ".TXT",
+         "C:\\WORK\\" + std::string(20, 'A') + "..." + std::string(25, 'A') + ".TXT"},
+        {"C:\\WORK\\" + x50, "END.TXT",
+         "C:\\WORK\\" + std::string(20, 'X') + "..." + std::string(21, 'X') + "\\END.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_LE(c.shown.size(), 60u);
+        host.messages.clear();
+        host.messageAnswers = {1};
+        setPanel(c.folder, {c.name, "B.TXT"});
+        run();
+        ASSERT_GE(host.messages.size(), 1u);
+        ASSERT_EQ(host.messages[0].lines.size(), 5u);
+        EXPECT_EQ(host.messages[0].lines[2], c.shown);
+        stop();
+    }
 }
 
 TEST_F(ItemRun, TwoSuccessesOnTheClipboardAndOnTheCommandLine) {
@@ -428,7 +466,7 @@ TEST_F(ConvertCommand, EverySourceOffFailsEveryItem) {
     setOptions("000000");
     setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{kQuestion, box("Msg20")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{question("C:\\DATA\\A.TXT"), box("Msg20")}));
     EXPECT_EQ(clipText(CF_OEMTEXT), "old");
 }
 
@@ -438,16 +476,16 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
     setPanel("C:\\DATA", {"A.TXT"});
     run();
     EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
-    EXPECT_FALSE(pathConverter().isHidden);
+    EXPECT_FALSE(state().converter.isHidden);
 
     setOptions("111110");
     host.messages.clear();
     run();
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\DATA$\\A.TXT");
-    EXPECT_TRUE(pathConverter().isHidden);
-    EXPECT_TRUE(pathConverter().isSystem);
-    EXPECT_TRUE(pathConverter().isFirstMatch);
+    EXPECT_TRUE(state().converter.isHidden);
+    EXPECT_TRUE(state().converter.isSystem);
+    EXPECT_TRUE(state().converter.isFirstMatch);
 }
 
 TEST_F(ConvertCommand, OptionsChangedInTheDialogCountFromTheNextCommand) {
@@ -517,7 +555,7 @@ TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
     };
     for (const Case& c : cases) {
         host.texts[19] = c.format;
-        MessageBuilder builder(FMSG_WARNING, nullptr);
+        MessageBuilder builder(state().host, FMSG_WARNING, nullptr);
         builder.addButton(3);
         builder.addFormattedLine(19, 2, 7, 9);
         ASSERT_EQ(builder.lineCount(), 2);
@@ -528,7 +566,7 @@ TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
 
 TEST_F(ConvertCommand, MessageLinesGoBeforeTheButtons) {
     start();
-    MessageBuilder builder(FMSG_WARNING, "Topic");
+    MessageBuilder builder(state().host, FMSG_WARNING, "Topic");
     EXPECT_EQ(builder.addButton(14), 0);
     builder.addLine(12);
     EXPECT_EQ(builder.addButton(15), 1);
@@ -547,7 +585,7 @@ TEST_F(ConvertCommand, MessageLinesGoBeforeTheButtons) {
 
 TEST_F(ConvertCommand, MenuItemsKeepTheirIndicesAndFlags) {
     start();
-    MenuBuilder builder(0, FMENU_WRAPMODE, "Help");
+    MenuBuilder builder(state().host, 0, FMENU_WRAPMODE, "Help");
     EXPECT_EQ(builder.addItem("one", 1, 0), 0);
     EXPECT_EQ(builder.addSeparator(), 1);
     EXPECT_EQ(builder.addItem(std::string(127, 'z').c_str(), 0, 1), 2);

@@ -1,7 +1,7 @@
 // Putting the result on the clipboard and on the host's command line.
 #include "plugin/delivery.h"
 #include "plugin/far_api.h"
-#include "plugin/module.h"
+#include "plugin/ansi_host.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -128,12 +128,22 @@ int WINAPI fakeControl(HANDLE plugin, int command, void* param) {
     return 1;
 }
 
+const char* WINAPI fakeGetMsg(intptr_t, int) { return ""; }
+
 TEST(CommandLine, ReplacedByTheText) {
     gControlCalls.clear();
-    hostInfo().Control = fakeControl;
-    deliverToCommandLine("\\\\HOST\\DATA\\A \\\\HOST\\DATA\\B");
-    deliverToCommandLine("");
-    hostInfo().Control = nullptr;
+    PluginStartupInfo info;
+    memset(&info, 0, sizeof info);
+    info.StructSize = sizeof info;
+    info.Menu = reinterpret_cast<FarMenuFn>(1);
+    info.Dialog = reinterpret_cast<FarDialogFn>(1);
+    info.Message = reinterpret_cast<FarMessageFn>(1);
+    info.GetMsg = fakeGetMsg;
+    info.Control = fakeControl;
+    AnsiHost host;
+    ASSERT_TRUE(host.bind(&info));
+    deliverToCommandLine(host, "\\\\HOST\\DATA\\A \\\\HOST\\DATA\\B");
+    deliverToCommandLine(host, "");
     ASSERT_EQ(gControlCalls.size(), 2u);
     for (const ControlCall& call : gControlCalls) {
         EXPECT_EQ(call.plugin, INVALID_HANDLE_VALUE);

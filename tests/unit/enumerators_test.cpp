@@ -124,9 +124,12 @@ std::vector<std::string> calls(CompositeEnumerator& chain, int count) {
     return results;
 }
 
-ScriptedEnumerator* member(const char* label, const Members& names) {
-    return names ? new ScriptedEnumerator(label, *names) : nullptr;
+Owned<ShareEnumerator> member(const char* label, const Members& names) {
+    return Owned<ShareEnumerator>(names ? new ScriptedEnumerator(label, *names) : nullptr);
 }
+
+// The composite's members handed over, the caller keeping a look at them.
+Owned<ShareEnumerator> own(ShareEnumerator* member) { return Owned<ShareEnumerator>(member); }
 
 TEST_F(EnumeratorsTest, CompositeAsksMembersInOrderAndRestartsByItself) {
     struct Case {
@@ -158,7 +161,7 @@ TEST_F(EnumeratorsTest, CompositeAsksMembersInOrderAndRestartsByItself) {
 
 TEST_F(EnumeratorsTest, CompositePassesMemberValuesThroughAndSeesChangesBetweenPasses) {
     auto* second = new ScriptedEnumerator("second", {"DOCS", "MEDIA"});
-    CompositeEnumerator chain(nullptr, second, nullptr);
+    CompositeEnumerator chain(own(nullptr), own(second), own(nullptr));
     const std::vector<Share> expected = {{7, "DOCS", "C:\\DOCS"}, {7, "MEDIA", "C:\\MEDIA"}};
     EXPECT_EQ(pass(chain), expected);
     EXPECT_EQ(pass(chain), expected);
@@ -171,7 +174,7 @@ TEST_F(EnumeratorsTest, CompositeLetsAMemberErrorThroughAndKeepsItsPosition) {
     auto* first = new ScriptedEnumerator("first", {"A1"});
     auto* second = new ScriptedEnumerator("second", {"B1", "B2"});
     auto* third = new ScriptedEnumerator("third", {"C1"});
-    CompositeEnumerator chain(first, second, third);
+    CompositeEnumerator chain(own(first), own(second), own(third));
     uint32_t type = 0;
     SharedString name;
     SharedString path;
@@ -191,16 +194,17 @@ TEST_F(EnumeratorsTest, CompositeLetsAMemberErrorThroughAndKeepsItsPosition) {
 TEST_F(EnumeratorsTest, CompositeDestroysSecondThirdFirst) {
     std::vector<std::string> destroyed;
     {
-        CompositeEnumerator chain(new ScriptedEnumerator("first", {}, &destroyed),
-                                  new ScriptedEnumerator("second", {}, &destroyed),
-                                  new ScriptedEnumerator("third", {}, &destroyed));
+        CompositeEnumerator chain(own(new ScriptedEnumerator("first", {}, &destroyed)),
+                                  own(new ScriptedEnumerator("second", {}, &destroyed)),
+                                  own(new ScriptedEnumerator("third", {}, &destroyed)));
     }
     EXPECT_EQ(destroyed, (std::vector<std::string>{"second", "third", "first"}));
 
     destroyed.clear();
     {
-        CompositeEnumerator chain(new ScriptedEnumerator("first", {}, &destroyed), nullptr,
-                                  new ScriptedEnumerator("third", {}, &destroyed));
+        CompositeEnumerator chain(own(new ScriptedEnumerator("first", {}, &destroyed)),
+                                  own(nullptr),
+                                  own(new ScriptedEnumerator("third", {}, &destroyed)));
     }
     EXPECT_EQ(destroyed, (std::vector<std::string>{"third", "first"}));
 }

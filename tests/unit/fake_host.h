@@ -209,6 +209,7 @@ protected:
         info.Control = control;
         SetStartupInfo(&info);
     }
+    Module& state() { return *module(); }
     void stop() {
         ExitFAR();
         moduleUnload();
@@ -217,13 +218,13 @@ protected:
 
     // "isHidden isSystem isFirstMatch enumXML enumNet enumReg" as six digits.
     void setOptions(const char* digits) {
-        Settings& s = settings();
+        Settings& s = module()->settings;
         uint8_t* flags[] = {&s.isHidden, &s.isSystem, &s.isFirstMatch,
                             &s.enumXML,  &s.enumNet,  &s.enumReg};
         for (int i = 0; i < 6; ++i) *flags[i] = digits[i] == '1';
     }
     std::string options() {
-        const Settings& s = settings();
+        const Settings& s = module()->settings;
         std::string digits;
         for (uint8_t f : {s.isHidden, s.isSystem, s.isFirstMatch, s.enumXML, s.enumNet,
                           s.enumReg})

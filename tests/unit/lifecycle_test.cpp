@@ -16,16 +16,57 @@ namespace {
 const char* const kRoot = "Software\\Far Manager\\Plugins";
 const char* const kSettingsKey = "Software\\Far Manager\\Plugins\\Ravelin";
 
+// The host's language: its texts are "<language> N".
+std::string gLanguage = "Message";
+
 const char* WINAPI fakeGetMsg(intptr_t, int id) {
     static std::string texts[32];
-    texts[id] = "Message " + std::to_string(id);
+    texts[id] = gLanguage + " " + std::to_string(id);
     return texts[id].c_str();
+}
+
+// Services that must not be reached from start-up and the plug-in information.
+int gServiceCalls = 0;
+int WINAPI fakeMenu(intptr_t, int, int, int, DWORD, const char*, const char*, const char*,
+                    const int*, int*, const FarMenuItem*, int) {
+    ++gServiceCalls;
+    return -1;
+}
+int WINAPI fakeDialog(intptr_t, int, int, int, int, const char*, FarDialogItem*, int) {
+    ++gServiceCalls;
+    return -1;
+}
+int WINAPI fakeMessage(intptr_t, DWORD, const char*, const char* const*, int, int) {
+    ++gServiceCalls;
+    return -1;
+}
+int WINAPI fakeControl(HANDLE, int, void* param) {
+    ++gServiceCalls;
+    return 0;
+}
+
+// A record as the host lends it, every service set.
+PluginStartupInfo fullRecord(const char* moduleName) {
+    PluginStartupInfo info;
+    memset(&info, 0, sizeof info);
+    info.StructSize = sizeof info;
+    strcpy(info.ModuleName, moduleName);
+    info.ModuleNumber = 0x1234;
+    info.RootKey = kRoot;
+    info.Menu = fakeMenu;
+    info.Dialog = fakeDialog;
+    info.Message = fakeMessage;
+    info.GetMsg = fakeGetMsg;
+    info.Control = fakeControl;
+    return info;
 }
 
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         standin::reset();
+        gLanguage = "Message";
+        gServiceCalls = 0;
         releaseSharedEmpty();  // ExitFAR frees it, so it must not count in the baseline
         baseline = standin::liveHeapBlocks();
     }
@@ -39,13 +80,9 @@ protected:
         versionRecord() = OSVERSIONINFOA();
         moduleLoad();
         loaded = true;
-        unsigned char record[372] = {};  // the host's record is longer than ours
-        PluginStartupInfo info = {};
+        alignas(8) unsigned char record[512] = {};  // the host's record is longer than ours
+        PluginStartupInfo info = fullRecord(moduleName);
         info.StructSize = sizeof(record);
-        strcpy(info.ModuleName, moduleName);
-        info.ModuleNumber = 0x1234;
-        info.RootKey = kRoot;
-        info.GetMsg = fakeGetMsg;
         memcpy(record, &info, sizeof(info));
         SetStartupInfo(reinterpret_cast<PluginStartupInfo*>(record));
     }
@@ -55,7 +92,7 @@ protected:
         loaded = false;
     }
     std::string flags() {
-        const Settings& s = settings();
+        const Settings& s = module()->settings;
         return std::to_string(s.isHidden) + std::to_string(s.isSystem) +
                std::to_string(s.isFirstMatch) + std::to_string(s.enumXML) +
                std::to_string(s.enumNet) + std::to_string(s.enumReg);
@@ -126,7 +163,7 @@ TEST_F(Lifecycle, ConfigFileLiesBesideTheModule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moduleName);
         start(c.moduleName);
-        EXPECT_STREQ(configFilePath().data(), c.expected);
+        EXPECT_STREQ(module()->configFilePath.data(), c.expected);
         unload();
     }
 }
@@ -152,23 +189,106 @@ TEST_F(Lifecycle, PluginInfoAnnouncesOneMenuItemAndOneConfigItem) {
 
 TEST_F(Lifecycle, BuiltInProfilesAreLoadedAtStartUp) {
     start("C:\\Nowhere\\Ravelin.dll");
-    ASSERT_EQ(profileList().size(), 2);
-    EXPECT_STREQ(profileList()[0].name.data(), "Message 1");
-    EXPECT_STREQ(profileList()[1].name.data(), "Message 2");
+    ASSERT_EQ(module()->profiles.size(), 2);
+    EXPECT_EQ(module()->profiles[0].nameMessage, 1);
+    EXPECT_EQ(module()->profiles[1].nameMessage, 2);
 }
 
 TEST_F(Lifecycle, ExitFarReleasesTheHostTextsAndTheSharedEmptyText) {
     start();
     ExitFAR();
     // What stays until unload: settings, profiles and the config path.
-    EXPECT_EQ(profileList().size(), 2);
-    EXPECT_STREQ(configFilePath().data(), "C:\\Tools\\Net\\config.xml");
+    EXPECT_EQ(module()->profiles.size(), 2);
+    EXPECT_STREQ(module()->configFilePath.data(), "C:\\Tools\\Net\\config.xml");
     moduleUnload();
     loaded = false;
     EXPECT_EQ(standin::liveHeapBlocks(), baseline);
     // A second load works as the first.
     start();
     EXPECT_EQ(flags(), "000110");
+}
+
+// What the plug-in shows when the host asks, "" when it announces nothing.
+std::string announced() {
+    PluginInfo info;
+    memset(&info, 0x5A, sizeof info);
+    GetPluginInfo(&info);
+    if (info.PluginMenuStringsNumber == 0 && info.PluginConfigStringsNumber == 0) return "";
+    std::string text;
+    for (int i = 0; i < info.PluginMenuStringsNumber; ++i) text += info.PluginMenuStrings[i];
+    text += "|";
+    for (int i = 0; i < info.PluginConfigStringsNumber; ++i) text += info.PluginConfigStrings[i];
+    return text;
+}
+
+TEST_F(Lifecycle, ARecordWithoutEveryServiceLeavesThePluginInert) {
+    const int kUpToControl = static_cast<int>(offsetof(PluginStartupInfo, Control));
+    const int kThroughControl = kUpToControl + static_cast<int>(sizeof(FarControlFn));
+    struct Case {
+        const char* label;
+        int structSize;
+        int nullService;  // 0 none, 1 Menu, 2 Dialog, 3 Message, 4 GetMsg, 5 Control
+        bool alive;
+    };
+    const Case cases[] = {
+        {"0 bytes", 0, 0, false},
+        {"negative size", -1, 0, false},
+        {"just before Control", kUpToControl, 0, false},
+        {"one byte short of Control's end", kThroughControl - 1, 0, false},
+        {"exactly through Control", kThroughControl, 0, true},
+        {"the host's longer record", 512, 0, true},
+        {"Menu missing", 512, 1, false},
+        {"Dialog missing", 512, 2, false},
+        {"Message missing", 512, 3, false},
+        {"GetMsg missing", 512, 4, false},
+        {"Control missing", 512, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        gServiceCalls = 0;
+        versionRecord() = OSVERSIONINFOA();
+        moduleLoad();
+        loaded = true;
+        alignas(8) unsigned char record[512] = {};
+        PluginStartupInfo info = fullRecord("C:\\Tools\\Net\\module.dll");
+        info.StructSize = c.structSize;
+        if (c.nullService == 1) info.Menu = nullptr;
+        if (c.nullService == 2) info.Dialog = nullptr;
+        if (c.nullService == 3) info.Message = nullptr;
+        if (c.nullService == 4) info.GetMsg = nullptr;
+        if (c.nullService == 5) info.Control = nullptr;
+        memcpy(record, &info, sizeof info);
+        SetStartupInfo(reinterpret_cast<PluginStartupInfo*>(record));
+
+        EXPECT_EQ(announced(), c.alive ? "Message 0|Message 0" : "");
+        EXPECT_EQ(OpenPlugin(1, 0), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(Configure(0), 0);
+        // Alive: the panel, the profile menu and the dialog; inert, the host hears nothing.
+        EXPECT_EQ(gServiceCalls, c.alive ? 3 : 0);
+        EXPECT_EQ(module()->profiles.size(), c.alive ? 2 : 0);
+
+        // A well-formed record later brings it to life.
+        start();
+        EXPECT_EQ(announced(), "Message 0|Message 0");
+        unload();
+    }
+}
+
+TEST_F(Lifecycle, MenuTextsFollowTheHostsLanguageAtEachRequest) {
+    start();
+    PluginInfo first;
+    GetPluginInfo(&first);
+    ASSERT_EQ(first.PluginMenuStringsNumber, 1);
+    const char* const* englishArray = first.PluginMenuStrings;
+    EXPECT_EQ(announced(), "Message 0|Message 0");
+
+    gLanguage = "Сообщение";  // the user switched languages; no new SetStartupInfo
+    EXPECT_EQ(announced(), "Сообщение 0|Сообщение 0");
+    // The array handed over before stays readable until the host quits.
+    EXPECT_STREQ(englishArray[0], "Message 0");
+    gLanguage = "Message";
+    EXPECT_EQ(announced(), "Message 0|Message 0");
+    EXPECT_STREQ(englishArray[0], "Message 0");
 }
 
 }  // namespace

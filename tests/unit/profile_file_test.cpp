@@ -4,7 +4,7 @@
 #include "../fixtures/config/bad_inputs.h"
 
 #include "functions/path_converter.h"
-#include "plugin/module.h"
+#include "profiles/profile.h"
 #include "profiles/profile_file.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ using configtest::text;
 
 namespace {
 
-const char* WINAPI fakeGetMsg(intptr_t, int id) { return id == 1 ? "Clipboard" : "CmdLine"; }
+const BuiltInProfileNames kBuiltInNames{1, 2};
 
 class ProfileFileBase {
 protected:
@@ -91,10 +91,8 @@ class ProfileFile : public ::testing::Test, protected ProfileFileBase {
 protected:
     void SetUp() override {
         start();
-        hostInfo().GetMsg = fakeGetMsg;
     }
     void TearDown() override {
-        hostInfo().GetMsg = nullptr;
         finish();
     }
 };
@@ -111,10 +109,11 @@ TEST_F(ProfileFile, MissingFileGivesNothingAndLeavesTheDefault) {
 TEST_F(ProfileFile, AppendsAfterTheBuiltInProfilesWhichKeepTheirComputerName) {
     PathConverter converter;
     ProfileList list;
-    loadProfiles(list, converter, configtest::fixturePath("computer_names.xml").c_str());
+    loadProfiles(list, converter, configtest::fixturePath("computer_names.xml").c_str(),
+                 kBuiltInNames);
     ASSERT_EQ(list.size(), 4);
-    EXPECT_EQ(text(list[0].name), "Clipboard");
-    EXPECT_EQ(text(list[1].name), "CmdLine");
+    EXPECT_EQ(list[0].nameMessage, 1);
+    EXPECT_EQ(list[1].nameMessage, 2);
     EXPECT_EQ(text(list[0].computerName), "HOST");
     EXPECT_EQ(text(list[1].computerName), "HOST");
     EXPECT_EQ(text(list[2].computerName), "OTHER");
@@ -178,10 +177,8 @@ class BadInputs : public ::testing::TestWithParam<BadInput>, protected ProfileFi
 protected:
     void SetUp() override {
         start();
-        hostInfo().GetMsg = fakeGetMsg;
     }
     void TearDown() override {
-        hostInfo().GetMsg = nullptr;
         finish();
     }
 };
@@ -198,10 +195,10 @@ TEST_P(BadInputs, StartUpSurvivesWithTheBuiltInProfiles) {
     {
         PathConverter converter;
         ProfileList list;
-        loadProfiles(list, converter, path.c_str());
+        loadProfiles(list, converter, path.c_str(), kBuiltInNames);
         ASSERT_GE(list.size(), 2);
-        EXPECT_EQ(text(list[0].name), "Clipboard");
-        EXPECT_EQ(text(list[1].name), "CmdLine");
+        EXPECT_EQ(list[0].nameMessage, 1);
+        EXPECT_EQ(list[1].nameMessage, 2);
         EXPECT_EQ(list.size() - 2, input.fileProfiles);
         if (list.size() > 2) {
             EXPECT_EQ(list[list.size() - 1].elementIndex, list.size() - 3);

@@ -1,6 +1,6 @@
 // The profile record and the two built-in profiles.
 #include "functions/path_converter.h"
-#include "plugin/module.h"
+#include "profiles/profile.h"
 #include "profiles/profile.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +12,16 @@ namespace {
 
 std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
 
-const char* WINAPI fakeGetMsg(intptr_t, int id) {
-    switch (id) {
-    case 1: return "To clipboard";
-    case 2: return "To command line";
-    default: return "?";
-    }
-}
+const BuiltInProfileNames kBuiltInNames{1, 2};
 
 class Profiles : public ::testing::Test {
 protected:
     void SetUp() override {
         standin::reset();
-        hostInfo().GetMsg = fakeGetMsg;
         SharedString warm;  // the shared empty block is not ours to count
         baseline = standin::liveHeapBlocks();
     }
     void TearDown() override {
-        hostInfo().GetMsg = nullptr;
         EXPECT_EQ(standin::liveHeapBlocks(), baseline);
     }
     long baseline = 0;
@@ -40,13 +32,13 @@ const char* const kNoFile = RAVELIN_SOURCE_DIR "/tests/fixtures/config/no-such-c
 TEST_F(Profiles, BuiltInProfilesWithoutAFile) {
     PathConverter converter;
     ProfileList list;
-    loadProfiles(list, converter, kNoFile);
+    loadProfiles(list, converter, kNoFile, kBuiltInNames);
     ASSERT_EQ(list.size(), 2);
-    const char* names[] = {"To clipboard", "To command line"};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const Profile& p = list[i];
-        EXPECT_EQ(text(p.name), names[i]);
+        EXPECT_TRUE(p.name.isEmpty());
+        EXPECT_EQ(p.nameMessage, i + 1);
         EXPECT_EQ(p.toCommandLine, i == 1);
         EXPECT_EQ(text(p.pattern), "\\\\$1");
         EXPECT_EQ(p.whatList.size(), 0);
@@ -91,7 +83,7 @@ TEST_F(Profiles, BuiltInsWithFailingComputerName) {
     standin::failComputerName(true);
     PathConverter converter;
     ProfileList list;
-    loadProfiles(list, converter, kNoFile);
+    loadProfiles(list, converter, kNoFile, kBuiltInNames);
     ASSERT_EQ(list.size(), 2);
     EXPECT_TRUE(list[0].computerName.isEmpty());
     EXPECT_TRUE(list[1].computerName.isEmpty());

@@ -129,8 +129,9 @@ public:
         all.push_back(message(3));
         return all;
     }
-    std::vector<std::string> question() const {
-        return {message(12), message(13), message(14), message(15)};
+    // The question after a failed item, naming it by folder and name.
+    std::vector<std::string> question(const std::string& item) const {
+        return {message(12), message(13), item, message(14), message(15)};
     }
     std::string failedOf(int failures, int total) const {
         char line[512];
@@ -246,25 +247,41 @@ TEST_CASE(builtInMenuHasTwoEntriesWithoutAFile) {
     CHECK_EQ_INT(session.host->menus[0].items[1].Separator, 0);
 }
 
-TEST_CASE(secondOfThreeFailsAndTheUserStops) {
+TEST_CASE(itemRunsCountWhatDidNotArrive) {
     NetShares net;
     net.add(L"ONE", L"C:\\WORK\\ONE.TXT");
     net.add(L"THREE", L"C:\\WORK\\THREE.TXT");
     Session session("");
-    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
-    session.convert(panel("C:\\WORK", {"ONE.TXT", "TWO.TXT", "THREE.TXT"}), 0, {1});
-    checkBoxes(session.boxes(), {session.question(), session.box({session.failedOf(1, 3)})});
-    CHECK_EQ_STR(clipboard(), unc("ONE"));
-}
-
-TEST_CASE(allFailAndTheUserGoesOn) {
-    NetShares net;
-    Session session("");
-    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
-    session.convert(panel("C:\\WORK", {"A.TXT", "B.TXT", "C.TXT"}), 0, {0, 0});
-    checkBoxes(session.boxes(),
-               {session.question(), session.question(), session.box({session.message(20)})});
-    CHECK_EQ_STR(clipboard(), "old");
+    const std::string longName = std::string(49, 'L') + ".TXT";  // 61 with its folder
+    struct Row {
+        const char* label;
+        std::vector<std::string> selected;
+        std::vector<int> answers;
+        std::vector<std::vector<std::string>> boxes;
+        std::string clipboard;
+    } rows[] = {
+        {"second of three fails, the user stops", {"ONE.TXT", "TWO.TXT", "THREE.TXT"}, {1},
+         {session.question("C:\\WORK\\TWO.TXT"), session.box({session.failedOf(2, 3)})},
+         unc("ONE")},
+        {"both fail, the user stops", {"A.TXT", "B.TXT"}, {1},
+         {session.question("C:\\WORK\\A.TXT"), session.box({session.message(20)})}, "old"},
+        {"all fail, the user goes on", {"A.TXT", "B.TXT", "C.TXT"}, {0, 0},
+         {session.question("C:\\WORK\\A.TXT"), session.question("C:\\WORK\\B.TXT"),
+          session.box({session.message(20)})},
+         "old"},
+        {"a long item is shortened in the middle", {longName, "B.TXT"}, {1},
+         {session.question("C:\\WORK\\" + std::string(20, 'L') + "..." + std::string(25, 'L') +
+                           ".TXT"),
+          session.box({session.message(20)})},
+         "old"},
+    };
+    for (const Row& row : rows) {
+        SCOPE("%s", row.label);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        session.convert(panel("C:\\WORK", row.selected), 0, row.answers);
+        checkBoxes(session.boxes(), row.boxes);
+        CHECK_EQ_STR(clipboard(), row.clipboard);
+    }
 }
 
 TEST_CASE(twoSuccessesOnTheClipboardAndTheCommandLine) {
@@ -357,7 +374,7 @@ TEST_CASE(sourcesFollowTheOptions) {
         }
         CHECK_EQ_STR(clipboard(), expected.empty() ? std::string("old") : expected);
         if (expected.empty()) {
-            checkBoxes(session.boxes(), {session.question(), session.question(),
+            checkBoxes(session.boxes(), {session.question("C:\\X"), session.question("C:\\N"),
                                          session.box({session.message(20)})});
         }
     }

@@ -5,7 +5,7 @@
 #include "../fixtures/config/expectations.h"
 #include "enumerators/xml_share_enumerator.h"
 #include "functions/path_converter.h"
-#include "plugin/module.h"
+#include "profiles/profile.h"
 #include "profiles/profile_file.h"
 #include "support/wine_check.h"
 
@@ -26,7 +26,7 @@ std::string fixturePath(const char* file) {
     return path;
 }
 
-const char* WINAPI fakeGetMsg(intptr_t, int id) { return id == 1 ? "Clipboard" : "CmdLine"; }
+const BuiltInProfileNames kBuiltInNames{1, 2};
 
 // COM is not left initialised on this thread: a new initialisation is the first again.
 bool comIsOff() {
@@ -159,16 +159,14 @@ TEST_CASE(missingFile) {
 }
 
 TEST_CASE(builtInProfilesKeepThisComputersName) {
-    hostInfo().GetMsg = fakeGetMsg;
     PathConverter converter;
     const std::string ownName = text(converter.defaultComputerName);
     CHECK(!ownName.empty());
     ProfileList list;
-    loadProfiles(list, converter, fixturePath("computer_names.xml").c_str());
-    hostInfo().GetMsg = nullptr;
+    loadProfiles(list, converter, fixturePath("computer_names.xml").c_str(), kBuiltInNames);
     REQUIRE(list.size() == 4);
-    CHECK_EQ_STR(text(list[0].name), "Clipboard");
-    CHECK_EQ_STR(text(list[1].name), "CmdLine");
+    CHECK(list[0].nameMessage == 1);
+    CHECK(list[1].nameMessage == 2);
     CHECK_EQ_STR(text(list[0].computerName), ownName);
     CHECK_EQ_STR(text(list[1].computerName), ownName);
     CHECK_EQ_STR(text(list[2].computerName), "OTHER");
@@ -182,18 +180,17 @@ using badinput::longAttributes;
 
 TEST_CASE(badInputLeavesTheBuiltInProfiles) {
     const std::string folder = wc::makeTempDir();
-    hostInfo().GetMsg = fakeGetMsg;
     for (const BadInput& input : badinput::kBadInputs) {
         SCOPE("%s", input.label);
         const std::string path = folder + "\\" + input.label + ".xml";
         REQUIRE(wc::writeFile(path, input.make()));
         PathConverter converter;
         ProfileList list;
-        loadProfiles(list, converter, path.c_str());
+        loadProfiles(list, converter, path.c_str(), kBuiltInNames);
         CHECK(comIsOff());
         REQUIRE(list.size() >= 2);
-        CHECK_EQ_STR(text(list[0].name), "Clipboard");
-        CHECK_EQ_STR(text(list[1].name), "CmdLine");
+        CHECK(list[0].nameMessage == 1);
+        CHECK(list[1].nameMessage == 2);
         CHECK_EQ_INT(list.size() - 2, input.fileProfiles);
         if (list.size() > 2) CHECK_EQ_INT(list[list.size() - 1].elementIndex, list.size() - 3);
         if (input.fileProfiles == 1 && list.size() == 3 && input.make == longAttributes) {
@@ -212,7 +209,6 @@ TEST_CASE(badInputLeavesTheBuiltInProfiles) {
         }
         CHECK_EQ_INT(count, input.globalShares);
     }
-    hostInfo().GetMsg = nullptr;
 }
 
 }  // namespace

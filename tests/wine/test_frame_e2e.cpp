@@ -161,6 +161,38 @@ TEST_CASE(plugin_info_names_both_menus_by_message_0) {
     }
 }
 
+TEST_CASE(texts_follow_a_language_switch_without_a_new_start_up) {
+    HostDouble host(makePluginModule(dllPath()));
+    host.setRootKey(kRoot);
+    host.setLanguage("English");
+    REQUIRE(host.load());
+    const std::vector<std::string> english = host.messages();
+    host.switchLanguage("Russian");
+    const std::vector<std::string> russian = host.messages();
+    REQUIRE(english.size() > 2 && russian.size() > 2);
+    CHECK(english[1] != russian[1]);
+    PluginInfoCall info = host.getPluginInfo();
+    REQUIRE(info.pluginMenu.size() == 1 && info.configMenu.size() == 1);
+    CHECK_EQ_STR(info.pluginMenu[0], russian[0]);
+    CHECK_EQ_STR(info.configMenu[0], russian[0]);
+    // The built-in profiles are named in the language of the moment.
+    for (int round = 0; round < 2; ++round) {
+        SCOPE("round %d", round + 1);
+        const std::vector<std::string>& texts = round == 0 ? russian : english;
+        if (round == 1) host.switchLanguage("English");
+        host.clearRecords();
+        host.queueAnswer(-1);
+        host.openPlugin(1, 0);
+        REQUIRE(host.menus.size() == 1);
+        REQUIRE(host.menus[0].items.size() >= 2);
+        CHECK_EQ_STR(host.menus[0].items[0].Text, texts[1]);
+        CHECK_EQ_STR(host.menus[0].items[1].Text, texts[2]);
+    }
+    CHECK_EQ_STR(host.getPluginInfo().pluginMenu[0], english[0]);
+    host.exitFar();
+    host.unload();
+}
+
 TEST_CASE(unload_and_load_again_in_one_process) {
     std::vector<long> heapAfter;
     for (int round = 0; round < 4; ++round) {
