@@ -2,12 +2,13 @@
 
 #include "core/version_record.h"
 #include "plugin/dialog_builder.h"
+#include "plugin/help_topics.h"
 #include "plugin/module.h"
 #include "plugin/settings.h"
 
 int runConfigure() {
     Settings& options = settings();
-    DialogBuilder builder(0, "");
+    DialogBuilder builder(0, kHelpOptions);
     CheckBoxItem hidden(&builder, 9, &options.isHidden);
     CheckBoxItem system(&builder, 10, &options.isSystem);
     CheckBoxItem firstMatch(&builder, 11, &options.isFirstMatch);

@@ -9,6 +9,7 @@
 #include "functions/path_converter.h"
 #include "plugin/delivery.h"
 #include "plugin/far_api.h"
+#include "plugin/help_topics.h"
 #include "plugin/menu_builder.h"
 #include "plugin/message_builder.h"
 #include "plugin/module.h"
@@ -55,7 +56,7 @@ ShareEnumerator* buildShareSources(const Profile& profile) {
 
 // After a failed item: 0 (the first button) means go on with the next one.
 bool askToContinue() {
-    MessageBuilder question(FMSG_WARNING, nullptr);
+    MessageBuilder question(FMSG_WARNING, kHelpItemFailed);
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
     question.addButton(kMsgContinue);
@@ -63,8 +64,16 @@ bool askToContinue() {
     return question.show() == 0;
 }
 
+// The help page about the lines the error box shows.
+const char* errorBoxTopic(veError error) {
+    if (error == veShareEnum && settings().enumNet) return kHelpShareListFailed;
+    if (error == veShareEnum || error == veNotConverted) return kHelpNotConverted;
+    if (error == veNotLocalPath) return kHelpNotLocalDrive;
+    return kHelpMessages;
+}
+
 void showErrorBox(veError error, int failures, int total) {
-    MessageBuilder box(FMSG_WARNING, nullptr);
+    MessageBuilder box(FMSG_WARNING, errorBoxTopic(error));
     box.addLine(kMsgErrorTitle);
     if (error == veShareEnum && settings().enumNet) {
         box.addLine(kMsgShareEnum1);
@@ -103,7 +112,7 @@ HANDLE runConvertCommand() {
     if (panel.PanelType != PTYPE_FILEPANEL) return INVALID_HANDLE_VALUE;
 
     ProfileList& profiles = profileList();
-    MenuBuilder menu(kMsgTitle, FMENU_WRAPMODE, nullptr);
+    MenuBuilder menu(kMsgTitle, FMENU_WRAPMODE, kHelpProfileMenu);
     for (int i = 0; i < profiles.size(); ++i) {
         if (i == 2) menu.addSeparator();
         menu.addItem(profiles[i].name.data(), 0, 0);
