@@ -55,7 +55,9 @@ type_line() {
   for text in "$@"; do wait_for "$text"; done
 }
 
-tmx new-session -d -s demo -x 160 -y 60 "$command" || fail "tmux would not start"
+# The checks count lines of the whole history: none may scroll out of it (help pages are long).
+tmx start-server \; set-option -g history-limit 100000 \; \
+  new-session -d -s demo -x 160 -y 60 "$command" || fail "tmux would not start"
 wait_for 'C:\Data\Reports>' 120
 wait_for '║   1    June.txt'
 
