@@ -29,7 +29,8 @@ add_test(NAME dll.imports_and_exports
 # the user guide, and dist/Ravelin.zip holding that folder.
 set(RAVELIN_DIST ${CMAKE_SOURCE_DIR}/dist/Ravelin)
 file(MAKE_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-set(RAVELIN_PACKAGE_FILES ${CMAKE_SOURCE_DIR}/package/config.sample.xml ${CMAKE_SOURCE_DIR}/package/ReadMe.txt)
+set(RAVELIN_PACKAGE_FILES ${CMAKE_SOURCE_DIR}/lang/RavelinEng.hlf ${CMAKE_SOURCE_DIR}/lang/RavelinRus.hlf
+    ${CMAKE_SOURCE_DIR}/package/config.sample.xml ${CMAKE_SOURCE_DIR}/package/ReadMe.txt)
 add_custom_command(TARGET Ravelin POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${RAVELIN_DIST}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RAVELIN_DIST}
@@ -39,7 +40,7 @@ add_custom_command(TARGET Ravelin POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E tar cf ${CMAKE_SOURCE_DIR}/dist/Ravelin.zip --format=zip Ravelin
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
 
-# The package holds exactly the folder Ravelin with the five files.
+# The package holds exactly the folder Ravelin with the seven files.
 add_test(NAME package.zip_contents
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/zip_test.sh ${CMAKE_SOURCE_DIR}/dist/Ravelin.zip)
 

@@ -289,6 +289,23 @@ std::vector<std::string> drawMessage(const MessageCall& call, bool numbered) {
     return frame(title, rows, std::string(), width + 2);
 }
 
+std::vector<std::string> drawHelpPage(const HelpPage& page, bool numbered) {
+    // A row "-" would draw a rule: a text line of one dash keeps a space after it.
+    auto row = [](const std::string& oem) { return oem == "-" ? std::string("- ") : oemToUtf8(oem); };
+    std::vector<std::string> rows;
+    for (const std::string& line : page.title) rows.push_back(row(line));
+    if (!page.title.empty()) rows.push_back("-");
+    for (const std::string& line : page.text) rows.push_back(row(line));
+    if (numbered && !page.links.empty()) {
+        rows.push_back("-");
+        for (size_t i = 0; i < page.links.size(); ++i) {
+            rows.push_back(format("%2d  ", static_cast<int>(i) + 1) +
+                           oemToUtf8(page.links[i].text));
+        }
+    }
+    return frame("Help", rows, std::string(), 78);
+}
+
 std::vector<std::string> drawDialog(const DialogCall& call, const std::vector<FarDialogItem>& items,
                                     bool numbered) {
     const int gutter = numbered ? 4 : 0;

@@ -35,6 +35,10 @@ std::vector<std::string> drawMessage(const MessageCall& call, bool numbered);
 std::vector<std::string> drawDialog(const DialogCall& call, const std::vector<FarDialogItem>& items,
                                     bool numbered);
 
+// A help page as the host's help window shows it: the title lines above a rule, then the text;
+// numbered: its links follow, each with the number that opens it.
+std::vector<std::string> drawHelpPage(const HelpPage& page, bool numbered);
+
 // The items of a folder (OEM) as the host's panel lists them: folders first, then files, each
 // group by name. A SUBST drive that the file system does not follow (Wine's) is read through
 // its target. False when the folder cannot be read.

@@ -369,6 +369,8 @@ bool HostDouble::load() {
     gServing = this;
     clearRecords();
     loadLanguage();
+    help_ = HelpFile();
+    chooseHelpFile(folderOf(module_->moduleName()), language_, &help_);
     memset(startup_, 0, sizeof(startup_));
     PluginStartupInfo* info = reinterpret_cast<PluginStartupInfo*>(startup_);
     info->StructSize = kStartupInfoSize;

@@ -4,6 +4,7 @@
 // and the command line), answers the interactive ones from a queue and records every call.
 #pragma once
 
+#include "help_file.h"
 #include "plugin/far_api.h"
 
 #include <stdint.h>
@@ -201,6 +202,9 @@ public:
     // The language file in use: its path ("" when none) and the messages it gave.
     const std::string& languageFile() const { return languageFile_; }
     const std::vector<std::string>& messages() const { return messages_; }
+    // The help file of the host's language beside the module, read at load() (its path is ""
+    // when the folder holds none), as F1 would show it.
+    const HelpFile& helpFile() const { return help_; }
 
     // Records of every service call since load() or clearRecords().
     std::vector<GetMsgCall> getMsgs;
@@ -251,6 +255,7 @@ private:
     std::string languageFile_;
     std::vector<std::string> messages_;
     std::vector<std::vector<std::string>> earlierMessages_;  // texts already handed out
+    HelpFile help_;
     PanelSetup panel_;
     std::deque<HostAnswer> answers_;
     HostResponder* responder_ = nullptr;

@@ -25,9 +25,14 @@ const char* const kHelp =
     "  ls              show the panel again\n"
     "  go  (or F11)    run the plug-in on the selection, as from the plug-ins menu\n"
     "  config (or F9)  the plug-in's configuration dialog\n"
+    "  f1 (or F1)      the plug-in's help, at its contents; \"help TOPIC\" opens a topic\n"
     "  q               quit (so does the end of the input)\n"
     "In the menu, the boxes and the dialog: a number chooses, Enter takes the default,\n"
-    "c cancels as Esc does.\n";
+    "c cancels as Esc does, help (or F1) shows the help page the plug-in named for it.\n"
+    "In a help page: a link's number opens it, Enter goes back.\n";
+
+// Columns of the help window's text.
+const int kHelpWidth = 76;
 
 std::string trim(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t");
@@ -41,6 +46,14 @@ std::string lower(std::string text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
+}
+
+// "help", or F1 as terminals send it: ESC O P (xterm, tmux), ESC [ 1 1 ~, ESC [ [ A (the
+// Linux console).
+bool isHelpKey(const std::string& line) {
+    std::string word = lower(trim(line));
+    return word == "help" || word == "f1" || word.find("\x1bop") != std::string::npos ||
+           word.find("\x1b[11~") != std::string::npos || word.find("\x1b[[a") != std::string::npos;
 }
 
 bool isCancel(const std::string& line) {
@@ -76,6 +89,54 @@ std::string boundedText(const char* data, size_t size) {
 class KeyboardResponder : public HostResponder {
 public:
     bool ended = false;  // the input ended during a question
+    const HostDouble* host = nullptr;  // whose help file F1 opens
+
+    // F1 on a window: the page it named; then, page by page, the links the person follows.
+    void showHelp(const HostText& topic) {
+        if (topic.null || topic.text.empty()) {
+            say("  (no help topic given: F1 shows nothing here)\n");
+            return;
+        }
+        const HelpFile* help = host ? &host->helpFile() : nullptr;
+        if (!help || help->path.empty()) {
+            say("  (no help file beside the plug-in: F1 shows nothing)\n");
+            return;
+        }
+        std::string name = help->path.substr(help->path.find_last_of("\\/") + 1);
+        std::string current = topic.text;
+        while (true) {
+            const HelpTopic* page = help->find(current);
+            if (!page) {
+                say("  (%s has no topic %s)\n", name.c_str(), oemToUtf8(current).c_str());
+                return;
+            }
+            HelpPage shown = layOutTopic(*page, kHelpWidth);
+            say("Help %s, topic %s:\n", name.c_str(), oemToUtf8(page->name).c_str());
+            sayLines(drawHelpPage(shown, true), "  ");
+            int links = static_cast<int>(shown.links.size());
+            while (true) {
+                if (links > 0) {
+                    say("Open a link 1-%d, Enter goes back: ", links);
+                } else {
+                    say("Enter goes back: ");
+                }
+                std::string line;
+                if (!read(&line) || trim(line).empty() || isCancel(line)) return;
+                std::vector<int> picked;
+                if (numbers(line, &picked) && picked.size() == 1 && picked[0] >= 1 &&
+                    picked[0] <= links) {
+                    const HelpLink& link = shown.links[picked[0] - 1];
+                    if (link.local()) {
+                        current = link.target;
+                        break;
+                    }
+                    say("  (%s is outside this help file)\n", oemToUtf8(link.target).c_str());
+                    continue;
+                }
+                say("  a link's number, or Enter\n");
+            }
+        }
+    }
 
     HostAnswer answerMenu(const MenuCall& call) override {
         std::vector<int> choices;  // menu index of each number, from 1
@@ -92,7 +153,14 @@ public:
                 static_cast<int>(std::find(choices.begin(), choices.end(), preselected) -
                                  choices.begin()) + 1);
             std::string line;
-            if (!read(&line) || isCancel(line)) return answer(-1);
+            if (!read(&line)) return answer(-1);
+            if (isHelpKey(line)) {
+                showHelp(call.helpTopic);
+                if (ended) return answer(-1);
+                sayLines(drawMenu(call, true), "  ");
+                continue;
+            }
+            if (isCancel(line)) return answer(-1);
             if (trim(line).empty()) return answer(preselected);
             std::vector<int> picked;
             if (numbers(line, &picked) && picked.size() == 1 && picked[0] >= 1 &&
@@ -113,7 +181,14 @@ public:
                 say("Press Enter%s, c for Esc: ", buttons == 1 ? " for the button" : "");
             }
             std::string line;
-            if (!read(&line) || isCancel(line)) return answer(-1);
+            if (!read(&line)) return answer(-1);
+            if (isHelpKey(line)) {
+                showHelp(call.helpTopic);
+                if (ended) return answer(-1);
+                sayLines(drawMessage(call, call.buttonsNumber > 1), "  ");
+                continue;
+            }
+            if (isCancel(line)) return answer(-1);
             if (trim(line).empty()) return answer(buttons > 0 ? 0 : -1);
             std::vector<int> picked;
             if (numbers(line, &picked) && picked.size() == 1 && picked[0] >= 1 &&
@@ -145,7 +220,11 @@ public:
                                     .c_str()
                               : "close");
             std::string line;
-            if (!read(&line) || isCancel(line)) {
+            if (read(&line) && isHelpKey(line)) {
+                showHelp(call.helpTopic);
+                if (!ended) continue;
+            }
+            if (ended || isCancel(line)) {
                 result.index = -1;
                 result.toggles.clear();
                 return result;
@@ -196,6 +275,7 @@ public:
     InteractiveHost(HostDouble& host, const ConsoleOptions& options)
         : host_(host), verbose_(options.verbose) {
         host_.setResponder(&keyboard_);
+        keyboard_.host = &host_;
     }
     ~InteractiveHost() { host_.setResponder(nullptr); }
 
@@ -231,8 +311,13 @@ public:
             show();
         } else if (word == "q" || word == "quit" || word == "exit") {
             return false;
-        } else if (word == "help" || word == "?" || word == "h") {
+        } else if ((word == "help" || word == "?" || word == "h") && rest.empty()) {
             say("%s", kHelp);
+        } else if (word == "help") {
+            keyboard_.showHelp(HostText::of(utf8ToOem(rest).c_str()));
+        } else if (isHelpKey(line)) {
+            // As the host's list of plug-in help opens it.
+            keyboard_.showHelp(HostText::of("Contents"));
         } else if (word == "go" || word == "f11" || word == "convert") {
             convert();
         } else if (word == "config" || word == "f9" || word == "configure") {

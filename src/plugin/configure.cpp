@@ -2,9 +2,10 @@
 
 #include "core/version_record.h"
 #include "plugin/dialog_builder.h"
+#include "plugin/help_topics.h"
 
 int runConfigure(Host& host, Settings& options) {
-    DialogBuilder builder(host, 0, "");
+    DialogBuilder builder(host, 0, kHelpOptions);
     CheckBoxItem hidden(&builder, 9, &options.isHidden);
     CheckBoxItem system(&builder, 10, &options.isSystem);
     CheckBoxItem firstMatch(&builder, 11, &options.isFirstMatch);

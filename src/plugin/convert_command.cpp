@@ -9,6 +9,7 @@
 #include "functions/path_converter.h"
 #include "plugin/delivery.h"
 #include "plugin/far_api.h"
+#include "plugin/help_topics.h"
 #include "plugin/menu_builder.h"
 #include "plugin/message_builder.h"
 
@@ -68,7 +69,7 @@ SharedString shortenedPath(const SharedString& path) {
 
 // After a failed item: 0 (the first button) means go on with the next one.
 bool askToContinue(Host& host, const SharedString& failedItem) {
-    MessageBuilder question(host, FMSG_WARNING, nullptr);
+    MessageBuilder question(host, FMSG_WARNING, kHelpItemFailed);
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
     question.addText(shortenedPath(failedItem).data());
@@ -77,8 +78,16 @@ bool askToContinue(Host& host, const SharedString& failedItem) {
     return question.show() == 0;
 }
 
+// The help page about the lines the error box shows.
+const char* errorBoxTopic(veError error, bool enumNet) {
+    if (error == veShareEnum && enumNet) return kHelpShareListFailed;
+    if (error == veShareEnum || error == veNotConverted) return kHelpNotConverted;
+    if (error == veNotLocalPath) return kHelpNotLocalDrive;
+    return kHelpMessages;
+}
+
 void showErrorBox(Host& host, bool enumNet, veError error, int failures, int total) {
-    MessageBuilder box(host, FMSG_WARNING, nullptr);
+    MessageBuilder box(host, FMSG_WARNING, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
     if (error == veShareEnum && enumNet) {
         box.addLine(kMsgShareEnum1);
@@ -107,7 +116,7 @@ HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList&
     PanelView panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return INVALID_HANDLE_VALUE;
 
-    MenuBuilder menu(host, kMsgTitle, FMENU_WRAPMODE, nullptr);
+    MenuBuilder menu(host, kMsgTitle, FMENU_WRAPMODE, kHelpProfileMenu);
     for (int i = 0; i < profiles.size(); ++i) {
         if (i == 2) menu.addSeparator();
         menu.addItem(profileName(host, profiles[i]), 0, 0);

@@ -7,6 +7,7 @@ zip=$1
 listing=$(unzip -l "$zip") || { echo "unzip cannot read $zip"; exit 1; }
 names=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
 expected=$(printf '%s\n' Ravelin/Ravelin.dll Ravelin/RavelinEng.lng Ravelin/RavelinRus.lng \
+                         Ravelin/RavelinEng.hlf Ravelin/RavelinRus.hlf \
                          Ravelin/config.sample.xml Ravelin/ReadMe.txt | sort)
 folders=$(unzip -Z1 "$zip" | grep '/$' | sort)
 if [[ "$names" != "$expected" || ( -n "$folders" && "$folders" != "Ravelin/" ) ]]; then

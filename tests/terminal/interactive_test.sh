@@ -55,7 +55,9 @@ type_line() {
   for text in "$@"; do wait_for "$text"; done
 }
 
-tmx new-session -d -s demo -x 160 -y 60 "$command" || fail "tmux would not start"
+# The checks count lines of the whole history: none may scroll out of it (help pages are long).
+tmx start-server \; set-option -g history-limit 100000 \; \
+  new-session -d -s demo -x 160 -y 60 "$command" || fail "tmux would not start"
 wait_for 'C:\Data\Reports>' 120
 wait_for '║   1    June.txt'
 
@@ -72,7 +74,13 @@ type_line 'notes.txt' 'added to the panel as a file' '2 selected'
 type_line 'go' 'Choose 1-6'
 type_line '' 'This item could not be converted. Go on with the next one?' \
   '1 [ Go on ]  2 [ Stop ]' 'Press 1-2'
+# help in a box: the page the box names, then the box again.
+type_line 'help' 'Help RavelinEng.hlf, topic ItemFailed:' 'Ravelin: an item could not be converted' \
+  'Open a link 1-5, Enter goes back:'
+type_line '' '1 [ Go on ]  2 [ Stop ]' 'Press 1-2'
 type_line '1' 'None of the items could be converted.' 'Press Enter for the button'
+type_line 'help' 'topic NotConverted:' 'Ravelin: items that could not be converted'
+type_line '' 'None of the items could be converted.' 'Press Enter for the button'
 type_line '' 'the clipboard is unchanged:'
 
 # A folder with spaces reached step by step, the quoted command-line profile.
@@ -90,8 +98,12 @@ type_line '1' '1 selected'
 type_line 'go' 'Choose 1-6'
 type_line '4' 'the clipboard now holds:' '/Données/Café.txt'
 
-# The menu cancelled: nothing delivered.
+# The menu cancelled: nothing delivered. Before that its help page, and a link followed.
 type_line 'go' 'Choose 1-6'
+type_line 'help' 'topic ProfileMenu:' 'Ravelin: the profile menu' '1  config.xml' \
+  'Open a link 1-4, Enter goes back:'
+type_line '2' 'topic Contents:' 'Ravelin: network paths' 'Open a link 1-6'
+type_line '' 'Choose 1-6 (Enter: 1), c cancels:'
 type_line 'c' 'OpenPlugin -> INVALID_HANDLE_VALUE' 'the clipboard is unchanged:'
 
 # The dialog: a box toggled, the disabled-free OK; then cancelled after a toggle.
@@ -102,7 +114,29 @@ type_line '' 'Configure -> 1: the options were stored' \
   'isHidden=1, isSystem=0, isFirstMatch=1, enumXML=1, enumNet=1, enumReg=1'
 type_line 'config' '║ [x] Include hidden shares (name$)'
 type_line '2' '║ [x] Include special (administrative) shares'
+type_line 'help' 'topic Config:' 'Ravelin: the options dialog' 'Enter goes back:'
+type_line '' '║ [x] Include special (administrative) shares' 'Toggle a box by its number'
 type_line 'c' 'Configure -> 0: nothing stored'
+
+# The F1 key where the terminal hands it on (Wine's console keeps it): the plug-in's contents.
+if [[ $mode == native ]]; then
+  from=$(mark)
+  tmx send-keys -t demo F1 Enter
+  wait_for 'topic Contents:'
+  type_line '' 'C:\Données>'
+fi
+
+# Every topic of the help file, by its name, shows its title.
+help_file="$here/../../lang/RavelinEng.hlf"
+topics=$(awk '{ sub(/\r$/, "") }
+              /^@[^-+@]/ && !/=/ { name = substr($0, 2); next }
+              /^\$/ && name != "" { t = substr($0, 2); gsub(/#/, "", t); sub(/^ +/, "", t);
+                                    print name "|" t; name = "" }' "$help_file")
+[[ $(wc -l <<<"$topics") -ge 10 ]] || fail "the help file's topics could not be read"
+while IFS='|' read -r name title; do
+  type_line "help $name" "topic $name:" "$title" 'Enter goes back:'
+  type_line '' 'C:\Données>'
+done <<<"$topics"
 
 # The end of the input ends the host cleanly.
 from=$(mark)
@@ -114,6 +148,14 @@ fi
 wait_for '(end of input)'
 wait_for 'ExitFAR; the plug-in is unloaded. Bye.'
 wait_for '[ravelin-host ended: 0]'
+
+# The host of another language opens the help file of its own.
+piped=$(printf 'help ProfileMenu\n\nq\n' | env "$@" --language Russian interactive --demo-machine 2>&1)
+if ! grep -qF -- 'Help RavelinRus.hlf, topic ProfileMenu:' <<<"$piped"; then
+  echo "FAIL: the Russian host: no Russian help page"
+  echo "$piped"
+  exit 1
+fi
 
 # Piped input that ends in the middle of a question: taken as Esc, then the host ends.
 piped=$(printf '1\ngo\n' | env "$@" interactive --demo-machine 2>&1)

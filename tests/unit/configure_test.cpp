@@ -98,7 +98,7 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
         EXPECT_EQ(call.y1, -1);
         EXPECT_EQ(call.x2, w + 6);
         EXPECT_EQ(call.y2, 14);
-        EXPECT_EQ(call.helpTopic, "");
+        EXPECT_EQ(call.helpTopic, "Config");
         const Row rows[] = {
             {DI_DOUBLEBOX, 3, 1, w + 2, 12, 0, 0, 0, 0, 0},
             {DI_CHECKBOX, 5, 2, 0, 0, 1, 0, 0, 0, 9},

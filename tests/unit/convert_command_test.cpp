@@ -87,7 +87,7 @@ TEST_F(ConvertCommand, MenuOfTheBuiltInProfilesHasNoSeparator) {
     EXPECT_EQ(call.flags, static_cast<DWORD>(FMENU_WRAPMODE));
     EXPECT_EQ(call.title, "Msg0");
     EXPECT_EQ(call.bottom, "");
-    EXPECT_EQ(call.helpTopic, "");
+    EXPECT_EQ(call.helpTopic, "ProfileMenu");
     EXPECT_TRUE(call.breakKeysNull);
     EXPECT_EQ(call.breakCodeBefore, -1);
     ASSERT_EQ(call.items.size(), 2u);
@@ -227,7 +227,7 @@ TEST_F(ItemRun, TheQuestionAndTheBoxAsTheHostGetsThem) {
     const fakehost::MessageCall& asked = host.messages[0];
     EXPECT_EQ(asked.moduleNumber, fakehost::kModuleNumber);
     EXPECT_EQ(asked.flags, static_cast<DWORD>(FMSG_WARNING));
-    EXPECT_EQ(asked.helpTopic, "");
+    EXPECT_EQ(asked.helpTopic, "ItemFailed");
     EXPECT_EQ(asked.itemsNumber, 5);
     EXPECT_EQ(asked.buttonsNumber, 2);
 
@@ -388,6 +388,40 @@ TEST_F(ConvertCommand, AFailingListingInTheParentStepCountsIt) {
     setPanel("C:\\DATA", {}, {"..", "A.TXT"}, 0);
     run();
     EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+}
+
+struct HelpCase {
+    const char* label;
+    const char* config;   // config.xml
+    const char* options;  // "": as stored by default
+    const char* folder;
+    std::vector<std::string> topics;  // of the boxes, in order
+};
+
+TEST_F(ConvertCommand, EachBoxNamesTheHelpPageAboutIt) {
+    const std::vector<HelpCase> cases = {
+        {"a failed item, then the count", "<profiles/>", "", "C:\\ELSEWHERE",
+         {"ItemFailed", "NotConverted"}},
+        {"a folder on no drive", "<profiles/>", "", "\\\\SERVER\\SHARE", {"NotLocalDrive"}},
+        {"a broken listing with the network source", kBrokenShares, "", "C:\\DATA",
+         {"ShareListFailed"}},
+        {"a broken listing without it", kBrokenShares, "000100", "C:\\DATA", {"NotConverted"}},
+    };
+    for (const HelpCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        netShares({{"DATA", "C:\\DATA"}});
+        writeConfig(c.config);
+        start();
+        if (*c.options) setOptions(c.options);
+        host.messages.clear();
+        setPanel(c.folder, {"A.TXT", "B.TXT"});
+        run();
+        std::vector<std::string> topics;
+        for (const fakehost::MessageCall& call : host.messages) topics.push_back(call.helpTopic);
+        EXPECT_EQ(topics, c.topics);
+        stop();
+    }
 }
 
 // --- share sources ---------------------------------------------------------------------------

@@ -165,6 +165,43 @@ TEST_F(HostDoubleTest, LanguageChoice) {
     }
 }
 
+TEST_F(HostDoubleTest, HelpFileChoice) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> files;  // name, .Language
+        const char* hostLanguage;
+        const char* chosen;  // "": none
+    };
+    const std::vector<std::pair<std::string, std::string>> three = {
+        {"A_Eng.hlf", "English,English"}, {"B_Rus.hlf", "Russian,Russian (Русский)"},
+        {"C_Ger.HLF", "German,Deutsch"}};
+    const Case cases[] = {
+        {three, "Russian", "B_Rus.hlf"},
+        {three, "german", "C_Ger.HLF"},
+        {three, "French", "A_Eng.hlf"},
+        {{{"A_Rus.hlf", "Russian,Russian"}, {"B_Ger.hlf", "German,Deutsch"}}, "French",
+         "B_Ger.hlf"},
+        {{{"Ravelin.lng", "English,English"}}, "English", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostLanguage);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& file : c.files) {
+            write(file.first, ".Language=" + file.second + "\r\n@Contents\r\n$ " + file.first +
+                                  "\r\n");
+        }
+        HostDouble& h = start(c.hostLanguage);
+        const HelpFile& help = h.helpFile();
+        EXPECT_EQ(fs::path(help.path).filename().string(), c.chosen);
+        if (*c.chosen) {
+            ASSERT_NE(help.find("Contents"), nullptr);
+            EXPECT_EQ(help.find("Contents")->title, std::vector<std::string>{std::string(" ") +
+                                                                             c.chosen});
+        }
+        h.unload();
+    }
+}
+
 TEST_F(HostDoubleTest, GetMsgAnswersFromTheFileAndEmptyBeyondIt) {
     write("RavelinEng.lng", ".Language=English,English\n\"zero\"\n\"one\"\n");
     HostDouble& h = start();

@@ -527,3 +527,63 @@ CHILD_CASE(win9xChild) {
 }
 
 TEST_CASE(win9xFamily) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9xChild"), 0); }
+
+TEST_CASE(everyWindowNamesItsHelpPage) {
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    const std::string brokenShares =
+        "<profiles><shares><share name='WIN' path='C:\\windows'/><share name='NOPATH'/>"
+        "</shares></profiles>";
+    struct Row {
+        const char* label;
+        std::string config;
+        const char* options;
+        const char* folder;
+        std::vector<std::string> topics;  // the menu's, then the boxes'
+    } rows[] = {
+        {"converted", "", "------", "C:\\windows", {"ProfileMenu"}},
+        {"a failed item, then the count", "", "------", "C:\\nowhere",
+         {"ProfileMenu", "ItemFailed", "NotConverted"}},
+        {"a folder on no drive", "", "------", "\\\\SERVER\\SHARE", {"ProfileMenu", "NotLocalDrive"}},
+        {"a broken listing", brokenShares, "------", "C:\\windows",
+         {"ProfileMenu", "ShareListFailed"}},
+        {"a broken listing, no network source", brokenShares, "----0-", "C:\\windows",
+         {"ProfileMenu", "NotConverted"}},
+    };
+    std::vector<std::string> named{"Config"};
+    for (const Row& row : rows) {
+        SCOPE("%s", row.label);
+        Session session(row.config, row.options);
+        session.convert(panel(row.folder, {"win.ini", "system.ini"}), 0, {0});
+        std::vector<std::string> topics;
+        for (const MenuCall& call : session.host->menus) topics.push_back(call.helpTopic.text);
+        for (const MessageCall& call : session.host->messageBoxes)
+            topics.push_back(call.helpTopic.text);
+        CHECK_EQ_INT(topics.size(), row.topics.size());
+        for (size_t i = 0; i < topics.size() && i < row.topics.size(); ++i)
+            CHECK_EQ_STR(topics[i], row.topics[i]);
+        named.insert(named.end(), topics.begin(), topics.end());
+    }
+    {
+        Session session("");
+        session.host->queueAnswer(-1);
+        session.host->configure(0);
+        REQUIRE(session.host->dialogs.size() == 1);
+        CHECK(!session.host->dialogs[0].helpTopic.null);
+        CHECK_EQ_STR(session.host->dialogs[0].helpTopic.text, "Config");
+    }
+    // The package's help files, read through Windows' file functions, hold every page named,
+    // and the host of each language finds its own.
+    const std::string lang = std::string("Z:") + RAVELIN_SOURCE_DIR + "/lang";
+    for (const char* language : {"English", "Russian"}) {
+        SCOPE("%s", language);
+        HelpFile help;
+        REQUIRE(chooseHelpFile(lang, language, &help));
+        CHECK_EQ_STR(help.language, language);
+        CHECK(help.problems.empty());
+        for (const std::string& topic : named) {
+            SCOPE("%s", topic.c_str());
+            CHECK(help.find(topic) != nullptr);
+        }
+    }
+}
