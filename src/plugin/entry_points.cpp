@@ -68,7 +68,9 @@ extern "C" void WINAPI GetPluginInfo(PluginInfo* info) {
     info->CommandPrefix = nullptr;
 }
 
-extern "C" HANDLE WINAPI OpenPlugin(int openFrom, int item) { return runConvertCommand(); }
+extern "C" HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item) {
+    return runConvertCommand();
+}
 
 extern "C" int WINAPI Configure(int itemNumber) { return runConfigure(); }
 
