@@ -54,15 +54,21 @@ set(RAVELIN_DIST ${CMAKE_SOURCE_DIR}/dist/${RAVELIN_DIST_FOLDER})
 set(RAVELIN_ZIP ${CMAKE_SOURCE_DIR}/dist/Ravelin.${RAVELIN_ARCH}.zip)
 set(RAVELIN_STAGE ${CMAKE_BINARY_DIR}/package)
 file(MAKE_DIRECTORY ${CMAKE_SOURCE_DIR}/dist ${RAVELIN_STAGE})
-add_custom_command(TARGET Ravelin POST_BUILD
+# Made again whenever the DLL or one of the files changes.
+add_custom_command(OUTPUT ${RAVELIN_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${RAVELIN_STAGE}/Ravelin ${RAVELIN_DIST} ${RAVELIN_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RAVELIN_STAGE}/Ravelin
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Ravelin> ${RAVELIN_PACKAGE_FILES}
           ${RAVELIN_STAGE}/Ravelin
   COMMAND ${CMAKE_COMMAND} -E tar cf ${RAVELIN_ZIP} --format=zip Ravelin
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${RAVELIN_STAGE}/Ravelin ${RAVELIN_DIST}
-  COMMAND ${CMAKE_COMMAND} -E copy ${RAVELIN_LANG_FILES} ${CMAKE_BINARY_DIR}/bin
-  WORKING_DIRECTORY ${RAVELIN_STAGE})
+  DEPENDS Ravelin ${RAVELIN_PACKAGE_FILES}
+  WORKING_DIRECTORY ${RAVELIN_STAGE}
+  COMMENT "Packaging dist/Ravelin.${RAVELIN_ARCH}.zip and dist/${RAVELIN_DIST_FOLDER}")
+add_custom_target(ravelin_package ALL DEPENDS ${RAVELIN_ZIP})
+# The programs of bin/ find the language files beside the DLL.
+add_custom_command(TARGET Ravelin POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${RAVELIN_LANG_FILES} ${CMAKE_BINARY_DIR}/bin)
 
 # The archive holds exactly the folder Ravelin with the DLL of its kind and the files above.
 set(RAVELIN_PACKAGE_NAMES Ravelin.dll)
