@@ -53,8 +53,13 @@ run_suite "Windows tests, 32-bit (real DLL under Wine)" --test-dir build/windows
 export RAVELIN_WINEPREFIX=$prefix64
 run_suite "Windows tests, 64-bit (real DLL under wine64)" --test-dir build/windows64
 # The cases the 64-bit programs left out, by program.
-awk '/^[0-9]+\/[0-9]+ Testing: / { test = $3 } /\[SKIP\]/ { sub(/^ *(child )?/, ""); print "   " test " " $0 }' \
-  build/windows64/Testing/Temporary/LastTest.log 2>/dev/null | sort -u
+skipped=$(awk '/^[0-9]+\/[0-9]+ Testing: / { test = $3 }
+               /\[SKIP\]/ { sub(/^ *(child )?\[SKIP\] /, ""); print "   " test ": " $0 }' \
+          build/windows64/Testing/Temporary/LastTest.log 2>/dev/null)
+if [[ -n "$skipped" ]]; then
+  echo "   skipped in the 64-bit run:"
+  echo "$skipped"
+fi
 
 echo
 echo "(whole run: $SECONDS s)"
