@@ -1,14 +1,36 @@
-# Checks the built DLL with objdump: it imports only system DLLs and exports exactly the five
-# entry points by their plain names.
-#   cmake -DOBJDUMP=<objdump> -DDLL=<Ravelin.dll> -P check_dll.cmake
+# Checks the built DLL with objdump: a DLL of the host's kind (x86: PE32 for i386, x64: PE32+
+# for x86-64), importing only system DLLs and exporting exactly the five entry points by their
+# plain names.
+#   cmake -DOBJDUMP=<objdump> -DDLL=<Ravelin.dll> -DARCH=x86|x64 -P check_dll.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
 endif()
 
+set(failures "")
+if(ARCH STREQUAL "x64")
+  set(expected_format pei-x86-64)
+  set(expected_magic "020b (PE32+)")
+elseif(ARCH STREQUAL "x86")
+  set(expected_format pei-i386)
+  set(expected_magic "010b (PE32)")
+else()
+  message(FATAL_ERROR "ARCH must be x86 or x64, not '${ARCH}'")
+endif()
+string(REGEX MATCH "file format [^\r\n]+" format_line "${dump}")
+string(REGEX MATCH "Magic[\t ]+[^\r\n]+" magic_line "${dump}")
+string(REGEX REPLACE "^Magic[\t ]+" "" magic "${magic_line}")
+string(REGEX REPLACE "[\t ]+" " " magic "${magic}")  # objdump separates by a tab
+if(NOT format_line STREQUAL "file format ${expected_format}" OR NOT magic STREQUAL expected_magic)
+  list(APPEND failures
+       "is '${format_line}' with magic '${magic}', expected '${expected_format}' '${expected_magic}'")
+endif()
+if(NOT dump MATCHES "\n[\t ]+DLL\n")
+  list(APPEND failures "is not marked as a DLL")
+endif()
+
 set(allowed_imports kernel32.dll user32.dll advapi32.dll ole32.dll oleaut32.dll msvcrt.dll)
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" import_lines "${dump}")
-set(failures "")
 foreach(line ${import_lines})
   string(REGEX REPLACE "DLL Name: " "" name "${line}")
   string(STRIP "${name}" name)
@@ -50,4 +72,4 @@ if(failures)
   string(REPLACE ";" "\n  " text "${failures}")
   message(FATAL_ERROR "${DLL}:\n  ${text}")
 endif()
-message(STATUS "${DLL}: system imports only, five plain exports")
+message(STATUS "${DLL}: ${expected_format} DLL, system imports only, five plain exports")

@@ -1,8 +1,24 @@
-# Windows build: the real 32-bit plug-in DLL, the console host double, the netapi32 double
-# and the Win32 test programs that run under Wine.
+# Windows build: the real plug-in DLL, the console host double, the netapi32 double and the
+# Win32 test programs that run under Wine. The toolchain picks the kind: 32-bit (preset
+# windows, for the 32-bit hosts) or 64-bit (preset windows64, for the 64-bit hosts).
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-add_compile_definitions(RAVELIN_HOST_PACKING=2)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # The 64-bit host keeps natural alignment; x64 has one calling convention and plain names.
+  set(RAVELIN_HOST_PACKING 8)
+  set(RAVELIN_ARCH x64)
+  set(RAVELIN_DIST_FOLDER Ravelin64)
+  set(RAVELIN_DEF_SUFFIX _x64)
+  set(RAVELIN_KILL_AT "")
+else()
+  # The 32-bit host packs on 2 bytes; the .def maps the stdcall names (Name@N) to plain ones.
+  set(RAVELIN_HOST_PACKING 2)
+  set(RAVELIN_ARCH x86)
+  set(RAVELIN_DIST_FOLDER Ravelin)
+  set(RAVELIN_DEF_SUFFIX "")
+  set(RAVELIN_KILL_AT -Wl,--kill-at)
+endif()
+add_compile_definitions(RAVELIN_HOST_PACKING=${RAVELIN_HOST_PACKING})
 add_compile_options(-Wall -Wno-unused-parameter -Os -ffunction-sections -fdata-sections)
 # libgcc and libstdc++ inside every program, so only system DLLs are imported.
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
@@ -15,42 +31,64 @@ target_link_libraries(ravelin_parts PUBLIC ole32 oleaut32 uuid user32 advapi32)
 
 set(RAVELIN_DLL_SOURCES ${RAVELIN_ALL_SOURCES})
 list(FILTER RAVELIN_DLL_SOURCES INCLUDE REGEX "_dll\\.cpp$")
-add_library(Ravelin SHARED ${RAVELIN_DLL_SOURCES} ${CMAKE_SOURCE_DIR}/src/plugin/ravelin.def)
+add_library(Ravelin SHARED ${RAVELIN_DLL_SOURCES}
+            ${CMAKE_SOURCE_DIR}/src/plugin/ravelin${RAVELIN_DEF_SUFFIX}.def)
 set_target_properties(Ravelin PROPERTIES PREFIX "" OUTPUT_NAME Ravelin)
 target_link_libraries(Ravelin PRIVATE ravelin_parts)
-target_link_options(Ravelin PRIVATE -s -Wl,--kill-at)
+target_link_options(Ravelin PRIVATE -s ${RAVELIN_KILL_AT})
 
-# The DLL as the host meets it: only system DLLs imported, the five entry points by plain name.
+# The DLL as the host meets it: a DLL of the host's machine type, only system DLLs imported,
+# the five entry points by plain name.
 add_test(NAME dll.imports_and_exports
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:Ravelin>
-                 -P ${CMAKE_SOURCE_DIR}/cmake/check_dll.cmake)
+                 -DARCH=${RAVELIN_ARCH} -P ${CMAKE_SOURCE_DIR}/cmake/check_dll.cmake)
 
-# The package: dist/Ravelin/ with the DLL, the language files, the sample configuration and
-# the user guide, and dist/Ravelin.zip holding that folder.
-set(RAVELIN_DIST ${CMAKE_SOURCE_DIR}/dist/Ravelin)
-file(MAKE_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-set(RAVELIN_PACKAGE_FILES ${CMAKE_SOURCE_DIR}/lang/RavelinEng.hlf ${CMAKE_SOURCE_DIR}/lang/RavelinRus.hlf
-    ${CMAKE_SOURCE_DIR}/package/config.sample.xml ${CMAKE_SOURCE_DIR}/package/ReadMe.txt)
+# The package: the folder Ravelin/ with the DLL and these files, zipped to
+# dist/Ravelin.x86.zip or dist/Ravelin.x64.zip, and unpacked beside it as dist/Ravelin/ (32-bit)
+# or dist/Ravelin64/ (64-bit).
+set(RAVELIN_PACKAGE_FILES
+    ${RAVELIN_LANG_FILES}
+    ${CMAKE_SOURCE_DIR}/lang/RavelinEng.hlf
+    ${CMAKE_SOURCE_DIR}/lang/RavelinRus.hlf
+    ${CMAKE_SOURCE_DIR}/package/config.sample.xml
+    ${CMAKE_SOURCE_DIR}/package/ReadMe.txt)
+set(RAVELIN_DIST ${CMAKE_SOURCE_DIR}/dist/${RAVELIN_DIST_FOLDER})
+set(RAVELIN_ZIP ${CMAKE_SOURCE_DIR}/dist/Ravelin.${RAVELIN_ARCH}.zip)
+set(RAVELIN_STAGE ${CMAKE_BINARY_DIR}/package)
+file(MAKE_DIRECTORY ${CMAKE_SOURCE_DIR}/dist ${RAVELIN_STAGE})
+# Made again whenever the DLL or one of the files changes.
+add_custom_command(OUTPUT ${RAVELIN_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${RAVELIN_STAGE}/Ravelin ${RAVELIN_DIST} ${RAVELIN_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${RAVELIN_STAGE}/Ravelin
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Ravelin> ${RAVELIN_PACKAGE_FILES}
+          ${RAVELIN_STAGE}/Ravelin
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${RAVELIN_ZIP} --format=zip Ravelin
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${RAVELIN_STAGE}/Ravelin ${RAVELIN_DIST}
+  DEPENDS Ravelin ${RAVELIN_PACKAGE_FILES}
+  WORKING_DIRECTORY ${RAVELIN_STAGE}
+  COMMENT "Packaging dist/Ravelin.${RAVELIN_ARCH}.zip and dist/${RAVELIN_DIST_FOLDER}")
+add_custom_target(ravelin_package ALL DEPENDS ${RAVELIN_ZIP})
+# The programs of bin/ find the language files beside the DLL.
 add_custom_command(TARGET Ravelin POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${RAVELIN_DIST}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${RAVELIN_DIST}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Ravelin> ${RAVELIN_LANG_FILES} ${RAVELIN_PACKAGE_FILES} ${RAVELIN_DIST}
-  COMMAND ${CMAKE_COMMAND} -E copy ${RAVELIN_LANG_FILES} ${CMAKE_BINARY_DIR}/bin
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_SOURCE_DIR}/dist/Ravelin.zip
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${CMAKE_SOURCE_DIR}/dist/Ravelin.zip --format=zip Ravelin
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+  COMMAND ${CMAKE_COMMAND} -E copy ${RAVELIN_LANG_FILES} ${CMAKE_BINARY_DIR}/bin)
 
-# The package holds exactly the folder Ravelin with the seven files.
+# The archive holds exactly the folder Ravelin with the DLL of its kind and the files above.
+set(RAVELIN_PACKAGE_NAMES Ravelin.dll)
+foreach(file ${RAVELIN_PACKAGE_FILES})
+  get_filename_component(name ${file} NAME)
+  list(APPEND RAVELIN_PACKAGE_NAMES ${name})
+endforeach()
 add_test(NAME package.zip_contents
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/zip_test.sh ${CMAKE_SOURCE_DIR}/dist/Ravelin.zip)
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/zip_test.sh ${RAVELIN_ZIP} ${RAVELIN_ARCH}
+                 ${RAVELIN_PACKAGE_NAMES})
 
 # A netapi32.dll of our own for the tests, loaded in place of the system's; never shipped.
 file(GLOB NETAPI_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/netapi_double/*.cpp)
 if(NETAPI_DOUBLE_SOURCES)
   add_library(netapi32_double SHARED ${NETAPI_DOUBLE_SOURCES}
-              ${CMAKE_SOURCE_DIR}/tools/netapi_double/netapi32.def)
+              ${CMAKE_SOURCE_DIR}/tools/netapi_double/netapi32${RAVELIN_DEF_SUFFIX}.def)
   set_target_properties(netapi32_double PROPERTIES PREFIX "" OUTPUT_NAME netapi32)
-  target_link_options(netapi32_double PRIVATE -Wl,--kill-at)
+  target_link_options(netapi32_double PRIVATE ${RAVELIN_KILL_AT})
   target_link_libraries(netapi32_double PRIVATE advapi32)
 endif()
 

@@ -403,7 +403,7 @@ PluginInfoCall HostDouble::getPluginInfo() {
     return call;
 }
 
-HANDLE HostDouble::openPlugin(int openFrom, int item) {
+HANDLE HostDouble::openPlugin(int openFrom, intptr_t item) {
     return module_->loaded() ? module_->openPlugin(openFrom, item) : INVALID_HANDLE_VALUE;
 }
 

@@ -28,7 +28,7 @@ public:
 
     virtual void setStartupInfo(const PluginStartupInfo* info) = 0;
     virtual void getPluginInfo(PluginInfo* info) = 0;
-    virtual HANDLE openPlugin(int openFrom, int item) = 0;
+    virtual HANDLE openPlugin(int openFrom, intptr_t item) = 0;
     virtual int configure(int itemNumber) = 0;
     virtual void exitFar() = 0;
 
@@ -163,8 +163,9 @@ void clearStoredOptions(const std::string& rootKey);
 class HostDouble {
 public:
     static const char* const kDefaultRootKey;  // "Software\\Far Manager\\Plugins"
-    static const int kStartupInfoSize = 372;   // the real host's record
-    static const int kPluginInfoSize = 44;
+    // The real host's records: 372 and 44 bytes from the 32-bit host, 480 and 80 from the 64-bit.
+    static const int kStartupInfoSize = sizeof(void*) == 8 ? 480 : 372;
+    static const int kPluginInfoSize = sizeof(void*) == 8 ? 80 : 44;
 
     explicit HostDouble(std::unique_ptr<PluginModule> module);
     ~HostDouble();  // unloads a module still loaded (without ExitFAR)
@@ -187,10 +188,11 @@ public:
     void setResponder(HostResponder* responder) { responder_ = responder; }
 
     // The host's side of the life cycle. load(): loads the module, reads the .lng files of its
-    // folder, calls SetStartupInfo with a 372-byte record. False when the module cannot load.
+    // folder, calls SetStartupInfo with a record of kStartupInfoSize bytes. False when the
+    // module cannot load.
     bool load();
-    PluginInfoCall getPluginInfo();  // StructSize preset to 44
-    HANDLE openPlugin(int openFrom = 1, int item = 0);
+    PluginInfoCall getPluginInfo();  // StructSize preset to kPluginInfoSize
+    HANDLE openPlugin(int openFrom = 1, intptr_t item = 0);
     int configure(int itemNumber = 0);
     void exitFar();
     void unload();

@@ -32,7 +32,7 @@ public:
 
     void setStartupInfo(const PluginStartupInfo* info) override { SetStartupInfo(info); }
     void getPluginInfo(PluginInfo* info) override { GetPluginInfo(info); }
-    HANDLE openPlugin(int openFrom, int item) override { return OpenPlugin(openFrom, item); }
+    HANDLE openPlugin(int openFrom, intptr_t item) override { return OpenPlugin(openFrom, item); }
     int configure(int itemNumber) override { return Configure(itemNumber); }
     void exitFar() override { ExitFAR(); }
 

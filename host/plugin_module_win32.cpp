@@ -6,7 +6,7 @@ namespace {
 
 typedef void(WINAPI* SetStartupInfoFn)(const PluginStartupInfo*);
 typedef void(WINAPI* GetPluginInfoFn)(PluginInfo*);
-typedef HANDLE(WINAPI* OpenPluginFn)(int, int);
+typedef HANDLE(WINAPI* OpenPluginFn)(int, intptr_t);
 typedef int(WINAPI* ConfigureFn)(int);
 typedef void(WINAPI* ExitFarFn)(void);
 
@@ -55,7 +55,7 @@ public:
 
     void setStartupInfo(const PluginStartupInfo* info) override { setStartupInfo_(info); }
     void getPluginInfo(PluginInfo* info) override { getPluginInfo_(info); }
-    HANDLE openPlugin(int openFrom, int item) override { return openPlugin_(openFrom, item); }
+    HANDLE openPlugin(int openFrom, intptr_t item) override { return openPlugin_(openFrom, item); }
     int configure(int itemNumber) override { return configure_(itemNumber); }
     void exitFar() override { exitFar_(); }
 

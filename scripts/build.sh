@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Configures and builds: build/native (stand-in, sanitizers), build/fuzz (libFuzzer targets)
-# and build/windows (the DLL). One of native, fuzz or windows builds just that one.
+# Configures and builds: build/native (stand-in, sanitizers), build/fuzz (libFuzzer targets),
+# build/windows (the 32-bit DLL) and build/windows64 (the 64-bit DLL). One of native, fuzz,
+# windows or windows64 builds just that one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-if [[ "${1:-all}" == all || "${1:-all}" == native ]]; then
-  cmake --preset native >/dev/null
-  cmake --build build/native -j"$jobs"
-fi
-if [[ "${1:-all}" == all || "${1:-all}" == fuzz ]]; then
-  cmake --preset fuzz >/dev/null
-  cmake --build build/fuzz -j"$jobs"
-fi
-if [[ "${1:-all}" != native && "${1:-all}" != fuzz ]]; then
-  cmake --preset windows >/dev/null
-  cmake --build build/windows -j"$jobs"
-fi
+what=${1:-all}
+case $what in
+  all | native | fuzz | windows | windows64) ;;
+  *) echo "usage: build.sh [all|native|fuzz|windows|windows64]" >&2; exit 2 ;;
+esac
+for preset in native fuzz windows windows64; do
+  if [[ $what == all || $what == "$preset" ]]; then
+    cmake --preset "$preset" >/dev/null
+    cmake --build "build/$preset" -j"$jobs"
+  fi
+done

@@ -2,6 +2,8 @@
 
 #include "core/version_record.h"
 
+#include <stddef.h>
+
 namespace {
 
 constexpr DWORD kNerrSuccess = 0;
@@ -19,6 +21,10 @@ struct ShareInfo2 {
     LPWSTR shi2_path;
     LPWSTR shi2_passwd;
 };
+// 32 bytes in a 32-bit process, 56 in a 64-bit one (pointers of 8 bytes, aligned on 8).
+static_assert(sizeof(ShareInfo2) == (sizeof(void*) == 4 ? 32 : 56), "level-2 share record");
+static_assert(offsetof(ShareInfo2, shi2_remark) == (sizeof(void*) == 4 ? 8 : 16), "shi2_remark");
+static_assert(offsetof(ShareInfo2, shi2_path) == (sizeof(void*) == 4 ? 24 : 40), "shi2_path");
 
 // The calling thread's ANSI code page; NT before 5.0 and Windows 9x lack CP_THREAD_ACP.
 UINT threadAnsiCodePage() {

@@ -1,7 +1,7 @@
 // The host's ANSI plug-in interface as this module uses it: records, services, constants.
-// The 32-bit host packs its records on 2-byte boundaries; the build passes that packing in
-// RAVELIN_HOST_PACKING (the native build keeps natural alignment), and the layout checks
-// hold in the 32-bit build.
+// The 32-bit host packs its records on 2-byte boundaries, the 64-bit host keeps natural
+// alignment; the build passes that packing in RAVELIN_HOST_PACKING (2 for the 32-bit DLL, 8 for
+// the 64-bit DLL and the native build). The layout checks below hold for each pointer size.
 #pragma once
 
 #include <windows.h>
@@ -116,9 +116,11 @@ struct FarDialogItem {
     int Type;
     int X1, Y1, X2, Y2;
     int Focus;
+    // Pointer-sized: the host's union also holds pointers and a reserved intptr_t.
     union {
         int Selected;
         const char* History;
+        intptr_t Reserved;
     };
     DWORD Flags;
     int DefaultButton;
@@ -136,8 +138,8 @@ typedef int(WINAPI* FarMessageFn)(intptr_t moduleNumber, DWORD flags, const char
 typedef const char*(WINAPI* FarGetMsgFn)(intptr_t moduleNumber, int msgId);
 typedef int(WINAPI* FarControlFn)(HANDLE plugin, int command, void* param);
 
-// The fields up to Control are ours; the host's record is longer (372 bytes) and the rest is
-// not read.
+// The fields up to Control are ours; the host's record is longer (372 bytes, 480 on 64-bit)
+// and the rest is not read.
 struct PluginStartupInfo {
     int StructSize;
     char ModuleName[MAX_PATH];
@@ -152,56 +154,119 @@ struct PluginStartupInfo {
 
 #pragma pack(pop)
 
-// Layout as the 32-bit host reads it.
-#define RAVELIN_LAYOUT(cond) static_assert(sizeof(void*) != 4 || (cond), #cond)
-RAVELIN_LAYOUT(sizeof(FarMenuItem) == 140);
-RAVELIN_LAYOUT(offsetof(FarMenuItem, Selected) == 128);
-RAVELIN_LAYOUT(offsetof(FarMenuItem, Checked) == 132);
-RAVELIN_LAYOUT(offsetof(FarMenuItem, Separator) == 136);
-RAVELIN_LAYOUT(sizeof(FarFindData) == 318);
-RAVELIN_LAYOUT(sizeof(PluginPanelItem) == 366);
-RAVELIN_LAYOUT(offsetof(PluginPanelItem, FindData.cFileName) == 44);
-RAVELIN_LAYOUT(sizeof(PanelInfo) == 496);
-RAVELIN_LAYOUT(offsetof(PanelInfo, PanelType) == 0);
-RAVELIN_LAYOUT(offsetof(PanelInfo, PanelItems) == 24);
-RAVELIN_LAYOUT(offsetof(PanelInfo, SelectedItems) == 32);
-RAVELIN_LAYOUT(offsetof(PanelInfo, SelectedItemsNumber) == 36);
-RAVELIN_LAYOUT(offsetof(PanelInfo, CurrentItem) == 40);
-RAVELIN_LAYOUT(offsetof(PanelInfo, CurDir) == 220);
-RAVELIN_LAYOUT(sizeof(PluginInfo) == 44);
-RAVELIN_LAYOUT(offsetof(PluginInfo, Flags) == 4);
-RAVELIN_LAYOUT(offsetof(PluginInfo, DiskMenuStrings) == 8);
-RAVELIN_LAYOUT(offsetof(PluginInfo, DiskMenuNumbers) == 12);
-RAVELIN_LAYOUT(offsetof(PluginInfo, DiskMenuStringsNumber) == 16);
-RAVELIN_LAYOUT(offsetof(PluginInfo, PluginMenuStrings) == 20);
-RAVELIN_LAYOUT(offsetof(PluginInfo, PluginMenuStringsNumber) == 24);
-RAVELIN_LAYOUT(offsetof(PluginInfo, PluginConfigStrings) == 28);
-RAVELIN_LAYOUT(offsetof(PluginInfo, PluginConfigStringsNumber) == 32);
-RAVELIN_LAYOUT(offsetof(PluginInfo, CommandPrefix) == 36);
-RAVELIN_LAYOUT(sizeof(FarDialogItem) == 548);
-RAVELIN_LAYOUT(offsetof(FarDialogItem, X1) == 4);
-RAVELIN_LAYOUT(offsetof(FarDialogItem, Y1) == 8);
-RAVELIN_LAYOUT(offsetof(FarDialogItem, X2) == 12);
-RAVELIN_LAYOUT(offsetof(FarDialogItem, Y2) == 16);
-RAVELIN_LAYOUT(offsetof(FarDialogItem, Focus) == 20);
-RAVELIN_LAYOUT(offsetof(FarDialogItem, Selected) == 24);
-RAVELIN_LAYOUT(offsetof(FarDialogItem, Flags) == 28);
-RAVELIN_LAYOUT(offsetof(FarDialogItem, DefaultButton) == 32);
-RAVELIN_LAYOUT(offsetof(FarDialogItem, Data) == 36);
-RAVELIN_LAYOUT(offsetof(PluginStartupInfo, ModuleName) == 4);
-RAVELIN_LAYOUT(offsetof(PluginStartupInfo, ModuleNumber) == 264);
-RAVELIN_LAYOUT(offsetof(PluginStartupInfo, RootKey) == 268);
-RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Menu) == 272);
-RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Dialog) == 276);
-RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Message) == 280);
-RAVELIN_LAYOUT(offsetof(PluginStartupInfo, GetMsg) == 284);
-RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Control) == 288);
+// Every record as the host reads it: the 32-bit host (2-byte packing, 4-byte pointers) and
+// the 64-bit host (natural alignment, 8-byte pointers).
+#define RAVELIN_LAYOUT(expression, on32, on64) \
+    static_assert((expression) == (sizeof(void*) == 4 ? (on32) : (on64)), #expression)
+RAVELIN_LAYOUT(alignof(PluginStartupInfo),                        2,   8);
+RAVELIN_LAYOUT(sizeof(PluginStartupInfo),                       292, 320);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, StructSize),           0,   0);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, ModuleName),           4,   4);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, ModuleNumber),       264, 264);
+RAVELIN_LAYOUT(sizeof(PluginStartupInfo::ModuleNumber),           4,   8);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, RootKey),            268, 272);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Menu),               272, 280);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Dialog),             276, 288);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Message),            280, 296);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, GetMsg),             284, 304);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Control),            288, 312);
+
+RAVELIN_LAYOUT(alignof(PluginInfo),                               2,   8);
+RAVELIN_LAYOUT(sizeof(PluginInfo),                               44,  80);
+RAVELIN_LAYOUT(offsetof(PluginInfo, StructSize),                  0,   0);
+RAVELIN_LAYOUT(offsetof(PluginInfo, Flags),                       4,   4);
+RAVELIN_LAYOUT(offsetof(PluginInfo, DiskMenuStrings),             8,   8);
+RAVELIN_LAYOUT(offsetof(PluginInfo, DiskMenuNumbers),            12,  16);
+RAVELIN_LAYOUT(offsetof(PluginInfo, DiskMenuStringsNumber),      16,  24);
+RAVELIN_LAYOUT(offsetof(PluginInfo, PluginMenuStrings),          20,  32);
+RAVELIN_LAYOUT(offsetof(PluginInfo, PluginMenuStringsNumber),    24,  40);
+RAVELIN_LAYOUT(offsetof(PluginInfo, PluginConfigStrings),        28,  48);
+RAVELIN_LAYOUT(offsetof(PluginInfo, PluginConfigStringsNumber),  32,  56);
+RAVELIN_LAYOUT(offsetof(PluginInfo, CommandPrefix),              36,  64);
+RAVELIN_LAYOUT(offsetof(PluginInfo, Reserved),                   40,  72);
+
+RAVELIN_LAYOUT(alignof(PanelInfo),                                2,   8);
+RAVELIN_LAYOUT(sizeof(PanelInfo),                               496, 512);
+RAVELIN_LAYOUT(offsetof(PanelInfo, PanelType),                    0,   0);
+RAVELIN_LAYOUT(offsetof(PanelInfo, Plugin),                       4,   4);
+RAVELIN_LAYOUT(offsetof(PanelInfo, PanelRect),                    8,   8);
+RAVELIN_LAYOUT(sizeof(FarRect),                                  16,  16);
+RAVELIN_LAYOUT(offsetof(PanelInfo, PanelItems),                  24,  24);
+RAVELIN_LAYOUT(offsetof(PanelInfo, ItemsNumber),                 28,  32);
+RAVELIN_LAYOUT(offsetof(PanelInfo, SelectedItems),               32,  40);
+RAVELIN_LAYOUT(offsetof(PanelInfo, SelectedItemsNumber),         36,  48);
+RAVELIN_LAYOUT(offsetof(PanelInfo, CurrentItem),                 40,  52);
+RAVELIN_LAYOUT(offsetof(PanelInfo, TopPanelItem),                44,  56);
+RAVELIN_LAYOUT(offsetof(PanelInfo, Visible),                     48,  60);
+RAVELIN_LAYOUT(offsetof(PanelInfo, Focus),                       52,  64);
+RAVELIN_LAYOUT(offsetof(PanelInfo, ViewMode),                    56,  68);
+RAVELIN_LAYOUT(offsetof(PanelInfo, ColumnTypes),                 60,  72);
+RAVELIN_LAYOUT(offsetof(PanelInfo, ColumnWidths),               140, 152);
+RAVELIN_LAYOUT(offsetof(PanelInfo, CurDir),                     220, 232);
+RAVELIN_LAYOUT(offsetof(PanelInfo, ShortNames),                 480, 492);
+RAVELIN_LAYOUT(offsetof(PanelInfo, SortMode),                   484, 496);
+RAVELIN_LAYOUT(offsetof(PanelInfo, Flags),                      488, 500);
+RAVELIN_LAYOUT(offsetof(PanelInfo, Reserved),                   492, 504);
+
+RAVELIN_LAYOUT(alignof(FarFindData),                              2,   4);
+RAVELIN_LAYOUT(sizeof(FarFindData),                             318, 320);
+RAVELIN_LAYOUT(offsetof(FarFindData, dwFileAttributes),           0,   0);
+RAVELIN_LAYOUT(offsetof(FarFindData, ftCreationTime),             4,   4);
+RAVELIN_LAYOUT(offsetof(FarFindData, ftLastAccessTime),          12,  12);
+RAVELIN_LAYOUT(offsetof(FarFindData, ftLastWriteTime),           20,  20);
+RAVELIN_LAYOUT(offsetof(FarFindData, nFileSizeHigh),             28,  28);
+RAVELIN_LAYOUT(offsetof(FarFindData, nFileSizeLow),              32,  32);
+RAVELIN_LAYOUT(offsetof(FarFindData, dwReserved0),               36,  36);
+RAVELIN_LAYOUT(offsetof(FarFindData, dwReserved1),               40,  40);
+RAVELIN_LAYOUT(offsetof(FarFindData, cFileName),                 44,  44);
+RAVELIN_LAYOUT(offsetof(FarFindData, cAlternateFileName),       304, 304);
+
+RAVELIN_LAYOUT(alignof(PluginPanelItem),                          2,   8);
+RAVELIN_LAYOUT(sizeof(PluginPanelItem),                         366, 400);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, FindData),               0,   0);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, FindData.cFileName),    44,  44);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, PackSizeHigh),         318, 320);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, PackSize),             322, 324);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, Flags),                326, 328);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, NumberOfLinks),        330, 332);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, Description),          334, 336);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, Owner),                338, 344);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, CustomColumnData),     342, 352);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, CustomColumnNumber),   346, 360);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, UserData),             350, 368);
+RAVELIN_LAYOUT(sizeof(PluginPanelItem::UserData),                 4,   8);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, CRC32),                354, 376);
+RAVELIN_LAYOUT(offsetof(PluginPanelItem, Reserved),             358, 384);
+RAVELIN_LAYOUT(sizeof(PluginPanelItem::Reserved),                 8,  16);
+
+RAVELIN_LAYOUT(alignof(FarMenuItem),                              2,   4);
+RAVELIN_LAYOUT(sizeof(FarMenuItem),                             140, 140);
+RAVELIN_LAYOUT(offsetof(FarMenuItem, Text),                       0,   0);
+RAVELIN_LAYOUT(offsetof(FarMenuItem, Selected),                 128, 128);
+RAVELIN_LAYOUT(offsetof(FarMenuItem, Checked),                  132, 132);
+RAVELIN_LAYOUT(offsetof(FarMenuItem, Separator),                136, 136);
+
+RAVELIN_LAYOUT(alignof(FarDialogItem),                            2,   8);
+RAVELIN_LAYOUT(sizeof(FarDialogItem),                           548, 552);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, Type),                     0,   0);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, X1),                       4,   4);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, Y1),                       8,   8);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, X2),                      12,  12);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, Y2),                      16,  16);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, Focus),                   20,  20);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, Selected),                24,  24);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, History),                 24,  24);
+RAVELIN_LAYOUT(sizeof(FarDialogItem::Reserved),                   4,   8);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, Flags),                   28,  32);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, DefaultButton),           32,  36);
+RAVELIN_LAYOUT(offsetof(FarDialogItem, Data),                    36,  40);
 #undef RAVELIN_LAYOUT
 
 // The five entry points, exported by their plain names.
 extern "C" {
 void WINAPI SetStartupInfo(const PluginStartupInfo* info);
 void WINAPI GetPluginInfo(PluginInfo* info);
+// Item is pointer-sized: from the plug-ins menu the menu index, from other places a pointer.
 HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item);
 int WINAPI Configure(int itemNumber);
 void WINAPI ExitFAR(void);

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The package: dist/Ravelin.zip holds the folder Ravelin with exactly the files a user installs.
-#   zip_test.sh PATH-TO-Ravelin.zip
+# The package: an archive holds the folder Ravelin with exactly the files a user installs, none
+# of them empty, and the DLL of its kind (x86: a 32-bit DLL, x64: a 64-bit one).
+#   zip_test.sh PATH-TO-ZIP x86|x64 FILE-NAME...
 set -uo pipefail
 zip=$1
+arch=$2
+shift 2
 [[ -f "$zip" ]] || { echo "no package at $zip"; exit 1; }
 listing=$(unzip -l "$zip") || { echo "unzip cannot read $zip"; exit 1; }
 names=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
-expected=$(printf '%s\n' Ravelin/Ravelin.dll Ravelin/RavelinEng.lng Ravelin/RavelinRus.lng \
-                         Ravelin/RavelinEng.hlf Ravelin/RavelinRus.hlf \
-                         Ravelin/config.sample.xml Ravelin/ReadMe.txt | sort)
+expected=$(printf 'Ravelin/%s\n' "$@" | sort)
 folders=$(unzip -Z1 "$zip" | grep '/$' | sort)
 if [[ "$names" != "$expected" || ( -n "$folders" && "$folders" != "Ravelin/" ) ]]; then
   echo "the package holds other files than expected:"
@@ -23,4 +24,21 @@ if unzip -l "$zip" | awk 'NR > 3 && $4 ~ /[^\/]$/ && $1 == 0 { bad = 1 } END { e
   echo "$listing"
   exit 1
 fi
+# The machine field of the DLL's PE header: 0x014C for x86, 0x8664 for x64.
+case $arch in
+  x86) want=014c ;;
+  x64) want=8664 ;;
+  *) echo "unknown kind $arch"; exit 1 ;;
+esac
+dll=$(mktemp)
+trap 'rm -f "$dll"' EXIT
+unzip -p "$zip" Ravelin/Ravelin.dll >"$dll"
+pe=$(od -An -t u4 -j 60 -N 4 "$dll" | tr -d ' ')
+signature=$(od -An -c -j "$pe" -N 4 "$dll" | tr -d ' ')
+machine=$(od -An -t x2 -j $((pe + 4)) -N 2 "$dll" | tr -d ' ')
+if [[ "$signature" != 'PE\0\0' || "$machine" != "$want" ]]; then
+  echo "Ravelin/Ravelin.dll is not a $arch DLL (signature '$signature', machine 0x$machine)"
+  exit 1
+fi
 echo "$listing"
+echo "Ravelin/Ravelin.dll: machine 0x$machine ($arch)"

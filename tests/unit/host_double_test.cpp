@@ -33,7 +33,7 @@ public:
         size = info->StructSize;
     }
     void getPluginInfo(PluginInfo* info) override { infoSizeSeen = info->StructSize; }
-    HANDLE openPlugin(int, int) override {
+    HANDLE openPlugin(int, intptr_t) override {
         if (body) body(startup);
         return INVALID_HANDLE_VALUE;
     }
@@ -89,14 +89,16 @@ protected:
 
 TEST_F(HostDoubleTest, StartupRecordIsTheRealHostsShape) {
     HostDouble& h = start();
-    EXPECT_EQ(module->size, 372);
+    // The real host's record: 372 bytes from the 32-bit host, 480 from the 64-bit one (whose
+    // layout the native build shares).
+    EXPECT_EQ(module->size, sizeof(void*) == 8 ? 480 : 372);
     EXPECT_STREQ(module->startup.ModuleName, (dir / "Ravelin.dll").string().c_str());
     EXPECT_EQ(module->startup.ModuleNumber, h.moduleNumber());
     EXPECT_STREQ(module->startup.RootKey, "Software\\Far Manager\\Plugins");
     EXPECT_TRUE(module->startup.Menu && module->startup.Dialog && module->startup.Message &&
                 module->startup.GetMsg && module->startup.Control);
     h.getPluginInfo();
-    EXPECT_EQ(module->infoSizeSeen, 44);
+    EXPECT_EQ(module->infoSizeSeen, sizeof(void*) == 8 ? 80 : 44);
 }
 
 TEST_F(HostDoubleTest, LanguageFileLinesAndEscapes) {

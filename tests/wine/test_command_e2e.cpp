@@ -1,12 +1,15 @@
 // The convert command and the options dialog end to end: the real Ravelin.dll, copied with its
 // language files beside a config.xml, run by the host double on the real registry, SUBST drives,
-// clipboard and our netapi32 double; the Win9x family in a child process.
+// clipboard and our netapi32 double; the Win9x family in a child process; the host's
+// pointer-sized values above 4 GB.
 #include "host_double.h"
 #include "support/netapi_double.h"
 #include "support/wine_check.h"
 
+#include <stdint.h>
 #include <stdio.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -190,7 +193,70 @@ const char kTwoProfiles[] =
     " <profile name='Bare' resultTo='Clipboard' QuoteSpaces='true'/>\n"
     "</profiles>\n";
 
+// Committed memory above 4 GB in a 64-bit process (anywhere in a 32-bit one): a pointer-sized
+// value that keeps only its low half no longer names the same place there.
+void* memoryAbove4Gb(size_t bytes) {
+    if (sizeof(void*) == 8) {
+        // Bit 31 of the low half set too: cut to an int, the value would also change its sign.
+        const unsigned long long step = 0x4000000000ull;
+        for (unsigned long long at = 0x587650000ull; at < 16 * step; at += step) {
+            void* wanted = reinterpret_cast<void*>(static_cast<uintptr_t>(at));
+            void* memory = VirtualAlloc(wanted, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+            if (memory) return memory;
+        }
+    }
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE);
+}
+
 }  // namespace
+
+// With the host double above 4 GB in a 64-bit process, ModuleNumber has a high half: every
+// service call brings it back whole, and OpenPlugin answers INVALID_HANDLE_VALUE in all bits.
+TEST_CASE(pointerSizedValuesKeepTheirHighHalf) {
+    void* memory = memoryAbove4Gb(sizeof(HostDouble));
+    REQUIRE(memory != nullptr);
+    unsigned long long address = reinterpret_cast<uintptr_t>(memory);
+    if (sizeof(void*) == 8) REQUIRE(address >> 32 != 0);
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    std::string folder = wc::makeTempDir();
+    for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"})
+        CHECK(CopyFileA(wc::besideExe(file).c_str(), (folder + "\\" + file).c_str(), FALSE));
+    clearStoredOptions(kRoot);
+    HostDouble* host = new (memory) HostDouble(makePluginModule(folder + "\\Ravelin.dll"));
+    host->setRootKey(kRoot);
+    if (CHECK(host->load())) {
+        CHECK_EQ_INT(host->moduleNumber(), address);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        host->setPanel(panel("C:\\windows", {"win.ini"}));
+        host->queueAnswer(0);
+        HANDLE converted = host->openPlugin(1, 0);
+        CHECK_EQ_INT(reinterpret_cast<intptr_t>(converted), -1);
+        CHECK(converted == INVALID_HANDLE_VALUE);
+        CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+        // An item no share holds: the menu, then the box.
+        host->setPanel(panel("C:\\WORK", {"A.TXT"}));
+        host->queueAnswer(0);
+        host->queueAnswer(0);
+        CHECK_EQ_INT(reinterpret_cast<intptr_t>(host->openPlugin(1, 0)), -1);
+        host->queueAnswer(-1);
+        CHECK_EQ_INT(host->configure(0), 0);
+
+        CHECK_EQ_INT(host->menus.size(), 2);
+        CHECK_EQ_INT(host->messageBoxes.size(), 1);
+        CHECK_EQ_INT(host->dialogs.size(), 1);
+        CHECK(!host->getMsgs.empty());
+        CHECK_EQ_INT(host->wrongModuleNumbers, 0);
+        for (const MenuCall& call : host->menus) CHECK_EQ_INT(call.moduleNumber, address);
+        for (const MessageCall& call : host->messageBoxes) CHECK_EQ_INT(call.moduleNumber, address);
+        for (const DialogCall& call : host->dialogs) CHECK_EQ_INT(call.moduleNumber, address);
+        for (const GetMsgCall& call : host->getMsgs) CHECK_EQ_INT(call.moduleNumber, address);
+        host->exitFar();
+    }
+    host->~HostDouble();
+    VirtualFree(memory, 0, MEM_RELEASE);
+    clearStoredOptions(kRoot);
+}
 
 TEST_CASE(menuOffersTheProfilesAndMapsTheEntries) {
     NetShares net;

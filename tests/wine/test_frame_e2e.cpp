@@ -137,7 +137,7 @@ TEST_CASE(plugin_info_names_both_menus_by_message_0) {
             SCOPE("call %d", round + 1);
             PluginInfoCall info = host.getPluginInfo();
             const PluginInfo& record = info.record;
-            CHECK_EQ_INT(record.StructSize, 44);
+            CHECK_EQ_INT(record.StructSize, sizeof(void*) == 8 ? 80 : 44);  // the host's size
             CHECK_EQ_INT(record.Flags, 0);
             CHECK(record.DiskMenuStrings == nullptr);
             CHECK(record.DiskMenuNumbers == nullptr);

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <stddef.h>
+
 extern "C" {
 
 // Counters since the last reset; the last* fields describe the most recent listing call.
@@ -37,7 +39,8 @@ typedef DWORD(WINAPI* NetApiBufferFreeFn)(void* buffer);
 
 }  // extern "C"
 
-// The level-2 share record as NetShareEnum hands it out (32 bytes in the 32-bit build).
+// The level-2 share record as NetShareEnum hands it out (32 bytes in the 32-bit build, 56 in
+// the 64-bit one).
 struct NetDoubleShareInfo2 {
     wchar_t* netname;
     DWORD type;
@@ -48,6 +51,9 @@ struct NetDoubleShareInfo2 {
     wchar_t* path;
     wchar_t* passwd;
 };
+static_assert(sizeof(NetDoubleShareInfo2) == (sizeof(void*) == 4 ? 32 : 56), "share record");
+static_assert(offsetof(NetDoubleShareInfo2, remark) == (sizeof(void*) == 4 ? 8 : 16), "remark");
+static_assert(offsetof(NetDoubleShareInfo2, path) == (sizeof(void*) == 4 ? 24 : 40), "path");
 
 // The control functions of the double loaded in this process; all null when the module named
 // "netapi32" is not our double (or is not loaded: call LoadLibraryA("netapi32") first).

@@ -26,6 +26,7 @@ std::vector<Case>& cases() {
 
 const char* gCurrent = "";
 std::vector<std::string> gFailures;  // of the current case
+std::vector<std::string> gSkips;     // of the current case: "child: reason"
 std::vector<std::string> gScopes;
 std::vector<std::string> gTempDirs;
 int gFailedCases = 0;
@@ -56,6 +57,7 @@ void report(const char* name) {
             printf("%s       %s\n", tag, gFailures[i].c_str());
         }
     }
+    for (const std::string& skip : gSkips) printf("%s[SKIP] %s\n", tag, skip.c_str());
     fflush(stdout);
 }
 
@@ -72,6 +74,7 @@ LONG WINAPI crashFilter(EXCEPTION_POINTERS* info) {
 void runCase(const Case& c) {
     gCurrent = c.name;
     gFailures.clear();
+    gSkips.clear();
     gScopes.clear();
     try {
         c.fn();
@@ -464,6 +467,11 @@ int runSelf(const char* caseName, const std::map<std::string, std::string>& env)
 }
 
 int runSelfInWin9xMode(const char* caseName, const std::map<std::string, std::string>& env) {
+    if (sizeof(void*) == 8) {
+        gSkips.push_back(std::string(caseName) +
+                         ": Win9x mode, 32-bit only (the Win9x family has no 64-bit Windows)");
+        return 0;
+    }
     // A copy beside the original (so the DLLs beside it are found) with a name of its own:
     // Wine's per-program setting then touches no other program.
     std::string path = exePath();

@@ -8,7 +8,8 @@
 //
 // main() runs every TEST_CASE in the order of registration (or only the cases named on the
 // command line), prints "[ OK ] name" or "[FAIL] name: file:line message" per case (further
-// failures of the case on indented lines below) and exits with the number of failed cases.
+// failures of the case on indented lines below), then "[SKIP] child: reason" for each child
+// case it left out, and exits with the number of failed cases.
 // REQUIRE(cond) ends the case at a failed condition. "--list" prints the case names.
 #pragma once
 
@@ -117,6 +118,8 @@ bool emptyClipboard();
 int runSelf(const char* caseName, const std::map<std::string, std::string>& env = {});
 // The same, in a copy of this program for which Wine reports the Win9x family
 // (HKCU\Software\Wine\AppDefaults\<copy>.exe, Version "win98"); nothing global changes.
+// A 64-bit program skips the child (the Win9x family has no 64-bit Windows): it reports it as
+// skipped and returns 0.
 int runSelfInWin9xMode(const char* caseName, const std::map<std::string, std::string>& env = {});
 DWORD platformId();  // GetVersionExA's dwPlatformId in this process
 
