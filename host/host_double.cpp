@@ -284,6 +284,7 @@ bool readLanguageFile(const std::string& path, std::vector<std::string>* message
 }
 
 void HostDouble::loadLanguage() {
+    if (ownMessages_) return;
     messages_.clear();
     languageFile_.clear();
     std::vector<std::string> files;
@@ -316,7 +317,15 @@ void HostDouble::loadLanguage() {
 void HostDouble::switchLanguage(const std::string& language) {
     earlierMessages_.push_back(std::move(messages_));
     language_ = language;
+    ownMessages_ = false;
     loadLanguage();
+}
+
+void HostDouble::setMessages(std::vector<std::string> messages) {
+    earlierMessages_.push_back(std::move(messages_));
+    messages_ = std::move(messages);
+    languageFile_.clear();
+    ownMessages_ = true;
 }
 
 // ---- the host -------------------------------------------------------------------------------
@@ -358,6 +367,7 @@ void HostDouble::clearRecords() {
     controls.clear();
     sequence.clear();
     wrongModuleNumbers = 0;
+    wrongPanelHandles = 0;
     unansweredCalls = 0;
     commandLineSet = false;  // the line itself stays, as the host's would
 }
@@ -369,6 +379,12 @@ bool HostDouble::load() {
     gServing = this;
     clearRecords();
     loadLanguage();
+    sendStartupInfo();
+    return true;
+}
+
+void HostDouble::sendStartupInfo() {
+    if (!module_->loaded()) return;
     memset(startup_, 0, sizeof(startup_));
     PluginStartupInfo* info = reinterpret_cast<PluginStartupInfo*>(startup_);
     info->StructSize = kStartupInfoSize;
@@ -380,13 +396,13 @@ bool HostDouble::load() {
     info->Message = &HostDouble::messageService;
     info->GetMsg = &HostDouble::getMsgService;
     info->Control = &HostDouble::controlService;
+    if (startupEdit_) startupEdit_(*info);
     module_->setStartupInfo(info);
-    return true;
 }
 
-PluginInfoCall HostDouble::getPluginInfo() {
+PluginInfoCall HostDouble::getPluginInfo(unsigned char fill) {
     PluginInfoCall call;
-    memset(&call.record, 0, sizeof(call.record));
+    memset(&call.record, fill, sizeof(call.record));
     call.record.StructSize = kPluginInfoSize;
     if (!module_->loaded()) return call;
     module_->getPluginInfo(&call.record);
@@ -458,6 +474,7 @@ int WINAPI HostDouble::menuService(intptr_t moduleNumber, int x, int y, int maxH
     call.helpTopic = HostText::of(helpTopic);
     call.breakKeysNull = breakKeys == nullptr;
     call.breakCodeNull = breakCode == nullptr;
+    call.breakCodeBefore = breakCode ? *breakCode : 0;
     call.itemsNumber = itemsNumber;
     for (int i = 0; items && i < itemsNumber; ++i) call.items.push_back(items[i]);
     call.result = host->answerFor(call).index;
@@ -570,22 +587,13 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
     call.command = command;
     call.panelGiven = false;
     call.result = 0;
+    if (plugin != INVALID_HANDLE_VALUE) ++host->wrongPanelHandles;
     if (command == FCTL_GETPANELINFO && param) {
         PanelInfo* info = static_cast<PanelInfo*>(param);
         call.result = host->fillPanel(info);
+        if (host->panelEdit_) host->panelEdit_(*info);
         call.panelGiven = true;
-        call.panel = format("panel type=%d CurDir=%s items=%d selected=%d current=%d",
-                            info->PanelType, quote(info->CurDir).c_str(), info->ItemsNumber,
-                            info->SelectedItemsNumber, info->CurrentItem);
-        for (int i = 0; i < info->ItemsNumber; ++i) {
-            const PluginPanelItem& item = info->PanelItems[i];
-            call.panel += format("\n  %s %s%s", i == info->CurrentItem ? ">" : " ",
-                                 quote(item.FindData.cFileName).c_str(),
-                                 item.Flags & kSelectedFlag ? " selected" : "");
-        }
-        for (int i = 0; i < info->SelectedItemsNumber; ++i) {
-            call.panel += "\n  SelectedItems " + quote(info->SelectedItems[i].FindData.cFileName);
-        }
+        call.panel = host->describePanel(*info);
     } else if (command == FCTL_SETCMDLINE) {
         call.text = HostText::of(static_cast<const char*>(param));
         host->commandLine = call.text.text;
@@ -595,6 +603,28 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
     host->controls.push_back(call);
     host->sequence.push_back({HostCallKind::Control, host->controls.size() - 1});
     return call.result;
+}
+
+// An edited record may claim more items than the host's arrays hold: only those are read.
+std::string HostDouble::describePanel(const PanelInfo& info) const {
+    std::string text = format("panel type=%d CurDir=%s items=%d selected=%d current=%d",
+                              info.PanelType, quote(boundedText(info.CurDir, MAX_PATH)).c_str(),
+                              info.ItemsNumber, info.SelectedItemsNumber, info.CurrentItem);
+    auto readable = [](const PluginPanelItem* items, int count,
+                       const std::vector<PluginPanelItem>& own) {
+        return items == own.data() ? std::min(count, static_cast<int>(own.size())) : 0;
+    };
+    int items = readable(info.PanelItems, info.ItemsNumber, panelItems_);
+    for (int i = 0; i < items; ++i) {
+        const PluginPanelItem& item = info.PanelItems[i];
+        text += format("\n  %s %s%s", i == info.CurrentItem ? ">" : " ",
+                       quote(item.FindData.cFileName).c_str(),
+                       item.Flags & kSelectedFlag ? " selected" : "");
+    }
+    int selected = readable(info.SelectedItems, info.SelectedItemsNumber, selectedItems_);
+    for (int i = 0; i < selected; ++i)
+        text += "\n  SelectedItems " + quote(info.SelectedItems[i].FindData.cFileName);
+    return text;
 }
 
 // ---- texts ----------------------------------------------------------------------------------

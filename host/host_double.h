@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ struct MenuCall {
     HostText title, bottom, helpTopic;
     bool breakKeysNull;
     bool breakCodeNull;
+    int breakCodeBefore;  // what *breakCode held when the call came (0 when null)
     int itemsNumber;
     std::vector<FarMenuItem> items;  // copied record by record
     int result;
@@ -163,6 +165,7 @@ class HostDouble {
 public:
     static const char* const kDefaultRootKey;  // "Software\\Far Manager\\Plugins"
     static const int kStartupInfoSize = 372;   // the real host's record
+    static const int kStartupRecordRoom = 512; // room for a record a test makes longer
     static const int kPluginInfoSize = 44;
 
     explicit HostDouble(std::unique_ptr<PluginModule> module);
@@ -176,7 +179,19 @@ public:
     // The user switching the host's language while the plug-in is loaded: the host reads the
     // language files again but calls no SetStartupInfo.
     void switchLanguage(const std::string& language);
+    // A language of the test's own in place of the files beside the module, kept across
+    // loads; given while loaded it is a language switch (texts handed out stay readable).
+    void setMessages(std::vector<std::string> messages);
     const std::string& rootKey() const { return rootKey_; }
+
+    // For records the real host never sends. The start-up record is edited before each
+    // SetStartupInfo (a shorter StructSize, a service left null, another ModuleName), the
+    // panel record after the host filled it (a cursor outside the items, a count without
+    // an array); nullptr: the host's own records.
+    void setStartupEdit(std::function<void(PluginStartupInfo&)> edit) {
+        startupEdit_ = std::move(edit);
+    }
+    void setPanelEdit(std::function<void(PanelInfo&)> edit) { panelEdit_ = std::move(edit); }
 
     // Scripted answers and the panel, any time.
     void setPanel(const PanelSetup& panel) { panel_ = panel; }
@@ -188,7 +203,11 @@ public:
     // The host's side of the life cycle. load(): loads the module, reads the .lng files of its
     // folder, calls SetStartupInfo with a 372-byte record. False when the module cannot load.
     bool load();
-    PluginInfoCall getPluginInfo();  // StructSize preset to 44
+    // SetStartupInfo once more with a fresh record (edited as set), the module still loaded.
+    void sendStartupInfo();
+    // The record's bytes are preset to fill (the host zeroes them; a test may fill them to see
+    // every field written), StructSize to 44.
+    PluginInfoCall getPluginInfo(unsigned char fill = 0);
     HANDLE openPlugin(int openFrom = 1, int item = 0);
     int configure(int itemNumber = 0);
     void exitFar();
@@ -210,6 +229,7 @@ public:
     std::vector<ControlCall> controls;
     std::vector<HostCallRef> sequence;   // every call above, in call order
     int wrongModuleNumbers = 0;          // calls whose ModuleNumber was not ours
+    int wrongPanelHandles = 0;           // Control calls not for the active panel
     int unansweredCalls = 0;             // Menu/Message/Dialog calls that found the queue empty
     bool commandLineSet = false;         // FCTL_SETCMDLINE came since load() or clearRecords()
     std::string commandLine;             // the host's command line (kept by clearRecords)
@@ -244,6 +264,7 @@ private:
     HostAnswer answerFor(const Call& call);
     void loadLanguage();
     int fillPanel(PanelInfo* info);
+    std::string describePanel(const PanelInfo& info) const;
 
     std::unique_ptr<PluginModule> module_;
     std::string rootKey_ = kDefaultRootKey;
@@ -251,10 +272,13 @@ private:
     std::string languageFile_;
     std::vector<std::string> messages_;
     std::vector<std::vector<std::string>> earlierMessages_;  // texts already handed out
+    bool ownMessages_ = false;                                // set by setMessages
+    std::function<void(PluginStartupInfo&)> startupEdit_;
+    std::function<void(PanelInfo&)> panelEdit_;
     PanelSetup panel_;
     std::deque<HostAnswer> answers_;
     HostResponder* responder_ = nullptr;
-    alignas(8) unsigned char startup_[kStartupInfoSize];
+    alignas(8) unsigned char startup_[kStartupRecordRoom];
     std::vector<PluginPanelItem> panelItems_, selectedItems_;
 };
 

@@ -372,6 +372,10 @@ void finish(HostDouble& host, CallPrinter& printer) {
         printf("warning: %d service calls passed a ModuleNumber that is not the host's\n",
                host.wrongModuleNumbers);
     }
+    if (host.wrongPanelHandles) {
+        printf("warning: %d Control calls passed a handle other than the active panel's\n",
+               host.wrongPanelHandles);
+    }
     if (host.unansweredCalls) {
         printf("note: %d calls found no scripted answer and were cancelled (-1)\n",
                host.unansweredCalls);
