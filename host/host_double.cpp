@@ -1,5 +1,7 @@
 #include "host_double.h"
 
+#include "core/owners.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -210,15 +212,18 @@ DWORD StoredOption::number() const {
 
 std::vector<StoredOption> readStoredOptions(const std::string& rootKey) {
     std::vector<StoredOption> options;
-    HKEY key = nullptr;
+    UniqueRegKey key;
     std::string path = settingsKey(rootKey);
-    bool open = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
+    bool open =
+        RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+    if (!open) key.release();
     for (const char* name : kOptionNames) {
         StoredOption option{name, false, REG_NONE, std::string()};
         DWORD size = 0, type = 0;
-        if (open && RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        if (open &&
+            RegQueryValueExA(key.get(), name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
             std::string data(size, '\0');
-            if (RegQueryValueExA(key, name, nullptr, &type,
+            if (RegQueryValueExA(key.get(), name, nullptr, &type,
                                  reinterpret_cast<BYTE*>(size ? &data[0] : nullptr),
                                  &size) == ERROR_SUCCESS) {
                 data.resize(size);
@@ -229,21 +234,19 @@ std::vector<StoredOption> readStoredOptions(const std::string& rootKey) {
         }
         options.push_back(option);
     }
-    if (open) RegCloseKey(key);
     return options;
 }
 
 bool writeStoredOption(const std::string& rootKey, const char* name, DWORD value) {
-    HKEY key = nullptr;
+    UniqueRegKey key;
     std::string path = settingsKey(rootKey);
     if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+                        KEY_WRITE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+        key.release();
         return false;
     }
-    bool ok = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                             sizeof(value)) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return ok;
+    return RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                          sizeof(value)) == ERROR_SUCCESS;
 }
 
 // ---- language files ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The real machine's clipboard, registry and share listing for the host double.
 #include "host_double.h"
 
+#include "core/owners.h"
+
 namespace {
 
 bool openClipboard() {
@@ -53,13 +55,14 @@ bool hostClipboardSet(UINT format, const std::string& bytes) {
     if (!openClipboard()) return false;
     EmptyClipboard();
     bool ok = false;
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + 1)) {
-        char* target = static_cast<char*>(GlobalLock(block));
+    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + 1));
+    if (char* target = block ? static_cast<char*>(GlobalLock(block.get())) : nullptr) {
         memcpy(target, bytes.data(), bytes.size());
         target[bytes.size()] = 0;
-        GlobalUnlock(block);
-        ok = SetClipboardData(format, block) != nullptr;
-        if (!ok) GlobalFree(block);
+        GlobalUnlock(block.get());
+        // The clipboard owns the block from now on; a refused one is freed by its owner.
+        ok = SetClipboardData(format, block.get()) != nullptr;
+        if (ok) block.release();
     }
     CloseClipboard();
     return ok;

@@ -2,7 +2,7 @@
 // language files beside a config.xml, run by the host double on the real registry, SUBST drives,
 // clipboard and our netapi32 double; the Win9x family in a child process.
 #include "host_double.h"
-#include "support/netapi_double.h"
+#include "support/held_net_double.h"
 #include "support/wine_check.h"
 
 #include <stdio.h>
@@ -62,24 +62,6 @@ public:
 
 private:
     std::vector<std::string> ntValues, win9xKeys;
-};
-
-// Our netapi32 double, held for the case so that its scripted shares outlive the plug-in's
-// loading and freeing of the same module.
-struct NetShares {
-    NetShares() {
-        module = LoadLibraryA("netapi32");
-        control = netDouble();
-        if (control) control.reset();
-    }
-    ~NetShares() {
-        if (module) FreeLibrary(module);
-    }
-    void add(const wchar_t* name, const wchar_t* path) {
-        if (control) control.addShare(name, 0, path);
-    }
-    HMODULE module;
-    NetDouble control;
 };
 
 // One start of the host: the plug-in in a folder of its own with the given config.xml (none
@@ -193,7 +175,7 @@ const char kTwoProfiles[] =
 }  // namespace
 
 TEST_CASE(menuOffersTheProfilesAndMapsTheEntries) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     struct Row {
         const char* label;
@@ -248,7 +230,7 @@ TEST_CASE(builtInMenuHasTwoEntriesWithoutAFile) {
 }
 
 TEST_CASE(itemRunsCountWhatDidNotArrive) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"ONE", L"C:\\WORK\\ONE.TXT");
     net.add(L"THREE", L"C:\\WORK\\THREE.TXT");
     Session session("");
@@ -285,7 +267,7 @@ TEST_CASE(itemRunsCountWhatDidNotArrive) {
 }
 
 TEST_CASE(twoSuccessesOnTheClipboardAndTheCommandLine) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
     session.convert(panel("C:\\windows", {"system.ini", "win.ini"}), 0);
@@ -300,7 +282,7 @@ TEST_CASE(twoSuccessesOnTheClipboardAndTheCommandLine) {
 }
 
 TEST_CASE(cursorOnParentConvertsTheFolderAndElsewhereNothing) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
     PanelSetup onParent = panel("C:\\windows\\system32", {});
@@ -326,7 +308,7 @@ TEST_CASE(cursorOnParentConvertsTheFolderAndElsewhereNothing) {
 }
 
 TEST_CASE(uncFolderIsNoLocalPath) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
@@ -336,7 +318,7 @@ TEST_CASE(uncFolderIsNoLocalPath) {
 }
 
 TEST_CASE(substDriveIsResolvedBeforeMatching) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\WINDOWS");
     char letter = wc::freeDriveLetter();
     REQUIRE(letter != 0);
@@ -350,7 +332,7 @@ TEST_CASE(substDriveIsResolvedBeforeMatching) {
 }
 
 TEST_CASE(sourcesFollowTheOptions) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"N", L"C:\\N");
     RegistryShares registry;
     CHECK(registry.nt("RavelinE2E_R", "C:\\R"));
@@ -381,7 +363,7 @@ TEST_CASE(sourcesFollowTheOptions) {
 }
 
 TEST_CASE(profileWithItsOwnSharesSeesOnlyThem) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"N", L"C:\\windows\\system32");
     net.add(L"ND", L"C:\\windows");
     RegistryShares registry;
@@ -405,7 +387,7 @@ TEST_CASE(profileWithItsOwnSharesSeesOnlyThem) {
 }
 
 TEST_CASE(shareElementWithoutPathIsAListingFailure) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     const std::string xml =
         "<profiles><shares><share name='WIN' path='C:\\windows'/><share name='NOPATH'/>"
@@ -426,7 +408,7 @@ TEST_CASE(shareElementWithoutPathIsAListingFailure) {
 }
 
 TEST_CASE(oemNamesReachTheClipboardInEveryFormat) {
-    NetShares net;
+    HeldNetDouble net;
     // The share's name and folder come in ANSI (here from UTF-8 in the file); the panel in OEM.
     Session session(
         "<?xml version='1.0' encoding='utf-8'?>"
@@ -486,7 +468,7 @@ TEST_CASE(dialogOkWritesSixValuesAndCancelNothing) {
 }
 
 TEST_CASE(dialogOptionsCountFromTheNextCommand) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN$", L"C:\\windows");
     Session session("");
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));

@@ -3,6 +3,7 @@
 // built-in profiles, and bad input made here.
 #include "../fixtures/config/bad_inputs.h"
 #include "../fixtures/config/expectations.h"
+#include "core/owners.h"
 #include "enumerators/xml_share_enumerator.h"
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
@@ -30,9 +31,8 @@ const BuiltInProfileNames kBuiltInNames{1, 2};
 
 // COM is not left initialised on this thread: a new initialisation is the first again.
 bool comIsOff() {
-    HRESULT result = CoInitialize(nullptr);
-    if (SUCCEEDED(result)) CoUninitialize();
-    return result == S_OK;
+    ComInitialization probe;
+    return probe.result() == S_OK;
 }
 
 XmlShareEnumerator* makeSource(const std::string& path, int profileIndex) {
@@ -134,9 +134,8 @@ TEST_CASE(fixtureTable) {
 TEST_CASE(comLivesAsLongAsTheSource) {
     {
         XmlShareEnumerator source(fixturePath("shares.xml").c_str(), "/profiles/shares/share");
-        HRESULT inner = CoInitialize(nullptr);
-        CHECK_EQ_INT(inner, S_FALSE);  // already initialised by the source
-        if (SUCCEEDED(inner)) CoUninitialize();
+        ComInitialization inner;
+        CHECK_EQ_INT(inner.result(), S_FALSE);  // already initialised by the source
     }
     CHECK(comIsOff());
 }

@@ -1,6 +1,7 @@
 // The plug-in's frame as the real host meets it: bin/Ravelin.dll loaded by the Win32 host
 // double, its exports, what it announces, the options it reads from the real registry, and
 // unloading and loading again in one process.
+#include "core/owners.h"
 #include "host_double.h"
 #include "support/wine_check.h"
 
@@ -97,20 +98,20 @@ std::string flagsText(const int flags[6]) {
 }  // namespace
 
 TEST_CASE(exports_are_the_five_plain_names) {
-    HMODULE module = LoadLibraryA(dllPath().c_str());
-    REQUIRE(module != nullptr);
+    UniqueLibrary module(LoadLibraryA(dllPath().c_str()));
+    REQUIRE(module);
     for (const char* name : kEntryPoints) {
         SCOPE("%s", name);
-        CHECK(GetProcAddress(module, name) != nullptr);
+        CHECK(GetProcAddress(module.get(), name) != nullptr);
     }
     const char* const decorated[] = {"SetStartupInfo@4", "_SetStartupInfo@4", "GetPluginInfo@4",
                                      "OpenPlugin@8",     "Configure@4",       "ExitFAR@0",
                                      "_ExitFAR@0"};
     for (const char* name : decorated) {
         SCOPE("%s", name);
-        CHECK(GetProcAddress(module, name) == nullptr);
+        CHECK(GetProcAddress(module.get(), name) == nullptr);
     }
-    std::vector<std::string> names = exportedNames(module);
+    std::vector<std::string> names = exportedNames(module.get());
     CHECK_EQ_INT(names.size(), 5);
     for (const std::string& name : names) {
         bool known = false;
@@ -118,7 +119,6 @@ TEST_CASE(exports_are_the_five_plain_names) {
         SCOPE("export %s", name.c_str());
         CHECK(known);
     }
-    FreeLibrary(module);
 }
 
 TEST_CASE(plugin_info_names_both_menus_by_message_0) {

@@ -1,6 +1,7 @@
 // The check framework's runner and the machine helpers of wine_check.h.
 #include "support/wine_check.h"
 
+#include "core/owners.h"
 #include "host_double.h"
 
 #include <stdarg.h>
@@ -105,9 +106,9 @@ void removeTree(const std::string& dir) {
     RemoveDirectoryA(dir.c_str());
 }
 
-HKEY openKey(HKEY root, const char* path, REGSAM access) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path, 0, access, &key) != ERROR_SUCCESS) return nullptr;
+UniqueRegKey openKey(HKEY root, const char* path, REGSAM access) {
+    UniqueRegKey key;
+    if (RegOpenKeyExA(root, path, 0, access, key.put()) != ERROR_SUCCESS) key.release();
     return key;
 }
 
@@ -273,14 +274,13 @@ bool readFile(const std::string& path, std::string* bytes) {
 
 bool regSetValue(HKEY root, const char* path, const char* name, DWORD type, const void* data,
                  DWORD size) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+    UniqueRegKey key;
+    if (RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr) !=
         ERROR_SUCCESS) {
         return false;
     }
-    LONG result = RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size) ==
+           ERROR_SUCCESS;
 }
 
 bool regSetDword(HKEY root, const char* path, const char* name, DWORD value) {
@@ -292,18 +292,17 @@ bool regSetString(HKEY root, const char* path, const char* name, const char* tex
 }
 
 bool regGetValue(HKEY root, const char* path, const char* name, std::string* data, DWORD* type) {
-    HKEY key = openKey(root, path, KEY_QUERY_VALUE);
+    UniqueRegKey key = openKey(root, path, KEY_QUERY_VALUE);
     if (!key) return false;
     DWORD size = 0;
     DWORD kind = 0;
-    LONG result = RegQueryValueExA(key, name, nullptr, &kind, nullptr, &size);
+    LONG result = RegQueryValueExA(key.get(), name, nullptr, &kind, nullptr, &size);
     if (result == ERROR_SUCCESS) {
         data->assign(size, '\0');
-        result = RegQueryValueExA(key, name, nullptr, &kind,
+        result = RegQueryValueExA(key.get(), name, nullptr, &kind,
                                   reinterpret_cast<BYTE*>(size ? &(*data)[0] : nullptr), &size);
         data->resize(size);
     }
-    RegCloseKey(key);
     if (type) *type = kind;
     return result == ERROR_SUCCESS;
 }
@@ -316,27 +315,25 @@ bool regGetDword(HKEY root, const char* path, const char* name, DWORD* value, DW
 }
 
 bool regDeleteValue(HKEY root, const char* path, const char* name) {
-    HKEY key = openKey(root, path, KEY_SET_VALUE);
-    if (!key) return false;
-    LONG result = RegDeleteValueA(key, name);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    UniqueRegKey key = openKey(root, path, KEY_SET_VALUE);
+    return key && RegDeleteValueA(key.get(), name) == ERROR_SUCCESS;
 }
 
 bool regDeleteTree(HKEY root, const char* path) {
-    HKEY key = openKey(root, path, KEY_READ | KEY_WRITE);
-    if (!key) return !regKeyExists(root, path);
     std::vector<std::string> children;
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD size = sizeof(name);
-        if (RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
+    {
+        UniqueRegKey key = openKey(root, path, KEY_READ | KEY_WRITE);
+        if (!key) return !regKeyExists(root, path);
+        char name[256];
+        for (DWORD i = 0;; ++i) {
+            DWORD size = sizeof(name);
+            if (RegEnumKeyExA(key.get(), i, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS) {
+                break;
+            }
+            children.push_back(name);
         }
-        children.push_back(name);
     }
-    RegCloseKey(key);
     for (const std::string& child : children) {
         regDeleteTree(root, (std::string(path) + "\\" + child).c_str());
     }
@@ -345,10 +342,7 @@ bool regDeleteTree(HKEY root, const char* path) {
 }
 
 bool regKeyExists(HKEY root, const char* path) {
-    HKEY key = openKey(root, path, KEY_QUERY_VALUE);
-    if (!key) return false;
-    RegCloseKey(key);
-    return true;
+    return static_cast<bool>(openKey(root, path, KEY_QUERY_VALUE));
 }
 
 // ---- SUBST drives ---------------------------------------------------------------------------
