@@ -24,11 +24,7 @@ std::string ansiToOem(const std::string& ansi) {
     return oem;
 }
 
-std::string computerName() {
-    char name[64] = {};
-    DWORD size = sizeof(name);
-    return GetComputerNameA(name, &size) ? ansiToOem(name) : std::string();
-}
+std::string computerName() { return wc::computerName(CP_OEMCP); }
 
 std::string unc(const std::string& rest) { return "\\\\" + computerName() + "\\" + rest; }
 
@@ -419,18 +415,12 @@ TEST_CASE(oemNamesReachTheClipboardInEveryFormat) {
     session.convert(panel(folderOem, {itemOem}), 0);
     CHECK(session.boxes().empty());
     CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc(ansiToOem("DONN\xC9" "ES\\r\xE9sum\xE9.txt")));
-    std::string ansiHost;
-    {
-        char name[64] = {};
-        DWORD size = sizeof(name);
-        GetComputerNameA(name, &size);
-        ansiHost = name;
-    }
-    CHECK_EQ_STR(clipboard(CF_TEXT), "\\\\" + ansiHost + "\\DONN\xC9" "ES\\r\xE9sum\xE9.txt");
+    CHECK_EQ_STR(clipboard(CF_TEXT),
+                 "\\\\" + wc::computerName(CP_ACP) + "\\DONN\xC9" "ES\\r\xE9sum\xE9.txt");
     std::wstring wide;
     CHECK(wc::clipboardWide(&wide));
-    std::wstring wideHost(ansiHost.begin(), ansiHost.end());
-    CHECK_EQ_WSTR(wide, L"\\\\" + wideHost + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
+    CHECK_EQ_WSTR(wide,
+                  L"\\\\" + wc::computerNameWide() + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
 }
 
 TEST_CASE(dialogOkWritesSixValuesAndCancelNothing) {

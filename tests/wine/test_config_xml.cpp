@@ -1,6 +1,7 @@
 // config.xml through the real XML component: the profiles and share passes of every fixture
 // of the shared table for this machine's code pages, COM's lifetime, the start-up with the
 // built-in profiles, and bad input made here.
+#include "../common/shared_text.h"
 #include "../fixtures/config/bad_inputs.h"
 #include "../fixtures/config/expectations.h"
 #include "core/owners.h"
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
 
 // The fixture folder as the Windows programs see the build machine's files.
 std::string fixturePath(const char* file) {
@@ -106,7 +105,7 @@ TEST_CASE(fixtureTable) {
         const bool refused = row.wineLacksEncoding;
         {
             PathConverter converter;
-            const std::string ownName = text(converter.defaultComputerName);
+            const std::string ownName = wc::computerName(CP_OEMCP);
             ProfileList list;
             readProfileFile(list, converter, path.c_str());
             CHECK(comIsOff());
@@ -143,7 +142,8 @@ TEST_CASE(comLivesAsLongAsTheSource) {
 TEST_CASE(missingFile) {
     const std::string path = fixturePath("no-such-config.xml");
     PathConverter converter;
-    const std::string ownName = text(converter.defaultComputerName);
+    const std::string ownName = wc::computerName(CP_OEMCP);
+    REQUIRE(!ownName.empty());
     ProfileList list;
     readProfileFile(list, converter, path.c_str());
     CHECK_EQ_INT(list.size(), 0);
@@ -159,8 +159,9 @@ TEST_CASE(missingFile) {
 
 TEST_CASE(builtInProfilesKeepThisComputersName) {
     PathConverter converter;
-    const std::string ownName = text(converter.defaultComputerName);
-    CHECK(!ownName.empty());
+    const std::string ownName = wc::computerName(CP_OEMCP);
+    REQUIRE(!ownName.empty());
+    CHECK_EQ_STR(text(converter.defaultComputerName), ownName);
     ProfileList list;
     loadProfiles(list, converter, fixturePath("computer_names.xml").c_str(), kBuiltInNames);
     REQUIRE(list.size() == 4);

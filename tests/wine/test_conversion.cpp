@@ -1,5 +1,6 @@
 // Path conversion and delivery against the real system: SUBST drives, the computer name and
 // the clipboard.
+#include "../common/shared_text.h"
 #include "functions/functions.h"
 #include "functions/path_converter.h"
 #include "plugin/delivery.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
 
 std::string drive(char letter) { return std::string(1, letter) + ":"; }
 
@@ -53,11 +52,6 @@ private:
     size_t position_ = 0;
 };
 
-std::string systemComputerName() {
-    char name[64] = {};
-    DWORD size = sizeof(name);
-    return GetComputerNameA(name, &size) ? ansiToOem(name) : std::string();
-}
 
 }  // namespace
 
@@ -111,8 +105,8 @@ TEST_CASE(resolveDriveGivesOemAndOneLevel) {
 
 TEST_CASE(converterUsesTheSystemsNameAndDrives) {
     PathConverter converter;
-    std::string host = systemComputerName();
-    CHECK(!host.empty());
+    std::string host = wc::computerName(CP_OEMCP);
+    REQUIRE(!host.empty());
     CHECK_EQ_STR(text(converter.defaultComputerName), host);
     CHECK_EQ_STR(text(localComputerName()), host);
 

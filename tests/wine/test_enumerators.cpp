@@ -1,5 +1,6 @@
 // The share sources against the real system: the network listing through the netapi32 that
 // the program loads (our double), and both registry readers on Wine's own registry.
+#include "../common/shared_text.h"
 #include "core/version_record.h"
 #include "enumerators/net_share_enumerator.h"
 #include "enumerators/registry_enumerator.h"
@@ -21,8 +22,6 @@ struct Share {
     std::string name;
     std::string path;
 };
-
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
 
 std::vector<Share> pass(ShareEnumerator& source) {
     std::vector<Share> shares;

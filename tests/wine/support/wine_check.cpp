@@ -485,6 +485,21 @@ DWORD platformId() {
     return version.dwPlatformId;
 }
 
+std::wstring computerNameWide() {
+    wchar_t name[256] = {};
+    DWORD n = GetEnvironmentVariableW(L"COMPUTERNAME", name, 256);
+    return n > 0 && n < 256 ? std::wstring(name, n) : std::wstring();
+}
+
+std::string computerName(UINT codePage) {
+    std::wstring wide = computerNameWide();
+    if (wide.empty()) return std::string();
+    char bytes[512] = {};
+    int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), bytes,
+                                sizeof(bytes), nullptr, nullptr);
+    return n > 0 ? std::string(bytes, n) : std::string();
+}
+
 }  // namespace wc
 
 int main(int argc, char** argv) {

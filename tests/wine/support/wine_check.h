@@ -120,6 +120,12 @@ int runSelf(const char* caseName, const std::map<std::string, std::string>& env 
 int runSelfInWin9xMode(const char* caseName, const std::map<std::string, std::string>& env = {});
 DWORD platformId();  // GetVersionExA's dwPlatformId in this process
 
+// This machine's name known apart from the calls the plug-in makes: the variable COMPUTERNAME
+// that Wine sets in every process's environment (the host name, upper case), as it stands and
+// in a code page (CP_OEMCP: as the plug-in writes it; CP_ACP). "" when the variable is absent.
+std::wstring computerNameWide();
+std::string computerName(UINT codePage);
+
 }  // namespace wc
 
 #define WC_CAT2(a, b) a##b
