@@ -5,8 +5,14 @@
 #include "plugin/dialog_builder.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// In the row's own namespace, where GoogleTest looks for it.
+namespace dialogcases {
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace dialogcases
 
 namespace {
 

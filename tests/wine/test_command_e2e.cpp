@@ -1,6 +1,7 @@
 // The convert command and the options dialog end to end: the real Ravelin.dll, copied with its
 // language files beside a config.xml, run by the host double on the real registry, SUBST drives,
 // clipboard and our netapi32 double; the Win9x family in a child process.
+#include "../common/dialog_cases.h"
 #include "host_double.h"
 #include "support/held_net_double.h"
 #include "support/wine_check.h"
@@ -157,6 +158,52 @@ std::string clipboard(UINT format = CF_OEMTEXT) {
     std::string bytes;
     wc::clipboardBytes(format, &bytes);
     return bytes;
+}
+
+// One way of closing the options dialog from the table the native tests run as well: what
+// Configure returns, the dialog's records, what is stored after it, and what the dialog shows
+// when opened again.
+void checkDialogCase(const dialogcases::DialogCase& c) {
+    using namespace dialogcases;
+    SCOPE("%s", c.name);
+    Session session("", c.storedBefore ? c.storedBefore : "------");
+    HostDouble& host = *session.host;
+    host.queueAnswer(c.closedBy, c.toggles);
+    CHECK_EQ_INT(host.configure(0), c.result);
+    REQUIRE(host.dialogs.size() == 1);
+    const DialogCall& dialog = host.dialogs[0];
+    REQUIRE(dialog.itemsNumber == kItemCount && dialog.items.size() == kItemCount);
+    CHECK_EQ_INT(dialog.y2, 14);
+    CHECK_EQ_INT(dialog.x2, dialog.items[0].X2 + 4);
+    CHECK_EQ_INT(dialog.items[kHidden].Focus, 1);
+    CHECK_EQ_INT(dialog.items[kOk].DefaultButton, 1);
+    for (int i = 0; i < kItemCount; ++i) {
+        SCOPE("item %d", i);
+        CHECK_EQ_INT(dialog.items[i].Flags & DIF_DISABLE, c.win9x && i == kNet ? DIF_DISABLE : 0);
+    }
+    if (c.win9x) CHECK_EQ_INT(dialog.items[kNet].Selected, 0);
+
+    if (!c.storedAfter) {
+        CHECK(!wc::regKeyExists(HKEY_CURRENT_USER, (std::string(kRoot) + "\\Ravelin").c_str()));
+    } else {
+        std::vector<StoredOption> stored = readStoredOptions(kRoot);
+        REQUIRE(stored.size() == 6);
+        for (int i = 0; i < 6; ++i) {
+            SCOPE("%s", kOptionNames[i]);
+            CHECK_EQ_INT(stored[i].present, c.storedAfter[i] != '-');
+            if (!stored[i].present) continue;
+            CHECK_EQ_INT(stored[i].type, REG_DWORD);
+            CHECK_EQ_INT(stored[i].data.size(), 4);
+            CHECK_EQ_INT(stored[i].number(), c.storedAfter[i] - '0');
+        }
+    }
+
+    host.queueAnswer(-1);
+    host.configure(0);
+    REQUIRE(host.dialogs.size() == 2);
+    std::string held;
+    for (int item : kBoxItems) held += static_cast<char>('0' + host.dialogs[1].items[item].Selected);
+    CHECK_EQ_STR(held, c.held);
 }
 
 const char kTwoProfiles[] =
@@ -423,38 +470,9 @@ TEST_CASE(oemNamesReachTheClipboardInEveryFormat) {
                   L"\\\\" + wc::computerNameWide() + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
 }
 
-TEST_CASE(dialogOkWritesSixValuesAndCancelNothing) {
-    {
-        Session session("");
-        HostDouble& host = *session.host;
-        host.queueAnswer(10, {1, 8});  // isHidden on, enumReg on
-        CHECK_EQ_INT(host.configure(0), 1);
-        REQUIRE(host.dialogs.size() == 1);
-        const DialogCall& dialog = host.dialogs[0];
-        CHECK_EQ_INT(dialog.itemsNumber, 12);
-        CHECK_EQ_INT(dialog.y2, 14);
-        CHECK_EQ_INT(dialog.x2, dialog.items[0].X2 + 4);
-        CHECK_EQ_INT(dialog.items[1].Focus, 1);
-        CHECK_EQ_INT(dialog.items[10].DefaultButton, 1);
-        CHECK_EQ_INT(dialog.items[7].Flags & DIF_DISABLE, 0);
-        std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        REQUIRE(stored.size() == 6);
-        const DWORD expected[6] = {1, 0, 0, 1, 1, 1};
-        for (int i = 0; i < 6; ++i) {
-            SCOPE("%s", kOptionNames[i]);
-            CHECK(stored[i].present);
-            CHECK_EQ_INT(stored[i].type, REG_DWORD);
-            CHECK_EQ_INT(stored[i].data.size(), 4);
-            CHECK_EQ_INT(stored[i].number(), expected[i]);
-        }
-    }
-    for (int answer : {11, -1}) {
-        SCOPE("closed by %d", answer);
-        Session session("");
-        session.host->queueAnswer(answer, {1, 2, 3});
-        CHECK_EQ_INT(session.host->configure(0), 0);
-        CHECK(!wc::regKeyExists(HKEY_CURRENT_USER, (std::string(kRoot) + "\\Ravelin").c_str()));
-    }
+TEST_CASE(dialogClosedInEachWay) {
+    for (const dialogcases::DialogCase& c : dialogcases::dialogCases())
+        if (!c.win9x) checkDialogCase(c);
 }
 
 TEST_CASE(dialogOptionsCountFromTheNextCommand) {
@@ -473,23 +491,16 @@ TEST_CASE(dialogOptionsCountFromTheNextCommand) {
 
 CHILD_CASE(win9xChild) {
     REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
+    // The dialog: a stored enumNet 1 is read as 0, its box is disabled and OK writes 0.
+    for (const dialogcases::DialogCase& c : dialogcases::dialogCases())
+        if (c.win9x) checkDialogCase(c);
+
     RegistryShares registry;
     CHECK(registry.win9x("RAVW9X", "C:\\windows"));
     {
-        // A stored enumNet 1 is read as 0; the box is disabled and OK writes 0.
-        Session session("", "----1-");
-        HostDouble& host = *session.host;
-        host.queueAnswer(10, {7, 8});  // the disabled box does not react; enumReg on
-        CHECK_EQ_INT(host.configure(0), 1);
-        REQUIRE(host.dialogs.size() == 1);
-        CHECK_EQ_INT(host.dialogs[0].items[7].Flags & DIF_DISABLE, DIF_DISABLE);
-        CHECK_EQ_INT(host.dialogs[0].items[7].Selected, 0);
-        std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        REQUIRE(stored.size() == 6);
-        CHECK_EQ_INT(stored[4].number(), 0);
-        CHECK_EQ_INT(stored[5].number(), 1);
-
-        // The Win9x share key is the registry source; no network listing is loaded.
+        // The Win9x share key is the registry source; no network listing is loaded, though
+        // enumNet is stored as 1.
+        Session session("", "----11");
         session.convert(panel("C:\\windows", {"win.ini"}), 0);
         CHECK(session.boxes().empty());
         CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc("RAVW9X\\win.ini"));
