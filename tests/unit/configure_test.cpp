@@ -178,7 +178,9 @@ TEST_P(DialogClosed, ReturnsHoldsAndStoresAsTheTableSays) {
         DWORD disabled = records[i].Flags & DIF_DISABLE;
         EXPECT_EQ(disabled, c.win9x && i == dialogcases::kNet ? DIF_DISABLE : 0u) << "item " << i;
     }
-    if (c.win9x) EXPECT_EQ(records[dialogcases::kNet].Selected, 0);
+    if (c.win9x) {
+        EXPECT_EQ(records[dialogcases::kNet].Selected, 0);
+    }
     EXPECT_EQ(options(), c.held);
     if (c.storedAfter) {
         EXPECT_EQ(stored(), c.storedAfter);
