@@ -202,7 +202,8 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
     host.configure(0);
     REQUIRE(host.dialogs.size() == 2);
     std::string held;
-    for (int item : kBoxItems) held += static_cast<char>('0' + host.dialogs[1].items[item].Selected);
+    for (int item : kBoxItems)
+        held += static_cast<char>('0' + host.dialogs[1].items[item].Selected);
     CHECK_EQ_STR(held, c.held);
 }
 
@@ -217,7 +218,7 @@ const char kTwoProfiles[] =
 
 }  // namespace
 
-TEST_CASE(menuOffersTheProfilesAndMapsTheEntries) {
+TEST_CASE(menu_offers_the_profiles_and_maps_the_entries) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     struct Row {
@@ -264,7 +265,7 @@ TEST_CASE(menuOffersTheProfilesAndMapsTheEntries) {
     }
 }
 
-TEST_CASE(builtInMenuHasTwoEntriesWithoutAFile) {
+TEST_CASE(built_in_menu_has_two_entries_without_a_file) {
     Session session("");
     session.convert(panel("C:\\windows", {"win.ini"}), -1);
     REQUIRE(session.host->menus.size() == 1);
@@ -272,7 +273,7 @@ TEST_CASE(builtInMenuHasTwoEntriesWithoutAFile) {
     CHECK_EQ_INT(session.host->menus[0].items[1].Separator, 0);
 }
 
-TEST_CASE(itemRunsCountWhatDidNotArrive) {
+TEST_CASE(item_runs_count_what_did_not_arrive) {
     HeldNetDouble net;
     net.add(L"ONE", L"C:\\WORK\\ONE.TXT");
     net.add(L"THREE", L"C:\\WORK\\THREE.TXT");
@@ -309,7 +310,7 @@ TEST_CASE(itemRunsCountWhatDidNotArrive) {
     }
 }
 
-TEST_CASE(twoSuccessesOnTheClipboardAndTheCommandLine) {
+TEST_CASE(two_successes_on_the_clipboard_and_the_command_line) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
@@ -324,7 +325,7 @@ TEST_CASE(twoSuccessesOnTheClipboardAndTheCommandLine) {
     CHECK_EQ_STR(session.host->commandLine, unc("WIN\\system.ini") + " " + unc("WIN\\win.ini"));
 }
 
-TEST_CASE(cursorOnParentConvertsTheFolderAndElsewhereNothing) {
+TEST_CASE(cursor_on_parent_converts_the_folder_and_elsewhere_nothing) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
@@ -350,7 +351,7 @@ TEST_CASE(cursorOnParentConvertsTheFolderAndElsewhereNothing) {
     CHECK_EQ_STR(session.host->commandLine, "");
 }
 
-TEST_CASE(uncFolderIsNoLocalPath) {
+TEST_CASE(unc_folder_is_no_local_path) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
@@ -360,7 +361,7 @@ TEST_CASE(uncFolderIsNoLocalPath) {
     CHECK_EQ_STR(clipboard(), "old");
 }
 
-TEST_CASE(substDriveIsResolvedBeforeMatching) {
+TEST_CASE(subst_drive_is_resolved_before_matching) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\WINDOWS");
     char letter = wc::freeDriveLetter();
@@ -374,7 +375,7 @@ TEST_CASE(substDriveIsResolvedBeforeMatching) {
     CHECK_EQ_STR(clipboard(), unc("WIN\\system32\\drivers"));
 }
 
-TEST_CASE(sourcesFollowTheOptions) {
+TEST_CASE(sources_follow_the_options) {
     HeldNetDouble net;
     net.add(L"N", L"C:\\N");
     RegistryShares registry;
@@ -405,7 +406,7 @@ TEST_CASE(sourcesFollowTheOptions) {
     }
 }
 
-TEST_CASE(profileWithItsOwnSharesSeesOnlyThem) {
+TEST_CASE(profile_with_its_own_shares_sees_only_them) {
     HeldNetDouble net;
     net.add(L"N", L"C:\\windows\\system32");
     net.add(L"ND", L"C:\\windows");
@@ -429,7 +430,7 @@ TEST_CASE(profileWithItsOwnSharesSeesOnlyThem) {
     CHECK_EQ_STR(clipboard(), "old");
 }
 
-TEST_CASE(shareElementWithoutPathIsAListingFailure) {
+TEST_CASE(share_element_without_path_is_a_listing_failure) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     const std::string xml =
@@ -450,7 +451,7 @@ TEST_CASE(shareElementWithoutPathIsAListingFailure) {
     }
 }
 
-TEST_CASE(oemNamesReachTheClipboardInEveryFormat) {
+TEST_CASE(oem_names_reach_the_clipboard_in_every_format) {
     HeldNetDouble net;
     // The share's name and folder come in ANSI (here from UTF-8 in the file); the panel in OEM.
     Session session(
@@ -470,12 +471,12 @@ TEST_CASE(oemNamesReachTheClipboardInEveryFormat) {
                   L"\\\\" + wc::computerNameWide() + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
 }
 
-TEST_CASE(dialogClosedInEachWay) {
+TEST_CASE(dialog_closed_in_each_way) {
     for (const dialogcases::DialogCase& c : dialogcases::dialogCases())
         if (!c.win9x) checkDialogCase(c);
 }
 
-TEST_CASE(dialogOptionsCountFromTheNextCommand) {
+TEST_CASE(dialog_options_count_from_the_next_command) {
     HeldNetDouble net;
     net.add(L"WIN$", L"C:\\windows");
     Session session("");
@@ -489,7 +490,7 @@ TEST_CASE(dialogOptionsCountFromTheNextCommand) {
     CHECK_EQ_STR(clipboard(), unc("WIN$\\win.ini"));
 }
 
-CHILD_CASE(win9xChild) {
+CHILD_CASE(win9x_child) {
     REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
     // The dialog: a stored enumNet 1 is read as 0, its box is disabled and OK writes 0.
     for (const dialogcases::DialogCase& c : dialogcases::dialogCases())
@@ -509,4 +510,4 @@ CHILD_CASE(win9xChild) {
     }
 }
 
-TEST_CASE(win9xFamily) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9xChild"), 0); }
+TEST_CASE(win9x_family) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9x_child"), 0); }

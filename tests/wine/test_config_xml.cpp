@@ -93,7 +93,7 @@ void checkProfile(const Profile& actual, const configfix::ExpectedProfile& expec
     CHECK_EQ_INT(actual.elementIndex, expected.elementIndex);
 }
 
-TEST_CASE(fixtureTable) {
+TEST_CASE(fixture_table) {
     int rows = 0;
     for (int f = 0; f < configfix::kFixtureCount; ++f) {
         const configfix::ExpectedFixture& row = configfix::kFixtures[f];
@@ -130,7 +130,7 @@ TEST_CASE(fixtureTable) {
     CHECK(rows > 0);  // the table has rows for this machine's code pages
 }
 
-TEST_CASE(comLivesAsLongAsTheSource) {
+TEST_CASE(com_lives_as_long_as_the_source) {
     {
         XmlShareEnumerator source(fixturePath("shares.xml").c_str(), "/profiles/shares/share");
         ComInitialization inner;
@@ -139,7 +139,7 @@ TEST_CASE(comLivesAsLongAsTheSource) {
     CHECK(comIsOff());
 }
 
-TEST_CASE(missingFile) {
+TEST_CASE(missing_file) {
     const std::string path = fixturePath("no-such-config.xml");
     PathConverter converter;
     const std::string ownName = wc::computerName(CP_OEMCP);
@@ -157,7 +157,7 @@ TEST_CASE(missingFile) {
     CHECK_EQ_INT(type, 0);
 }
 
-TEST_CASE(builtInProfilesKeepThisComputersName) {
+TEST_CASE(built_in_profiles_keep_this_computers_name) {
     PathConverter converter;
     const std::string ownName = wc::computerName(CP_OEMCP);
     REQUIRE(!ownName.empty());
@@ -178,7 +178,7 @@ TEST_CASE(builtInProfilesKeepThisComputersName) {
 using badinput::BadInput;
 using badinput::longAttributes;
 
-TEST_CASE(badInputLeavesTheBuiltInProfiles) {
+TEST_CASE(bad_input_leaves_the_built_in_profiles) {
     const std::string folder = wc::makeTempDir();
     for (const BadInput& input : badinput::kBadInputs) {
         SCOPE("%s", input.label);

@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-TEST_CASE(resolveDriveOfSubstDrives) {
+TEST_CASE(resolve_drive_of_subst_drives) {
     char letter = wc::freeDriveLetter();
     REQUIRE(letter != 0);
     std::string name = drive(letter);
@@ -75,7 +75,7 @@ TEST_CASE(resolveDriveOfSubstDrives) {
     CHECK(resolveDrive("C:").isEmpty());
 }
 
-TEST_CASE(resolveDriveReadsLongTargets) {
+TEST_CASE(resolve_drive_reads_long_targets) {
     char letter = wc::freeDriveLetter();
     REQUIRE(letter != 0);
     std::string name = drive(letter);
@@ -85,7 +85,7 @@ TEST_CASE(resolveDriveReadsLongTargets) {
     CHECK_EQ_STR(text(resolveDrive(name.c_str())), target);
 }
 
-TEST_CASE(resolveDriveGivesOemAndOneLevel) {
+TEST_CASE(resolve_drive_gives_oem_and_one_level) {
     char first = wc::freeDriveLetter();
     REQUIRE(first != 0);
     std::string outer = drive(first);
@@ -103,7 +103,7 @@ TEST_CASE(resolveDriveGivesOemAndOneLevel) {
     CHECK_EQ_STR(text(resolveDrive(inner.c_str())), innerTarget);
 }
 
-TEST_CASE(converterUsesTheSystemsNameAndDrives) {
+TEST_CASE(converter_uses_the_systems_name_and_drives) {
     PathConverter converter;
     std::string host = wc::computerName(CP_OEMCP);
     REQUIRE(!host.empty());
@@ -129,7 +129,7 @@ TEST_CASE(converterUsesTheSystemsNameAndDrives) {
     CHECK_EQ_STR(text(result), "\\\\" + host + "\\SYS\\drivers\r\n\\\\" + host + "\\WIN\\win.ini");
 }
 
-TEST_CASE(clipboardGetsEveryFormat) {
+TEST_CASE(clipboard_gets_every_format) {
     struct Row {
         const char* label;
         std::string oem;
@@ -154,7 +154,7 @@ TEST_CASE(clipboardGetsEveryFormat) {
     }
 }
 
-TEST_CASE(clipboardLeftAloneForNothing) {
+TEST_CASE(clipboard_left_alone_for_nothing) {
     REQUIRE(wc::setClipboardBytes(CF_TEXT, "before"));
     CHECK_EQ_INT(CopyToClipboard(""), 1);
     CHECK_EQ_INT(CopyToClipboard(nullptr), 1);
@@ -183,7 +183,7 @@ DWORD WINAPI holdClipboard(void* param) {
     return 0;
 }
 
-TEST_CASE(clipboardBusy) {
+TEST_CASE(clipboard_busy) {
     REQUIRE(wc::setClipboardBytes(CF_TEXT, "before"));
     ClipboardHolder holder;
     HANDLE thread = CreateThread(nullptr, 0, holdClipboard, &holder, 0, nullptr);
@@ -202,7 +202,7 @@ TEST_CASE(clipboardBusy) {
 }
 
 // On the Win9x family the text goes out as OEM and ANSI; the system may make the rest.
-CHILD_CASE(clipboardOnWin9xChild) {
+CHILD_CASE(clipboard_on_win9x_child) {
     REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
     std::string text = "\\\\HOST\\caf\x82";
     CHECK_EQ_INT(CopyToClipboard(text.c_str()), 1);
@@ -215,4 +215,6 @@ CHILD_CASE(clipboardOnWin9xChild) {
     CHECK_EQ_STR(ansi, expectedAnsi);
 }
 
-TEST_CASE(clipboardOnWin9x) { CHECK_EQ_INT(wc::runSelfInWin9xMode("clipboardOnWin9xChild"), 0); }
+TEST_CASE(clipboard_on_win9x) {
+    CHECK_EQ_INT(wc::runSelfInWin9xMode("clipboard_on_win9x_child"), 0);
+}
