@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 
@@ -632,9 +633,15 @@ std::string HostDouble::describePanel(const PanelInfo& info) const {
 
 // ---- texts ----------------------------------------------------------------------------------
 
-std::string HostDouble::quote(const std::string& bytes) {
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
+namespace {
+
+// A C-like literal: printable ASCII as it is, \\ \" \r \n \t, other units in the given form.
+template <class Unit>
+std::string literal(const std::basic_string<Unit>& text, const char* opening,
+                    const char* otherUnit) {
+    std::string out = opening;
+    for (Unit unit : text) {
+        unsigned c = static_cast<typename std::make_unsigned<Unit>::type>(unit);
         if (c == '\\') {
             out += "\\\\";
         } else if (c == '"') {
@@ -648,10 +655,22 @@ std::string HostDouble::quote(const std::string& bytes) {
         } else if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
         } else {
-            out += format("\\x%02X", c);
+            char code[16];
+            snprintf(code, sizeof(code), otherUnit, c);
+            out += code;
         }
     }
     return out + "\"";
+}
+
+}  // namespace
+
+std::string HostDouble::quote(const std::string& bytes) {
+    return literal(bytes, "\"", "\\x%02X");
+}
+
+std::string HostDouble::quote(const std::u16string& text) {
+    return literal(text, "L\"", "\\u%04X");
 }
 
 std::string HostDouble::describe(const MenuCall& call) {

@@ -242,6 +242,7 @@ public:
     static std::string describe(const ControlCall& call);
     static std::string describe(const PluginInfoCall& call);
     static std::string quote(const std::string& bytes);  // "..." with non-ASCII as \xHH
+    static std::string quote(const std::u16string& text);  // L"..." with non-ASCII as \uHHHH
 
     // Service entry points handed to the plug-in.
     static int WINAPI menuService(intptr_t moduleNumber, int x, int y, int maxHeight, DWORD flags,

@@ -428,6 +428,13 @@ TEST_F(HostDoubleTest, PluginInfoRecordIsPresetAndBreakCodeSeenAsGiven) {
     EXPECT_EQ(h.menus[1].breakCodeBefore, 0);
 }
 
+TEST(HostDoubleText, QuotedTextsShowEveryByteAndUnit) {
+    EXPECT_EQ(HostDouble::quote(std::string("a\\b\"\r\n\t\x80\0z", 10)),
+              "\"a\\\\b\\\"\\r\\n\\t\\x80\\x00z\"");
+    EXPECT_EQ(HostDouble::quote(std::u16string(u"\u0416x\t\"\u00E9")),
+              "L\"\\u0416x\\t\\\"\\u00E9\"");
+}
+
 TEST_F(HostDoubleTest, StoredOptionsAreReadInTheirOrder) {
     writeStoredOption("Software\\Far Manager\\Plugins", "enumNet", 7);
     std::vector<StoredOption> options = readStoredOptions("Software\\Far Manager\\Plugins");

@@ -40,12 +40,6 @@ const char* baseName(const char* file) {
     return base;
 }
 
-std::string hex2(unsigned value) {
-    char buffer[8];
-    snprintf(buffer, sizeof(buffer), "%02X", value & 0xFF);
-    return buffer;
-}
-
 void report(const char* name) {
     const char* tag = gChild ? "  child " : "";
     if (gFailures.empty()) {
@@ -159,45 +153,11 @@ bool checkEqWide(const std::wstring& actual, const std::wstring& expected,
     return false;
 }
 
-std::string escape(const std::string& bytes) {
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c >= 0x20 && c < 0x7F) {
-                out += static_cast<char>(c);
-            } else {
-                out += "\\x" + hex2(c);
-            }
-        }
-    }
-    return out + "\"";
-}
+// The host double's own literals, which its records print with.
+std::string escape(const std::string& bytes) { return HostDouble::quote(bytes); }
 
 std::string escape(const std::wstring& text) {
-    std::string out = "L\"";
-    for (wchar_t c : text) {
-        unsigned code = static_cast<unsigned>(c) & 0xFFFF;
-        if (c == L'\\') {
-            out += "\\\\";
-        } else if (c == L'"') {
-            out += "\\\"";
-        } else if (c == L'\r') {
-            out += "\\r";
-        } else if (c == L'\n') {
-            out += "\\n";
-        } else if (code >= 0x20 && code < 0x7F) {
-            out += static_cast<char>(code);
-        } else {
-            out += format("\\u%04X", code);
-        }
-    }
-    return out + "\"";
+    return HostDouble::quote(std::u16string(text.begin(), text.end()));
 }
 
 std::string format(const char* fmt, ...) {

@@ -47,7 +47,7 @@ void fail(const char* file, int line, const std::string& message);
 
 // Bytes as a quoted C-like literal: printable ASCII as is, \\ \" \r \n \t, others \xHH.
 std::string escape(const std::string& bytes);
-std::string escape(const std::wstring& text);  // non-ASCII as \uHHHH
+std::string escape(const std::wstring& text);  // L"...", non-ASCII as \uHHHH
 std::string format(const char* fmt, ...);
 
 // Labels the failures reported while it lives (table rows): "... [row 3]".
