@@ -24,16 +24,6 @@ HostDouble* gServing = nullptr;  // the host whose module is loaded
 
 std::string settingsKey(const std::string& rootKey) { return rootKey + "\\Ravelin"; }
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buffer[1024];
-    va_list args;
-    va_start(args, fmt);
-    vsnprintf(buffer, sizeof(buffer), fmt, args);
-    va_end(args);
-    return buffer;
-}
-
 std::string shown(const HostText& text) {
     return text.null ? std::string("null") : HostDouble::quote(text.text);
 }
@@ -91,52 +81,50 @@ std::string unquote(const std::string& line) {
 
 }  // namespace
 
-std::u16string decodeUtf8(const std::string& bytes) {
-    std::u16string out;
-    for (size_t i = 0; i < bytes.size();) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        uint32_t code = 0xFFFD;
-        size_t extra = 0;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            code = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            code = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            code = c & 0x07;
-            extra = 3;
-        }
-        ++i;
-        for (size_t k = 0; k < extra && i < bytes.size(); ++k, ++i) {
-            code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-    }
+std::u16string toUtf16(UINT codePage, const std::string& bytes) {
+    if (bytes.empty()) return std::u16string();
+    int size = static_cast<int>(bytes.size());
+    int n = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    if (n <= 0) return std::u16string();
+    std::u16string out(static_cast<size_t>(n), u'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<WCHAR*>(&out[0]), n);
+    return out;
+}
+
+std::string fromUtf16(UINT codePage, const std::u16string& text) {
+    if (text.empty()) return std::string();
+    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
+    int size = static_cast<int>(text.size());
+    int n = WideCharToMultiByte(codePage, 0, wide, size, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(codePage, 0, wide, size, &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+std::u16string decodeUtf8(const std::string& bytes) { return toUtf16(CP_UTF8, bytes); }
+
+std::string formatV(const char* fmt, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    int n = vsnprintf(nullptr, 0, fmt, measure);
+    va_end(measure);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    vsnprintf(&out[0], out.size(), fmt, args);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string out = formatV(fmt, args);
+    va_end(args);
     return out;
 }
 
 namespace {
-
-std::string toOem(const std::u16string& text) {
-    if (text.empty()) return std::string();
-    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
-    int n = WideCharToMultiByte(CP_OEMCP, 0, wide, static_cast<int>(text.size()), nullptr, 0,
-                                nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_OEMCP, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr,
-                        nullptr);
-    return out;
-}
 
 HostAnswer respond(HostResponder& responder, const MenuCall& call) {
     return responder.answerMenu(call);
@@ -259,14 +247,14 @@ bool readLanguageFile(const std::string& path, std::vector<std::string>* message
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string text;
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text = toOem(decodeUtf8(bytes.substr(3)));
+        text = fromUtf16(CP_OEMCP, decodeUtf8(bytes.substr(3)));
     } else if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
         std::u16string wide;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
             wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                           (static_cast<unsigned char>(bytes[i + 1]) << 8));
         }
-        text = toOem(wide);
+        text = fromUtf16(CP_OEMCP, wide);
     } else {
         text = bytes;
     }

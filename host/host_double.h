@@ -6,6 +6,7 @@
 
 #include "plugin/far_api.h"
 
+#include <stdarg.h>
 #include <stdint.h>
 
 #include <deque>
@@ -289,8 +290,15 @@ private:
 bool readLanguageFile(const std::string& path, std::vector<std::string>* messages,
                       std::string* languageName);
 
-// UTF-8 to UTF-16 (surrogate pairs above U+FFFF).
+// Texts between a code page of this machine (CP_OEMCP, CP_ACP, CP_UTF8) and UTF-16, as the
+// system converts them; decodeUtf8 is toUtf16(CP_UTF8, ...).
+std::u16string toUtf16(UINT codePage, const std::string& bytes);
+std::string fromUtf16(UINT codePage, const std::u16string& text);
 std::u16string decodeUtf8(const std::string& bytes);
+
+// printf into a text of any length.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string formatV(const char* fmt, va_list args);
 
 // The clipboard as the plug-in left it (the real one, or the stand-in's).
 bool hostClipboardText(UINT format, std::string* bytes);  // up to the terminating zero

@@ -161,12 +161,11 @@ std::string escape(const std::wstring& text) {
 }
 
 std::string format(const char* fmt, ...) {
-    char buffer[2048];
     va_list args;
     va_start(args, fmt);
-    vsnprintf(buffer, sizeof(buffer), fmt, args);
+    std::string text = ::formatV(fmt, args);
     va_end(args);
-    return buffer;
+    return text;
 }
 
 Scope::Scope(const std::string& label) { gScopes.push_back(label); }
