@@ -351,6 +351,12 @@ HostAnswer HostDouble::answerFor(const Call& call) {
     return respond(*responder_, call);
 }
 
+template <class Call>
+void HostDouble::record(std::vector<Call>& calls, HostCallKind kind, const Call& call) {
+    calls.push_back(call);
+    sequence.push_back({kind, calls.size() - 1});
+}
+
 void HostDouble::clearRecords() {
     getMsgs.clear();
     menus.clear();
@@ -444,8 +450,7 @@ const char* WINAPI HostDouble::getMsgService(intptr_t moduleNumber, int msgId) {
         text = host->messages_[msgId].c_str();
         call.text = text;
     }
-    host->getMsgs.push_back(call);
-    host->sequence.push_back({HostCallKind::GetMsg, host->getMsgs.size() - 1});
+    host->record(host->getMsgs, HostCallKind::GetMsg, call);
     return text;
 }
 
@@ -471,8 +476,7 @@ int WINAPI HostDouble::menuService(intptr_t moduleNumber, int x, int y, int maxH
     for (int i = 0; items && i < itemsNumber; ++i) call.items.push_back(items[i]);
     call.result = host->answerFor(call).index;
     if (breakCode) *breakCode = -1;  // closed by Enter or Esc, not by a break key
-    host->menus.push_back(call);
-    host->sequence.push_back({HostCallKind::Menu, host->menus.size() - 1});
+    host->record(host->menus, HostCallKind::Menu, call);
     return call.result;
 }
 
@@ -489,8 +493,7 @@ int WINAPI HostDouble::messageService(intptr_t moduleNumber, DWORD flags, const 
     call.buttonsNumber = buttonsNumber;
     for (int i = 0; items && i < itemsNumber; ++i) call.lines.push_back(HostText::of(items[i]));
     call.result = host->answerFor(call).index;
-    host->messageBoxes.push_back(call);
-    host->sequence.push_back({HostCallKind::Message, host->messageBoxes.size() - 1});
+    host->record(host->messageBoxes, HostCallKind::Message, call);
     return call.result;
 }
 
@@ -522,8 +525,7 @@ int WINAPI HostDouble::dialogService(intptr_t moduleNumber, int x1, int y1, int 
     }
     for (int i = 0; items && i < itemsNumber; ++i) call.closed.push_back(items[i]);
     call.result = answer.index;
-    host->dialogs.push_back(call);
-    host->sequence.push_back({HostCallKind::Dialog, host->dialogs.size() - 1});
+    host->record(host->dialogs, HostCallKind::Dialog, call);
     return call.result;
 }
 
@@ -592,8 +594,7 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
         host->commandLineSet = true;
         call.result = 1;
     }
-    host->controls.push_back(call);
-    host->sequence.push_back({HostCallKind::Control, host->controls.size() - 1});
+    host->record(host->controls, HostCallKind::Control, call);
     return call.result;
 }
 
@@ -713,6 +714,17 @@ std::string HostDouble::describe(const ControlCall& call) {
     text += format(") -> %d", call.result);
     if (call.panelGiven) text += "\n  " + call.panel;
     return text;
+}
+
+std::string HostDouble::describe(const HostCallRef& ref) const {
+    switch (ref.kind) {
+    case HostCallKind::GetMsg: return std::string();
+    case HostCallKind::Menu: return describe(menus[ref.index]);
+    case HostCallKind::Message: return describe(messageBoxes[ref.index]);
+    case HostCallKind::Dialog: return describe(dialogs[ref.index]);
+    case HostCallKind::Control: return describe(controls[ref.index]);
+    }
+    return std::string();
 }
 
 std::string HostDouble::describe(const PluginInfoCall& call) {

@@ -242,6 +242,8 @@ public:
     static std::string describe(const DialogCall& call);
     static std::string describe(const ControlCall& call);
     static std::string describe(const PluginInfoCall& call);
+    // The recorded call the reference names, described as above ("" for GetMsg).
+    std::string describe(const HostCallRef& ref) const;
     static std::string quote(const std::string& bytes);  // "..." with non-ASCII as \xHH
     static std::string quote(const std::u16string& text);  // L"..." with non-ASCII as \uHHHH
 
@@ -264,6 +266,8 @@ private:
     HostAnswer nextAnswer();
     template <class Call>
     HostAnswer answerFor(const Call& call);
+    template <class Call>
+    void record(std::vector<Call>& calls, HostCallKind kind, const Call& call);
     void loadLanguage();
     int fillPanel(PanelInfo* info);
     std::string describePanel(const PanelInfo& info) const;
@@ -304,6 +308,7 @@ std::string formatV(const char* fmt, va_list args);
 bool hostClipboardText(UINT format, std::string* bytes);  // up to the terminating zero
 bool hostClipboardUnicode(std::u16string* text);
 bool hostClipboardSet(UINT format, const std::string& bytes);
+bool hostClipboardEmpty();
 // Where the network share listing comes from for this process: a file of NAME|TYPE|PATH lines
 // (tools/netapi_double/netapi32.cpp). Windows: for our netapi32.dll double; native: the
 // stand-in's list.

@@ -13,18 +13,18 @@ bool openClipboard() {
     return false;
 }
 
-}  // namespace
-
-bool hostClipboardText(UINT format, std::string* bytes) {
-    bytes->clear();
+// A text format's block up to its terminator, in units of its width.
+template <class Unit>
+bool readClipboard(UINT format, std::basic_string<Unit>* text) {
+    text->clear();
     if (!openClipboard()) return false;
     bool ok = false;
     if (HANDLE data = GetClipboardData(format)) {
-        if (const char* text = static_cast<const char*>(GlobalLock(data))) {
-            SIZE_T size = GlobalSize(data);
+        if (const Unit* units = static_cast<const Unit*>(GlobalLock(data))) {
+            SIZE_T size = GlobalSize(data) / sizeof(Unit);
             size_t n = 0;
-            while (n < size && text[n]) ++n;
-            bytes->assign(text, n);
+            while (n < size && units[n]) ++n;
+            text->assign(units, n);
             GlobalUnlock(data);
             ok = true;
         }
@@ -33,20 +33,15 @@ bool hostClipboardText(UINT format, std::string* bytes) {
     return ok;
 }
 
-bool hostClipboardUnicode(std::u16string* text) {
-    text->clear();
+}  // namespace
+
+bool hostClipboardText(UINT format, std::string* bytes) { return readClipboard(format, bytes); }
+
+bool hostClipboardUnicode(std::u16string* text) { return readClipboard(CF_UNICODETEXT, text); }
+
+bool hostClipboardEmpty() {
     if (!openClipboard()) return false;
-    bool ok = false;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const char16_t* wide = static_cast<const char16_t*>(GlobalLock(data))) {
-            SIZE_T size = GlobalSize(data) / 2;
-            size_t n = 0;
-            while (n < size && wide[n]) ++n;
-            text->assign(wide, n);
-            GlobalUnlock(data);
-            ok = true;
-        }
-    }
+    bool ok = EmptyClipboard() != 0;
     CloseClipboard();
     return ok;
 }

@@ -108,19 +108,19 @@ bool usageError(const char* message) {
     return false;
 }
 
-// Every command.
-bool setDll(Options& options, const std::string& value) {
-    options.dll = value;
+// A text of the options, given as the option's value.
+template <std::string Options::*text>
+bool setText(Options& options, const std::string& value) {
+    options.*text = value;
     return true;
 }
-bool setRootKey(Options& options, const std::string& value) {
-    options.rootKey = value;
+// A switch of the options, turned on by an option without a value.
+template <bool Options::*flag>
+bool turnOn(Options& options, const std::string&) {
+    options.*flag = true;
     return true;
 }
-bool setLanguage(Options& options, const std::string& value) {
-    options.language = value;
-    return true;
-}
+
 bool storeOption(Options& options, const std::string& value) {
     size_t eq = value.find('=');
     if (eq == std::string::npos) return usageError("--set wants NAME=N");
@@ -128,42 +128,21 @@ bool storeOption(Options& options, const std::string& value) {
                               static_cast<DWORD>(strtoul(value.c_str() + eq + 1, nullptr, 0)));
     return true;
 }
-bool clearOptions(Options& options, const std::string&) {
-    options.clearOptions = true;
-    return true;
-}
-bool setShares(Options& options, const std::string& value) {
-    options.shares = value;
-    return true;
-}
 bool addSubst(Options& options, const std::string& value) {
     if (value.find('=') != 2 || value[1] != ':') return usageError("--subst wants X:=FOLDER");
     options.substs.emplace_back(value.substr(0, 2), value.substr(3));
     return true;
 }
-bool setVerbose(Options& options, const std::string&) {
-    options.verbose = true;
-    return true;
-}
 
-// interactive
-bool useDemoMachine(Options& options, const std::string&) {
-    options.demoMachine = true;
-    return true;
-}
-
-// The panel of convert (the folder also for interactive).
+// The panel of convert (its folder also for interactive).
 bool setFolder(Options& options, const std::string& value) {
     options.panel.curDir = value;
     options.dirGiven = true;
     return true;
 }
-bool addFile(Options& options, const std::string& value) {
-    options.panel.items.push_back(PanelEntry{value, false, 0x20});
-    return true;
-}
-bool addFolder(Options& options, const std::string& value) {
-    options.panel.items.push_back(PanelEntry{value, false, 0x10});
+template <DWORD attributes>
+bool addItem(Options& options, const std::string& value) {
+    options.panel.items.push_back(PanelEntry{value, false, attributes});
     return true;
 }
 bool selectItem(Options& options, const std::string& value) {
@@ -211,23 +190,27 @@ struct OptionRule {
 };
 
 const OptionRule kOptionRules[] = {
-    {"--dll", true, setDll},
-    {"--root-key", true, setRootKey},
-    {"--language", true, setLanguage},
+    // every command
+    {"--dll", true, setText<&Options::dll>},
+    {"--root-key", true, setText<&Options::rootKey>},
+    {"--language", true, setText<&Options::language>},
     {"--set", true, storeOption},
-    {"--clear-options", false, clearOptions},
-    {"--shares", true, setShares},
+    {"--clear-options", false, turnOn<&Options::clearOptions>},
+    {"--shares", true, setText<&Options::shares>},
     {"--subst", true, addSubst},
-    {"--verbose", false, setVerbose},
-    {"--demo-machine", false, useDemoMachine},
+    {"--verbose", false, turnOn<&Options::verbose>},
+    // interactive
+    {"--demo-machine", false, turnOn<&Options::demoMachine>},
+    // the panel of convert
     {"--dir", true, setFolder},
-    {"--item", true, addFile},
-    {"--folder", true, addFolder},
+    {"--item", true, addItem<0x20>},
+    {"--folder", true, addItem<0x10>},
     {"--select", true, selectItem},
     {"--cursor", true, setCursor},
     {"--no-parent", false, dropParent},
     {"--panel-type", true, setPanelType},
     {"--clipboard", true, presetClipboard},
+    // the answers of convert and configure
     {"--answer", true, addAnswer},
 };
 
@@ -281,27 +264,12 @@ public:
     void flush() {
         for (; seen_ < host_.sequence.size(); ++seen_) {
             const HostCallRef& ref = host_.sequence[seen_];
-            switch (ref.kind) {
-            case HostCallKind::GetMsg:
-                if (verbose_ || !host_.getMsgs[ref.index].known) {
-                    const GetMsgCall& call = host_.getMsgs[ref.index];
-                    printf("GetMsg(%d) -> %s%s\n", call.id,
-                           HostDouble::quote(call.text).c_str(),
-                           call.known ? "" : "  (no such message)");
-                }
-                break;
-            case HostCallKind::Menu:
-                printf("%s\n", HostDouble::describe(host_.menus[ref.index]).c_str());
-                break;
-            case HostCallKind::Message:
-                printf("%s\n", HostDouble::describe(host_.messageBoxes[ref.index]).c_str());
-                break;
-            case HostCallKind::Dialog:
-                printf("%s\n", HostDouble::describe(host_.dialogs[ref.index]).c_str());
-                break;
-            case HostCallKind::Control:
-                printf("%s\n", HostDouble::describe(host_.controls[ref.index]).c_str());
-                break;
+            if (ref.kind != HostCallKind::GetMsg) {
+                printf("%s\n", host_.describe(ref).c_str());
+            } else if (verbose_ || !host_.getMsgs[ref.index].known) {
+                const GetMsgCall& call = host_.getMsgs[ref.index];
+                printf("GetMsg(%d) -> %s%s\n", call.id, HostDouble::quote(call.text).c_str(),
+                       call.known ? "" : "  (no such message)");
             }
         }
         fflush(stdout);

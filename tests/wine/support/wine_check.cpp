@@ -339,18 +339,6 @@ SubstDrive::~SubstDrive() {
 
 // ---- clipboard ------------------------------------------------------------------------------
 
-namespace {
-
-bool openClipboardRetrying() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (OpenClipboard(nullptr)) return true;
-        Sleep(20);
-    }
-    return false;
-}
-
-}  // namespace
-
 bool clipboardHas(UINT format) { return IsClipboardFormatAvailable(format) != 0; }
 
 // Reading and writing go through the host double's own clipboard code.
@@ -367,12 +355,7 @@ bool setClipboardBytes(UINT format, const std::string& bytes) {
     return hostClipboardSet(format, bytes);
 }
 
-bool emptyClipboard() {
-    if (!openClipboardRetrying()) return false;
-    BOOL ok = EmptyClipboard();
-    CloseClipboard();
-    return ok != 0;
-}
+bool emptyClipboard() { return hostClipboardEmpty(); }
 
 // ---- child processes ------------------------------------------------------------------------
 
