@@ -28,30 +28,16 @@ struct Texts {
     int width;  // W: the widest item's reach
 };
 
-const Texts kShortCaption = {"check box widest",
-                             {{0, "Ravelin"},
-                              {3, "OK"},
-                              {4, "Cancel"},
-                              {5, "Share sources:"},
-                              {6, "Registry"},
-                              {7, "Network"},
-                              {8, "config.xml"},
-                              {9, "Hidden shares"},
-                              {10, "System shares"},
-                              {11, "First match"}},
-                             9 + 13};
+// The dialog's texts, with this caption above the share sources.
+std::map<int, std::string> dialogTexts(const std::string& sourcesCaption) {
+    return {{0, "Ravelin"},        {3, "OK"},          {4, "Cancel"},     {5, sourcesCaption},
+            {6, "Registry"},       {7, "Network"},     {8, "config.xml"}, {9, "Hidden shares"},
+            {10, "System shares"}, {11, "First match"}};
+}
+
+const Texts kShortCaption = {"check box widest", dialogTexts("Share sources:"), 9 + 13};
 const Texts kLongCaption = {"caption widest",
-                            {{0, "Ravelin"},
-                             {3, "OK"},
-                             {4, "Cancel"},
-                             {5, "Where the shares come from, in this order:"},
-                             {6, "Registry"},
-                             {7, "Network"},
-                             {8, "config.xml"},
-                             {9, "Hidden shares"},
-                             {10, "System shares"},
-                             {11, "First match"}},
-                            5 + 42};
+                            dialogTexts("Where the shares come from, in this order:"), 5 + 42};
 
 struct Row {
     int type, x1, y1, x2, y2, focus, selected;
