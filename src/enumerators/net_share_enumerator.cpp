@@ -2,23 +2,13 @@
 
 #include "core/version_record.h"
 
+#include <lm.h>  // the level-2 share record, SHARE_INFO_2
+
 namespace {
 
 constexpr DWORD kNerrSuccess = 0;
 constexpr DWORD kShareLevel = 2;
 constexpr DWORD kMaxPreferredLength = 0xFFFFFFFFu;  // the whole list in one buffer
-
-// The published level-2 share record, as NetShareEnum lays it out.
-struct ShareInfo2 {
-    LPWSTR shi2_netname;
-    DWORD shi2_type;
-    LPWSTR shi2_remark;
-    DWORD shi2_permissions;
-    DWORD shi2_max_uses;
-    DWORD shi2_current_uses;
-    LPWSTR shi2_path;
-    LPWSTR shi2_passwd;
-};
 
 // The calling thread's ANSI code page; NT before 5.0 and Windows 9x lack CP_THREAD_ACP.
 UINT threadAnsiCodePage() {
@@ -63,12 +53,12 @@ NetShareEnumerator::~NetShareEnumerator() = default;
 bool NetShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& path) {
     if (!netShareEnum) return false;
 
-    const ShareInfo2* records = static_cast<const ShareInfo2*>(buffer.get());
+    const SHARE_INFO_2* records = static_cast<const SHARE_INFO_2*>(buffer.get());
     bool haveRecord = false;
     if (!records) {
         resumeHandle = 0;
         handedOut = 0;
-    } else if (reinterpret_cast<const ShareInfo2*>(current) < records + entriesRead &&
+    } else if (reinterpret_cast<const SHARE_INFO_2*>(current) < records + entriesRead &&
                static_cast<DWORD>(handedOut) < totalEntries) {
         haveRecord = true;
     } else {
@@ -91,7 +81,7 @@ bool NetShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& 
         current = received;
     }
 
-    const ShareInfo2* record = reinterpret_cast<const ShareInfo2*>(current);
+    const SHARE_INFO_2* record = reinterpret_cast<const SHARE_INFO_2*>(current);
     type = record->shi2_type;
     name = toAnsiText(record->shi2_netname);
     path = toAnsiText(record->shi2_path);
