@@ -1,6 +1,6 @@
-// Helpers shared by the native tests: the text of a SharedString, and the fixture that starts
-// each test on a fresh stand-in machine and checks at its end that everything taken was given
-// back.
+// Helpers shared by the native tests: the text of a SharedString, the fixture that starts each
+// test on a fresh stand-in machine and checks at its end that everything taken was given back,
+// and the plug-in loaded by the host double with a language and answers of the test's own.
 #pragma once
 
 #include "../common/shared_text.h"
