@@ -13,37 +13,6 @@ namespace {
 const DWORD kSelectedFlag = 0x40000000;
 const DWORD kDirectoryAttribute = 0x10;
 
-std::u16string toWide(UINT codePage, const std::string& bytes) {
-    if (bytes.empty()) return std::u16string();
-    int size = static_cast<int>(bytes.size());
-    int n = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-    if (n <= 0) return std::u16string();
-    std::u16string out(static_cast<size_t>(n), u'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<WCHAR*>(&out[0]), n);
-    return out;
-}
-
-std::string fromWide(UINT codePage, const std::u16string& text) {
-    if (text.empty()) return std::string();
-    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
-    int size = static_cast<int>(text.size());
-    int n = WideCharToMultiByte(codePage, 0, wide, size, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(codePage, 0, wide, size, &out[0], n, nullptr, nullptr);
-    return out;
-}
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buffer[2048];
-    va_list args;
-    va_start(args, fmt);
-    vsnprintf(buffer, sizeof(buffer), fmt, args);
-    va_end(args);
-    return buffer;
-}
-
 std::string repeat(const char* piece, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += piece;
@@ -144,46 +113,25 @@ std::string menuChoice(const MenuCall& call) {
 
 // ---- texts ---------------------------------------------------------------------------------
 
-std::string encodeUtf8(const std::u16string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t code = text[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size()) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
+std::string encodeUtf8(const std::u16string& text) { return fromUtf16(CP_UTF8, text); }
+
+std::string oemToUtf8(const std::string& oem) { return encodeUtf8(toUtf16(CP_OEMCP, oem)); }
+std::string ansiToUtf8(const std::string& ansi) { return encodeUtf8(toUtf16(CP_ACP, ansi)); }
+std::string utf8ToOem(const std::string& utf8) { return fromUtf16(CP_OEMCP, decodeUtf8(utf8)); }
+std::string utf8ToAnsi(const std::string& utf8) { return fromUtf16(CP_ACP, decodeUtf8(utf8)); }
+std::string ansiToOem(const std::string& ansi) {
+    return fromUtf16(CP_OEMCP, toUtf16(CP_ACP, ansi));
+}
+std::string oemToAnsi(const std::string& oem) {
+    return fromUtf16(CP_ACP, toUtf16(CP_OEMCP, oem));
 }
 
-std::string oemToUtf8(const std::string& oem) { return encodeUtf8(toWide(CP_OEMCP, oem)); }
-std::string ansiToUtf8(const std::string& ansi) { return encodeUtf8(toWide(CP_ACP, ansi)); }
-std::string utf8ToOem(const std::string& utf8) { return fromWide(CP_OEMCP, decodeUtf8(utf8)); }
-std::string utf8ToAnsi(const std::string& utf8) { return fromWide(CP_ACP, decodeUtf8(utf8)); }
-std::string ansiToOem(const std::string& ansi) { return fromWide(CP_OEMCP, toWide(CP_ACP, ansi)); }
-std::string oemToAnsi(const std::string& oem) { return fromWide(CP_ACP, toWide(CP_OEMCP, oem)); }
-
 void say(const char* fmt, ...) {
-    char buffer[4096];
     va_list args;
     va_start(args, fmt);
-    vsnprintf(buffer, sizeof(buffer), fmt, args);
+    std::string text = formatV(fmt, args);
     va_end(args);
-    machine::write(buffer);
+    machine::write(text);
 }
 
 void sayLines(const std::vector<std::string>& lines, const std::string& indent) {

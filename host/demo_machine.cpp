@@ -1,6 +1,7 @@
 #include "demo_machine.h"
 
 #include "console_view.h"
+#include "core/owners.h"
 #include "host_double.h"
 #include "machine.h"
 
@@ -48,16 +49,15 @@ bool writeRegistryShare(const std::string& name, const std::vector<std::string>&
     std::string data;
     for (const std::string& line : lines) data += line + '\0';
     data += '\0';
-    HKEY key = nullptr;
+    UniqueRegKey key;
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kNtShareKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+                        KEY_WRITE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+        key.release();
         return false;
     }
-    bool ok = RegSetValueExA(key, name.c_str(), 0, REG_MULTI_SZ,
-                             reinterpret_cast<const BYTE*>(data.data()),
-                             static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return ok;
+    return RegSetValueExA(key.get(), name.c_str(), 0, REG_MULTI_SZ,
+                          reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
 }
 
 typedef DWORD(WINAPI* NetShareEnumFn)(WCHAR*, DWORD, BYTE**, DWORD, DWORD*, DWORD*, DWORD*);
@@ -67,21 +67,17 @@ typedef DWORD(WINAPI* NetApiBufferFreeFn)(void*);
 void probeNetList(DemoMachine* machine) {
     machine->netListResult = ERROR_PROC_NOT_FOUND;
     machine->netListEntries = 0;
-    HMODULE module = LoadLibraryA("netapi32");
-    if (!module) return;
-    typedef void (*AnyFunction)();
-    NetShareEnumFn list = reinterpret_cast<NetShareEnumFn>(
-        reinterpret_cast<AnyFunction>(GetProcAddress(module, "NetShareEnum")));
-    NetApiBufferFreeFn release = reinterpret_cast<NetApiBufferFreeFn>(
-        reinterpret_cast<AnyFunction>(GetProcAddress(module, "NetApiBufferFree")));
-    if (list && release) {
-        BYTE* buffer = nullptr;
-        DWORD read = 0, total = 0, resume = 0;
-        machine->netListResult = list(nullptr, 2, &buffer, 0xFFFFFFFFu, &read, &total, &resume);
-        machine->netListEntries = read;
-        if (buffer) release(buffer);
-    }
-    FreeLibrary(module);
+    DynamicLibrary netapi("netapi32");
+    NetShareEnumFn list = netapi.function<NetShareEnumFn>("NetShareEnum");
+    NetApiBufferFreeFn release = netapi.function<NetApiBufferFreeFn>("NetApiBufferFree");
+    if (!list || !release) return;
+    LibraryBuffer<NetApiBufferFreeFn> buffer;
+    buffer.setFree(release);
+    BYTE* records = nullptr;
+    DWORD read = 0, total = 0, resume = 0;
+    machine->netListResult = list(nullptr, 2, &records, 0xFFFFFFFFu, &read, &total, &resume);
+    buffer.reset(records);
+    machine->netListEntries = read;
 }
 
 std::string joined(const std::vector<const char*>& names) {

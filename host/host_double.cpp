@@ -1,5 +1,7 @@
 #include "host_double.h"
 
+#include "core/owners.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 
@@ -20,16 +23,6 @@ const char* const kOptionNames[6] = {"isHidden", "isSystem",  "isFirstMatch",
 HostDouble* gServing = nullptr;  // the host whose module is loaded
 
 std::string settingsKey(const std::string& rootKey) { return rootKey + "\\Ravelin"; }
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buffer[1024];
-    va_list args;
-    va_start(args, fmt);
-    vsnprintf(buffer, sizeof(buffer), fmt, args);
-    va_end(args);
-    return buffer;
-}
 
 std::string shown(const HostText& text) {
     return text.null ? std::string("null") : HostDouble::quote(text.text);
@@ -88,52 +81,50 @@ std::string unquote(const std::string& line) {
 
 }  // namespace
 
-std::u16string decodeUtf8(const std::string& bytes) {
-    std::u16string out;
-    for (size_t i = 0; i < bytes.size();) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        uint32_t code = 0xFFFD;
-        size_t extra = 0;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            code = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            code = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            code = c & 0x07;
-            extra = 3;
-        }
-        ++i;
-        for (size_t k = 0; k < extra && i < bytes.size(); ++k, ++i) {
-            code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-    }
+std::u16string toUtf16(UINT codePage, const std::string& bytes) {
+    if (bytes.empty()) return std::u16string();
+    int size = static_cast<int>(bytes.size());
+    int n = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    if (n <= 0) return std::u16string();
+    std::u16string out(static_cast<size_t>(n), u'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<WCHAR*>(&out[0]), n);
+    return out;
+}
+
+std::string fromUtf16(UINT codePage, const std::u16string& text) {
+    if (text.empty()) return std::string();
+    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
+    int size = static_cast<int>(text.size());
+    int n = WideCharToMultiByte(codePage, 0, wide, size, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(codePage, 0, wide, size, &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+std::u16string decodeUtf8(const std::string& bytes) { return toUtf16(CP_UTF8, bytes); }
+
+std::string formatV(const char* fmt, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    int n = vsnprintf(nullptr, 0, fmt, measure);
+    va_end(measure);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    vsnprintf(&out[0], out.size(), fmt, args);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string format(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string out = formatV(fmt, args);
+    va_end(args);
     return out;
 }
 
 namespace {
-
-std::string toOem(const std::u16string& text) {
-    if (text.empty()) return std::string();
-    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
-    int n = WideCharToMultiByte(CP_OEMCP, 0, wide, static_cast<int>(text.size()), nullptr, 0,
-                                nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_OEMCP, 0, wide, static_cast<int>(text.size()), &out[0], n, nullptr,
-                        nullptr);
-    return out;
-}
 
 HostAnswer respond(HostResponder& responder, const MenuCall& call) {
     return responder.answerMenu(call);
@@ -210,15 +201,18 @@ DWORD StoredOption::number() const {
 
 std::vector<StoredOption> readStoredOptions(const std::string& rootKey) {
     std::vector<StoredOption> options;
-    HKEY key = nullptr;
+    UniqueRegKey key;
     std::string path = settingsKey(rootKey);
-    bool open = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
+    bool open =
+        RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+    if (!open) key.release();
     for (const char* name : kOptionNames) {
         StoredOption option{name, false, REG_NONE, std::string()};
         DWORD size = 0, type = 0;
-        if (open && RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        if (open &&
+            RegQueryValueExA(key.get(), name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
             std::string data(size, '\0');
-            if (RegQueryValueExA(key, name, nullptr, &type,
+            if (RegQueryValueExA(key.get(), name, nullptr, &type,
                                  reinterpret_cast<BYTE*>(size ? &data[0] : nullptr),
                                  &size) == ERROR_SUCCESS) {
                 data.resize(size);
@@ -229,21 +223,19 @@ std::vector<StoredOption> readStoredOptions(const std::string& rootKey) {
         }
         options.push_back(option);
     }
-    if (open) RegCloseKey(key);
     return options;
 }
 
 bool writeStoredOption(const std::string& rootKey, const char* name, DWORD value) {
-    HKEY key = nullptr;
+    UniqueRegKey key;
     std::string path = settingsKey(rootKey);
     if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+                        KEY_WRITE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+        key.release();
         return false;
     }
-    bool ok = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                             sizeof(value)) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return ok;
+    return RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                          sizeof(value)) == ERROR_SUCCESS;
 }
 
 // ---- language files ---------------------------------------------------------------------------
@@ -255,14 +247,14 @@ bool readLanguageFile(const std::string& path, std::vector<std::string>* message
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string text;
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text = toOem(decodeUtf8(bytes.substr(3)));
+        text = fromUtf16(CP_OEMCP, decodeUtf8(bytes.substr(3)));
     } else if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
         std::u16string wide;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
             wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                           (static_cast<unsigned char>(bytes[i + 1]) << 8));
         }
-        text = toOem(wide);
+        text = fromUtf16(CP_OEMCP, wide);
     } else {
         text = bytes;
     }
@@ -284,6 +276,7 @@ bool readLanguageFile(const std::string& path, std::vector<std::string>* message
 }
 
 void HostDouble::loadLanguage() {
+    if (ownMessages_) return;
     messages_.clear();
     languageFile_.clear();
     std::vector<std::string> files;
@@ -316,7 +309,15 @@ void HostDouble::loadLanguage() {
 void HostDouble::switchLanguage(const std::string& language) {
     earlierMessages_.push_back(std::move(messages_));
     language_ = language;
+    ownMessages_ = false;
     loadLanguage();
+}
+
+void HostDouble::setMessages(std::vector<std::string> messages) {
+    earlierMessages_.push_back(std::move(messages_));
+    messages_ = std::move(messages);
+    languageFile_.clear();
+    ownMessages_ = true;
 }
 
 // ---- the host -------------------------------------------------------------------------------
@@ -350,6 +351,12 @@ HostAnswer HostDouble::answerFor(const Call& call) {
     return respond(*responder_, call);
 }
 
+template <class Call>
+void HostDouble::record(std::vector<Call>& calls, HostCallKind kind, const Call& call) {
+    calls.push_back(call);
+    sequence.push_back({kind, calls.size() - 1});
+}
+
 void HostDouble::clearRecords() {
     getMsgs.clear();
     menus.clear();
@@ -358,6 +365,7 @@ void HostDouble::clearRecords() {
     controls.clear();
     sequence.clear();
     wrongModuleNumbers = 0;
+    wrongPanelHandles = 0;
     unansweredCalls = 0;
     commandLineSet = false;  // the line itself stays, as the host's would
 }
@@ -371,6 +379,12 @@ bool HostDouble::load() {
     loadLanguage();
     help_ = HelpFile();
     chooseHelpFile(folderOf(module_->moduleName()), language_, &help_);
+    sendStartupInfo();
+    return true;
+}
+
+void HostDouble::sendStartupInfo() {
+    if (!module_->loaded()) return;
     memset(startup_, 0, sizeof(startup_));
     PluginStartupInfo* info = reinterpret_cast<PluginStartupInfo*>(startup_);
     info->StructSize = kStartupInfoSize;
@@ -382,13 +396,13 @@ bool HostDouble::load() {
     info->Message = &HostDouble::messageService;
     info->GetMsg = &HostDouble::getMsgService;
     info->Control = &HostDouble::controlService;
+    if (startupEdit_) startupEdit_(*info);
     module_->setStartupInfo(info);
-    return true;
 }
 
-PluginInfoCall HostDouble::getPluginInfo() {
+PluginInfoCall HostDouble::getPluginInfo(unsigned char fill) {
     PluginInfoCall call;
-    memset(&call.record, 0, sizeof(call.record));
+    memset(&call.record, fill, sizeof(call.record));
     call.record.StructSize = kPluginInfoSize;
     if (!module_->loaded()) return call;
     module_->getPluginInfo(&call.record);
@@ -438,8 +452,7 @@ const char* WINAPI HostDouble::getMsgService(intptr_t moduleNumber, int msgId) {
         text = host->messages_[msgId].c_str();
         call.text = text;
     }
-    host->getMsgs.push_back(call);
-    host->sequence.push_back({HostCallKind::GetMsg, host->getMsgs.size() - 1});
+    host->record(host->getMsgs, HostCallKind::GetMsg, call);
     return text;
 }
 
@@ -460,12 +473,12 @@ int WINAPI HostDouble::menuService(intptr_t moduleNumber, int x, int y, int maxH
     call.helpTopic = HostText::of(helpTopic);
     call.breakKeysNull = breakKeys == nullptr;
     call.breakCodeNull = breakCode == nullptr;
+    call.breakCodeBefore = breakCode ? *breakCode : 0;
     call.itemsNumber = itemsNumber;
     for (int i = 0; items && i < itemsNumber; ++i) call.items.push_back(items[i]);
     call.result = host->answerFor(call).index;
     if (breakCode) *breakCode = -1;  // closed by Enter or Esc, not by a break key
-    host->menus.push_back(call);
-    host->sequence.push_back({HostCallKind::Menu, host->menus.size() - 1});
+    host->record(host->menus, HostCallKind::Menu, call);
     return call.result;
 }
 
@@ -482,8 +495,7 @@ int WINAPI HostDouble::messageService(intptr_t moduleNumber, DWORD flags, const 
     call.buttonsNumber = buttonsNumber;
     for (int i = 0; items && i < itemsNumber; ++i) call.lines.push_back(HostText::of(items[i]));
     call.result = host->answerFor(call).index;
-    host->messageBoxes.push_back(call);
-    host->sequence.push_back({HostCallKind::Message, host->messageBoxes.size() - 1});
+    host->record(host->messageBoxes, HostCallKind::Message, call);
     return call.result;
 }
 
@@ -515,8 +527,7 @@ int WINAPI HostDouble::dialogService(intptr_t moduleNumber, int x1, int y1, int 
     }
     for (int i = 0; items && i < itemsNumber; ++i) call.closed.push_back(items[i]);
     call.result = answer.index;
-    host->dialogs.push_back(call);
-    host->sequence.push_back({HostCallKind::Dialog, host->dialogs.size() - 1});
+    host->record(host->dialogs, HostCallKind::Dialog, call);
     return call.result;
 }
 
@@ -572,38 +583,56 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
     call.command = command;
     call.panelGiven = false;
     call.result = 0;
+    if (plugin != INVALID_HANDLE_VALUE) ++host->wrongPanelHandles;
     if (command == FCTL_GETPANELINFO && param) {
         PanelInfo* info = static_cast<PanelInfo*>(param);
         call.result = host->fillPanel(info);
+        if (host->panelEdit_) host->panelEdit_(*info);
         call.panelGiven = true;
-        call.panel = format("panel type=%d CurDir=%s items=%d selected=%d current=%d",
-                            info->PanelType, quote(info->CurDir).c_str(), info->ItemsNumber,
-                            info->SelectedItemsNumber, info->CurrentItem);
-        for (int i = 0; i < info->ItemsNumber; ++i) {
-            const PluginPanelItem& item = info->PanelItems[i];
-            call.panel += format("\n  %s %s%s", i == info->CurrentItem ? ">" : " ",
-                                 quote(item.FindData.cFileName).c_str(),
-                                 item.Flags & kSelectedFlag ? " selected" : "");
-        }
-        for (int i = 0; i < info->SelectedItemsNumber; ++i) {
-            call.panel += "\n  SelectedItems " + quote(info->SelectedItems[i].FindData.cFileName);
-        }
+        call.panel = host->describePanel(*info);
     } else if (command == FCTL_SETCMDLINE) {
         call.text = HostText::of(static_cast<const char*>(param));
         host->commandLine = call.text.text;
         host->commandLineSet = true;
         call.result = 1;
     }
-    host->controls.push_back(call);
-    host->sequence.push_back({HostCallKind::Control, host->controls.size() - 1});
+    host->record(host->controls, HostCallKind::Control, call);
     return call.result;
+}
+
+// An edited record may claim more items than the host's arrays hold: only those are read.
+std::string HostDouble::describePanel(const PanelInfo& info) const {
+    std::string text = format("panel type=%d CurDir=%s items=%d selected=%d current=%d",
+                              info.PanelType, quote(boundedText(info.CurDir, MAX_PATH)).c_str(),
+                              info.ItemsNumber, info.SelectedItemsNumber, info.CurrentItem);
+    auto readable = [](const PluginPanelItem* items, int count,
+                       const std::vector<PluginPanelItem>& own) {
+        return items == own.data() ? std::min(count, static_cast<int>(own.size())) : 0;
+    };
+    int items = readable(info.PanelItems, info.ItemsNumber, panelItems_);
+    for (int i = 0; i < items; ++i) {
+        const PluginPanelItem& item = info.PanelItems[i];
+        text += format("\n  %s %s%s", i == info.CurrentItem ? ">" : " ",
+                       quote(item.FindData.cFileName).c_str(),
+                       item.Flags & kSelectedFlag ? " selected" : "");
+    }
+    int selected = readable(info.SelectedItems, info.SelectedItemsNumber, selectedItems_);
+    for (int i = 0; i < selected; ++i)
+        text += "\n  SelectedItems " + quote(info.SelectedItems[i].FindData.cFileName);
+    return text;
 }
 
 // ---- texts ----------------------------------------------------------------------------------
 
-std::string HostDouble::quote(const std::string& bytes) {
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
+namespace {
+
+// A C-like literal: printable ASCII as it is, \\ \" \r \n \t, other units in the given form.
+template <class Unit>
+std::string literal(const std::basic_string<Unit>& text, const char* opening,
+                    const char* otherUnit) {
+    std::string out = opening;
+    for (Unit unit : text) {
+        unsigned c = static_cast<typename std::make_unsigned<Unit>::type>(unit);
         if (c == '\\') {
             out += "\\\\";
         } else if (c == '"') {
@@ -617,10 +646,22 @@ std::string HostDouble::quote(const std::string& bytes) {
         } else if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
         } else {
-            out += format("\\x%02X", c);
+            char code[16];
+            snprintf(code, sizeof(code), otherUnit, c);
+            out += code;
         }
     }
     return out + "\"";
+}
+
+}  // namespace
+
+std::string HostDouble::quote(const std::string& bytes) {
+    return literal(bytes, "\"", "\\x%02X");
+}
+
+std::string HostDouble::quote(const std::u16string& text) {
+    return literal(text, "L\"", "\\u%04X");
 }
 
 std::string HostDouble::describe(const MenuCall& call) {
@@ -675,6 +716,17 @@ std::string HostDouble::describe(const ControlCall& call) {
     text += format(") -> %d", call.result);
     if (call.panelGiven) text += "\n  " + call.panel;
     return text;
+}
+
+std::string HostDouble::describe(const HostCallRef& ref) const {
+    switch (ref.kind) {
+    case HostCallKind::GetMsg: return std::string();
+    case HostCallKind::Menu: return describe(menus[ref.index]);
+    case HostCallKind::Message: return describe(messageBoxes[ref.index]);
+    case HostCallKind::Dialog: return describe(dialogs[ref.index]);
+    case HostCallKind::Control: return describe(controls[ref.index]);
+    }
+    return std::string();
 }
 
 std::string HostDouble::describe(const PluginInfoCall& call) {

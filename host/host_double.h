@@ -7,9 +7,11 @@
 #include "help_file.h"
 #include "plugin/far_api.h"
 
+#include <stdarg.h>
 #include <stdint.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +90,7 @@ struct MenuCall {
     HostText title, bottom, helpTopic;
     bool breakKeysNull;
     bool breakCodeNull;
+    int breakCodeBefore;  // what *breakCode held when the call came (0 when null)
     int itemsNumber;
     std::vector<FarMenuItem> items;  // copied record by record
     int result;
@@ -164,8 +167,9 @@ class HostDouble {
 public:
     static const char* const kDefaultRootKey;  // "Software\\Far Manager\\Plugins"
     // The real host's records: 372 and 44 bytes from the 32-bit host, 480 and 80 from the 64-bit.
-    static const int kStartupInfoSize = sizeof(void*) == 8 ? 480 : 372;
-    static const int kPluginInfoSize = sizeof(void*) == 8 ? 80 : 44;
+    static constexpr int kStartupInfoSize = sizeof(void*) == 8 ? 480 : 372;
+    static constexpr int kPluginInfoSize = sizeof(void*) == 8 ? 80 : 44;
+    static constexpr int kStartupRecordRoom = 512;  // room for a record a test makes longer
 
     explicit HostDouble(std::unique_ptr<PluginModule> module);
     ~HostDouble();  // unloads a module still loaded (without ExitFAR)
@@ -178,7 +182,19 @@ public:
     // The user switching the host's language while the plug-in is loaded: the host reads the
     // language files again but calls no SetStartupInfo.
     void switchLanguage(const std::string& language);
+    // A language of the test's own in place of the files beside the module, kept across
+    // loads; given while loaded it is a language switch (texts handed out stay readable).
+    void setMessages(std::vector<std::string> messages);
     const std::string& rootKey() const { return rootKey_; }
+
+    // For records the real host never sends. The start-up record is edited before each
+    // SetStartupInfo (a shorter StructSize, a service left null, another ModuleName), the
+    // panel record after the host filled it (a cursor outside the items, a count without
+    // an array); nullptr: the host's own records.
+    void setStartupEdit(std::function<void(PluginStartupInfo&)> edit) {
+        startupEdit_ = std::move(edit);
+    }
+    void setPanelEdit(std::function<void(PanelInfo&)> edit) { panelEdit_ = std::move(edit); }
 
     // Scripted answers and the panel, any time.
     void setPanel(const PanelSetup& panel) { panel_ = panel; }
@@ -191,7 +207,11 @@ public:
     // folder, calls SetStartupInfo with a record of kStartupInfoSize bytes. False when the
     // module cannot load.
     bool load();
-    PluginInfoCall getPluginInfo();  // StructSize preset to kPluginInfoSize
+    // SetStartupInfo once more with a fresh record (edited as set), the module still loaded.
+    void sendStartupInfo();
+    // The record's bytes are preset to fill (the host zeroes them; a test may fill them to see
+    // every field written), StructSize to kPluginInfoSize.
+    PluginInfoCall getPluginInfo(unsigned char fill = 0);
     HANDLE openPlugin(int openFrom = 1, intptr_t item = 0);
     int configure(int itemNumber = 0);
     void exitFar();
@@ -216,6 +236,7 @@ public:
     std::vector<ControlCall> controls;
     std::vector<HostCallRef> sequence;   // every call above, in call order
     int wrongModuleNumbers = 0;          // calls whose ModuleNumber was not ours
+    int wrongPanelHandles = 0;           // Control calls not for the active panel
     int unansweredCalls = 0;             // Menu/Message/Dialog calls that found the queue empty
     bool commandLineSet = false;         // FCTL_SETCMDLINE came since load() or clearRecords()
     std::string commandLine;             // the host's command line (kept by clearRecords)
@@ -227,7 +248,10 @@ public:
     static std::string describe(const DialogCall& call);
     static std::string describe(const ControlCall& call);
     static std::string describe(const PluginInfoCall& call);
+    // The recorded call the reference names, described as above ("" for GetMsg).
+    std::string describe(const HostCallRef& ref) const;
     static std::string quote(const std::string& bytes);  // "..." with non-ASCII as \xHH
+    static std::string quote(const std::u16string& text);  // L"..." with non-ASCII as \uHHHH
 
     // Service entry points handed to the plug-in.
     static int WINAPI menuService(intptr_t moduleNumber, int x, int y, int maxHeight, DWORD flags,
@@ -248,8 +272,11 @@ private:
     HostAnswer nextAnswer();
     template <class Call>
     HostAnswer answerFor(const Call& call);
+    template <class Call>
+    void record(std::vector<Call>& calls, HostCallKind kind, const Call& call);
     void loadLanguage();
     int fillPanel(PanelInfo* info);
+    std::string describePanel(const PanelInfo& info) const;
 
     std::unique_ptr<PluginModule> module_;
     std::string rootKey_ = kDefaultRootKey;
@@ -258,10 +285,13 @@ private:
     std::vector<std::string> messages_;
     std::vector<std::vector<std::string>> earlierMessages_;  // texts already handed out
     HelpFile help_;
+    bool ownMessages_ = false;                                // set by setMessages
+    std::function<void(PluginStartupInfo&)> startupEdit_;
+    std::function<void(PanelInfo&)> panelEdit_;
     PanelSetup panel_;
     std::deque<HostAnswer> answers_;
     HostResponder* responder_ = nullptr;
-    alignas(8) unsigned char startup_[kStartupInfoSize];
+    alignas(8) unsigned char startup_[kStartupRecordRoom];
     std::vector<PluginPanelItem> panelItems_, selectedItems_;
 };
 
@@ -271,13 +301,21 @@ private:
 bool readLanguageFile(const std::string& path, std::vector<std::string>* messages,
                       std::string* languageName);
 
-// UTF-8 to UTF-16 (surrogate pairs above U+FFFF).
+// Texts between a code page of this machine (CP_OEMCP, CP_ACP, CP_UTF8) and UTF-16, as the
+// system converts them; decodeUtf8 is toUtf16(CP_UTF8, ...).
+std::u16string toUtf16(UINT codePage, const std::string& bytes);
+std::string fromUtf16(UINT codePage, const std::u16string& text);
 std::u16string decodeUtf8(const std::string& bytes);
+
+// printf into a text of any length.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string formatV(const char* fmt, va_list args);
 
 // The clipboard as the plug-in left it (the real one, or the stand-in's).
 bool hostClipboardText(UINT format, std::string* bytes);  // up to the terminating zero
 bool hostClipboardUnicode(std::u16string* text);
 bool hostClipboardSet(UINT format, const std::string& bytes);
+bool hostClipboardEmpty();
 // Where the network share listing comes from for this process: a file of NAME|TYPE|PATH lines
 // (tools/netapi_double/netapi32.cpp). Windows: for our netapi32.dll double; native: the
 // stand-in's list.

@@ -34,6 +34,13 @@ bool hostClipboardSet(UINT format, const std::string& bytes) {
     return true;
 }
 
+bool hostClipboardEmpty() {
+    if (!OpenClipboard(nullptr)) return false;
+    bool ok = EmptyClipboard() != 0;
+    CloseClipboard();
+    return ok;
+}
+
 void clearStoredOptions(const std::string& rootKey) {
     standin::regDeleteTree(HKEY_CURRENT_USER, (rootKey + "\\Ravelin").c_str());
 }

@@ -1,6 +1,8 @@
 // The real machine's clipboard, registry and share listing for the host double.
 #include "host_double.h"
 
+#include "core/owners.h"
+
 namespace {
 
 bool openClipboard() {
@@ -11,18 +13,18 @@ bool openClipboard() {
     return false;
 }
 
-}  // namespace
-
-bool hostClipboardText(UINT format, std::string* bytes) {
-    bytes->clear();
+// A text format's block up to its terminator, in units of its width.
+template <class Unit>
+bool readClipboard(UINT format, std::basic_string<Unit>* text) {
+    text->clear();
     if (!openClipboard()) return false;
     bool ok = false;
     if (HANDLE data = GetClipboardData(format)) {
-        if (const char* text = static_cast<const char*>(GlobalLock(data))) {
-            SIZE_T size = GlobalSize(data);
+        if (const Unit* units = static_cast<const Unit*>(GlobalLock(data))) {
+            SIZE_T size = GlobalSize(data) / sizeof(Unit);
             size_t n = 0;
-            while (n < size && text[n]) ++n;
-            bytes->assign(text, n);
+            while (n < size && units[n]) ++n;
+            text->assign(units, n);
             GlobalUnlock(data);
             ok = true;
         }
@@ -31,20 +33,15 @@ bool hostClipboardText(UINT format, std::string* bytes) {
     return ok;
 }
 
-bool hostClipboardUnicode(std::u16string* text) {
-    text->clear();
+}  // namespace
+
+bool hostClipboardText(UINT format, std::string* bytes) { return readClipboard(format, bytes); }
+
+bool hostClipboardUnicode(std::u16string* text) { return readClipboard(CF_UNICODETEXT, text); }
+
+bool hostClipboardEmpty() {
     if (!openClipboard()) return false;
-    bool ok = false;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const char16_t* wide = static_cast<const char16_t*>(GlobalLock(data))) {
-            SIZE_T size = GlobalSize(data) / 2;
-            size_t n = 0;
-            while (n < size && wide[n]) ++n;
-            text->assign(wide, n);
-            GlobalUnlock(data);
-            ok = true;
-        }
-    }
+    bool ok = EmptyClipboard() != 0;
     CloseClipboard();
     return ok;
 }
@@ -53,13 +50,14 @@ bool hostClipboardSet(UINT format, const std::string& bytes) {
     if (!openClipboard()) return false;
     EmptyClipboard();
     bool ok = false;
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + 1)) {
-        char* target = static_cast<char*>(GlobalLock(block));
+    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + 1));
+    if (char* target = block ? static_cast<char*>(GlobalLock(block.get())) : nullptr) {
         memcpy(target, bytes.data(), bytes.size());
         target[bytes.size()] = 0;
-        GlobalUnlock(block);
-        ok = SetClipboardData(format, block) != nullptr;
-        if (!ok) GlobalFree(block);
+        GlobalUnlock(block.get());
+        // The clipboard owns the block from now on; a refused one is freed by its owner.
+        ok = SetClipboardData(format, block.get()) != nullptr;
+        if (ok) block.release();
     }
     CloseClipboard();
     return ok;

@@ -101,98 +101,153 @@ PanelEntry* findItem(PanelSetup& panel, const std::string& name) {
     return nullptr;
 }
 
+// ---- the options, one small function each: false on a bad value (message printed) ----------
+
+bool usageError(const char* message) {
+    fprintf(stderr, "ravelin-host: %s\n", message);
+    return false;
+}
+
+// A text of the options, given as the option's value.
+template <std::string Options::*text>
+bool setText(Options& options, const std::string& value) {
+    options.*text = value;
+    return true;
+}
+// A switch of the options, turned on by an option without a value.
+template <bool Options::*flag>
+bool turnOn(Options& options, const std::string&) {
+    options.*flag = true;
+    return true;
+}
+
+bool storeOption(Options& options, const std::string& value) {
+    size_t eq = value.find('=');
+    if (eq == std::string::npos) return usageError("--set wants NAME=N");
+    options.sets.emplace_back(value.substr(0, eq),
+                              static_cast<DWORD>(strtoul(value.c_str() + eq + 1, nullptr, 0)));
+    return true;
+}
+bool addSubst(Options& options, const std::string& value) {
+    if (value.find('=') != 2 || value[1] != ':') return usageError("--subst wants X:=FOLDER");
+    options.substs.emplace_back(value.substr(0, 2), value.substr(3));
+    return true;
+}
+
+// The panel of convert (its folder also for interactive).
+bool setFolder(Options& options, const std::string& value) {
+    options.panel.curDir = value;
+    options.dirGiven = true;
+    return true;
+}
+template <DWORD attributes>
+bool addItem(Options& options, const std::string& value) {
+    options.panel.items.push_back(PanelEntry{value, false, attributes});
+    return true;
+}
+bool selectItem(Options& options, const std::string& value) {
+    PanelEntry* item = findItem(options.panel, value);
+    if (!item) {
+        options.panel.items.push_back(PanelEntry{value, false, 0x20});
+        item = &options.panel.items.back();
+    }
+    item->selected = true;
+    return true;
+}
+bool setCursor(Options& options, const std::string& value) {
+    options.panel.cursor = value;
+    return true;
+}
+bool dropParent(Options& options, const std::string&) {
+    options.panel.parentEntry = false;
+    return true;
+}
+bool setPanelType(Options& options, const std::string& value) {
+    options.panel.panelType = atoi(value.c_str());
+    return true;
+}
+bool presetClipboard(Options& options, const std::string& value) {
+    options.clipboard = value;
+    options.presetClipboard = true;
+    return true;
+}
+
+// The answers of convert and configure.
+bool addAnswer(Options& options, const std::string& value) {
+    HostAnswer answer;
+    if (!parseAnswer(value, &answer)) {
+        fprintf(stderr, "ravelin-host: bad answer %s\n", value.c_str());
+        return false;
+    }
+    options.answers.push_back(answer);
+    return true;
+}
+
+struct OptionRule {
+    const char* name;
+    bool takesValue;
+    bool (*apply)(Options& options, const std::string& value);
+};
+
+const OptionRule kOptionRules[] = {
+    // every command
+    {"--dll", true, setText<&Options::dll>},
+    {"--root-key", true, setText<&Options::rootKey>},
+    {"--language", true, setText<&Options::language>},
+    {"--set", true, storeOption},
+    {"--clear-options", false, turnOn<&Options::clearOptions>},
+    {"--shares", true, setText<&Options::shares>},
+    {"--subst", true, addSubst},
+    {"--verbose", false, turnOn<&Options::verbose>},
+    // interactive
+    {"--demo-machine", false, turnOn<&Options::demoMachine>},
+    // the panel of convert
+    {"--dir", true, setFolder},
+    {"--item", true, addItem<0x20>},
+    {"--folder", true, addItem<0x10>},
+    {"--select", true, selectItem},
+    {"--cursor", true, setCursor},
+    {"--no-parent", false, dropParent},
+    {"--panel-type", true, setPanelType},
+    {"--clipboard", true, presetClipboard},
+    // the answers of convert and configure
+    {"--answer", true, addAnswer},
+};
+
+const OptionRule* findRule(const std::string& name) {
+    for (const OptionRule& rule : kOptionRules) {
+        if (name == rule.name) return &rule;
+    }
+    return nullptr;
+}
+
 // False on a usage error (message printed).
 bool parse(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&](std::string* out) {
+        if (arg == "--help" || arg == "-h") {
+            printf("%s", kUsage);
+            exit(0);
+        }
+        if (arg.empty() || arg[0] != '-') {
+            if (!options->command.empty()) return usageError("more than one command");
+            options->command = arg;
+            continue;
+        }
+        const OptionRule* rule = findRule(arg);
+        if (!rule) {
+            fprintf(stderr, "ravelin-host: unknown option %s\n%s", arg.c_str(), kUsage);
+            return false;
+        }
+        std::string value;
+        if (rule->takesValue) {
             if (i + 1 >= argc) {
                 fprintf(stderr, "ravelin-host: %s needs a value\n", arg.c_str());
                 return false;
             }
-            *out = argv[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--help" || arg == "-h") {
-            printf("%s", kUsage);
-            exit(0);
-        } else if (arg == "--dll") {
-            if (!value(&options->dll)) return false;
-        } else if (arg == "--root-key") {
-            if (!value(&options->rootKey)) return false;
-        } else if (arg == "--language") {
-            if (!value(&options->language)) return false;
-        } else if (arg == "--set") {
-            if (!value(&text)) return false;
-            size_t eq = text.find('=');
-            if (eq == std::string::npos) {
-                fprintf(stderr, "ravelin-host: --set wants NAME=N\n");
-                return false;
-            }
-            options->sets.emplace_back(text.substr(0, eq),
-                                       static_cast<DWORD>(strtoul(text.c_str() + eq + 1,
-                                                                  nullptr, 0)));
-        } else if (arg == "--clear-options") {
-            options->clearOptions = true;
-        } else if (arg == "--shares") {
-            if (!value(&options->shares)) return false;
-        } else if (arg == "--subst") {
-            if (!value(&text)) return false;
-            size_t eq = text.find('=');
-            if (eq != 2 || text[1] != ':') {
-                fprintf(stderr, "ravelin-host: --subst wants X:=FOLDER\n");
-                return false;
-            }
-            options->substs.emplace_back(text.substr(0, 2), text.substr(3));
-        } else if (arg == "--verbose") {
-            options->verbose = true;
-        } else if (arg == "--dir") {
-            if (!value(&options->panel.curDir)) return false;
-            options->dirGiven = true;
-        } else if (arg == "--demo-machine") {
-            options->demoMachine = true;
-        } else if (arg == "--item" || arg == "--folder") {
-            if (!value(&text)) return false;
-            PanelEntry item;
-            item.name = text;
-            item.attributes = arg == "--folder" ? 0x10 : 0x20;
-            options->panel.items.push_back(item);
-        } else if (arg == "--select") {
-            if (!value(&text)) return false;
-            PanelEntry* item = findItem(options->panel, text);
-            if (!item) {
-                options->panel.items.push_back(PanelEntry{text, false, 0x20});
-                item = &options->panel.items.back();
-            }
-            item->selected = true;
-        } else if (arg == "--cursor") {
-            if (!value(&options->panel.cursor)) return false;
-        } else if (arg == "--no-parent") {
-            options->panel.parentEntry = false;
-        } else if (arg == "--panel-type") {
-            if (!value(&text)) return false;
-            options->panel.panelType = atoi(text.c_str());
-        } else if (arg == "--clipboard") {
-            if (!value(&options->clipboard)) return false;
-            options->presetClipboard = true;
-        } else if (arg == "--answer") {
-            if (!value(&text)) return false;
-            HostAnswer answer;
-            if (!parseAnswer(text, &answer)) {
-                fprintf(stderr, "ravelin-host: bad answer %s\n", text.c_str());
-                return false;
-            }
-            options->answers.push_back(answer);
-        } else if (!arg.empty() && arg[0] == '-') {
-            fprintf(stderr, "ravelin-host: unknown option %s\n%s", arg.c_str(), kUsage);
-            return false;
-        } else if (options->command.empty()) {
-            options->command = arg;
-        } else {
-            fprintf(stderr, "ravelin-host: more than one command\n");
-            return false;
+            value = argv[++i];
         }
+        if (!rule->apply(*options, value)) return false;
     }
     if (options->command.empty()) {
         fprintf(stderr, "%s", kUsage);
@@ -209,27 +264,12 @@ public:
     void flush() {
         for (; seen_ < host_.sequence.size(); ++seen_) {
             const HostCallRef& ref = host_.sequence[seen_];
-            switch (ref.kind) {
-            case HostCallKind::GetMsg:
-                if (verbose_ || !host_.getMsgs[ref.index].known) {
-                    const GetMsgCall& call = host_.getMsgs[ref.index];
-                    printf("GetMsg(%d) -> %s%s\n", call.id,
-                           HostDouble::quote(call.text).c_str(),
-                           call.known ? "" : "  (no such message)");
-                }
-                break;
-            case HostCallKind::Menu:
-                printf("%s\n", HostDouble::describe(host_.menus[ref.index]).c_str());
-                break;
-            case HostCallKind::Message:
-                printf("%s\n", HostDouble::describe(host_.messageBoxes[ref.index]).c_str());
-                break;
-            case HostCallKind::Dialog:
-                printf("%s\n", HostDouble::describe(host_.dialogs[ref.index]).c_str());
-                break;
-            case HostCallKind::Control:
-                printf("%s\n", HostDouble::describe(host_.controls[ref.index]).c_str());
-                break;
+            if (ref.kind != HostCallKind::GetMsg) {
+                printf("%s\n", host_.describe(ref).c_str());
+            } else if (verbose_ || !host_.getMsgs[ref.index].known) {
+                const GetMsgCall& call = host_.getMsgs[ref.index];
+                printf("GetMsg(%d) -> %s%s\n", call.id, HostDouble::quote(call.text).c_str(),
+                       call.known ? "" : "  (no such message)");
             }
         }
         fflush(stdout);
@@ -275,28 +315,6 @@ void printHeldOptions(HostDouble& host) {
     printf("\n");
 }
 
-std::string unicodeShown(const std::u16string& text) {
-    std::string out = "L\"";
-    for (char16_t c : text) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char buffer[8];
-            snprintf(buffer, sizeof(buffer), "\\u%04X", static_cast<unsigned>(c));
-            out += buffer;
-        }
-    }
-    return out + "\"";
-}
-
 // The delivered text as it stands, line by line.
 void printRaw(const char* where, const std::string& text) {
     printf("%s, as text:\n", where);
@@ -330,7 +348,7 @@ void printDelivery(const HostDouble& host) {
     }
     std::u16string wide;
     if (hostClipboardUnicode(&wide)) {
-        printf("clipboard %-14s %s\n", "CF_UNICODETEXT", unicodeShown(wide).c_str());
+        printf("clipboard %-14s %s\n", "CF_UNICODETEXT", HostDouble::quote(wide).c_str());
     } else {
         printf("clipboard %-14s (none)\n", "CF_UNICODETEXT");
     }
@@ -371,6 +389,10 @@ void finish(HostDouble& host, CallPrinter& printer) {
     if (host.wrongModuleNumbers) {
         printf("warning: %d service calls passed a ModuleNumber that is not the host's\n",
                host.wrongModuleNumbers);
+    }
+    if (host.wrongPanelHandles) {
+        printf("warning: %d Control calls passed a handle other than the active panel's\n",
+               host.wrongPanelHandles);
     }
     if (host.unansweredCalls) {
         printf("note: %d calls found no scripted answer and were cancelled (-1)\n",

@@ -2,6 +2,7 @@
 // moduleUnload stand for the system loading and unloading the DLL.
 #include "host_double.h"
 
+#include "core/version_record.h"
 #include "plugin/module.h"
 
 #include <filesystem>
@@ -18,7 +19,11 @@ public:
     ~NativeModule() override { unload(); }
 
     bool load() override {
-        if (!loaded_) moduleLoad();
+        if (!loaded_) {
+            // A DLL loaded anew starts with its version record empty, read at its first use.
+            versionRecord() = OSVERSIONINFOA();
+            moduleLoad();
+        }
         loaded_ = true;
         return true;
     }

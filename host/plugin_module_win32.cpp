@@ -2,6 +2,8 @@
 // are found by their plain names.
 #include "host_double.h"
 
+#include "core/owners.h"
+
 namespace {
 
 typedef void(WINAPI* SetStartupInfoFn)(const PluginStartupInfo*);
@@ -29,7 +31,7 @@ public:
     bool load() override {
         if (module_) return true;
         error_.clear();
-        module_ = LoadLibraryA(path_.c_str());
+        module_.reset(LoadLibraryA(path_.c_str()));
         if (!module_) {
             error_ = "LoadLibraryA failed with error " + std::to_string(GetLastError());
             return false;
@@ -45,11 +47,8 @@ public:
         }
         return true;
     }
-    void unload() override {
-        if (module_) FreeLibrary(module_);
-        module_ = nullptr;
-    }
-    bool loaded() const override { return module_ != nullptr; }
+    void unload() override { module_.reset(); }
+    bool loaded() const override { return static_cast<bool>(module_); }
     std::string error() const override { return error_; }
     std::string moduleName() const override { return name_; }
 
@@ -62,13 +61,13 @@ public:
 private:
     template <class Fn>
     Fn find(const char* name) {
-        FARPROC address = GetProcAddress(module_, name);
+        FARPROC address = GetProcAddress(module_.get(), name);
         if (!address) error_ += std::string(error_.empty() ? "" : ", ") + "no export " + name;
         return reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
     }
 
     std::string path_, name_, error_;
-    HMODULE module_ = nullptr;
+    UniqueLibrary module_;
     SetStartupInfoFn setStartupInfo_ = nullptr;
     GetPluginInfoFn getPluginInfo_ = nullptr;
     OpenPluginFn openPlugin_ = nullptr;

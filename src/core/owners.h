@@ -111,14 +111,16 @@ private:
 // COM on this thread for the owner's life; uninitialised only when the start succeeded.
 class ComInitialization {
 public:
-    ComInitialization() : started_(SUCCEEDED(CoInitialize(nullptr))) {}
+    ComInitialization() : result_(CoInitialize(nullptr)) {}
     ComInitialization(const ComInitialization&) = delete;
     ComInitialization& operator=(const ComInitialization&) = delete;
     ~ComInitialization() {
-        if (started_) CoUninitialize();
+        if (started()) CoUninitialize();
     }
-    bool started() const { return started_; }
+    bool started() const { return SUCCEEDED(result_); }
+    // S_OK for the thread's first start, S_FALSE when COM was already on.
+    HRESULT result() const { return result_; }
 
 private:
-    bool started_;
+    HRESULT result_;
 };

@@ -3,6 +3,7 @@
 #include "core/version_record.h"
 
 #include <stddef.h>
+#include <lm.h>  // the level-2 share record, SHARE_INFO_2
 
 namespace {
 
@@ -10,21 +11,10 @@ constexpr DWORD kNerrSuccess = 0;
 constexpr DWORD kShareLevel = 2;
 constexpr DWORD kMaxPreferredLength = 0xFFFFFFFFu;  // the whole list in one buffer
 
-// The published level-2 share record, as NetShareEnum lays it out.
-struct ShareInfo2 {
-    LPWSTR shi2_netname;
-    DWORD shi2_type;
-    LPWSTR shi2_remark;
-    DWORD shi2_permissions;
-    DWORD shi2_max_uses;
-    DWORD shi2_current_uses;
-    LPWSTR shi2_path;
-    LPWSTR shi2_passwd;
-};
 // 32 bytes in a 32-bit process, 56 in a 64-bit one (pointers of 8 bytes, aligned on 8).
-static_assert(sizeof(ShareInfo2) == (sizeof(void*) == 4 ? 32 : 56), "level-2 share record");
-static_assert(offsetof(ShareInfo2, shi2_remark) == (sizeof(void*) == 4 ? 8 : 16), "shi2_remark");
-static_assert(offsetof(ShareInfo2, shi2_path) == (sizeof(void*) == 4 ? 24 : 40), "shi2_path");
+static_assert(sizeof(SHARE_INFO_2) == (sizeof(void*) == 4 ? 32 : 56), "level-2 share record");
+static_assert(offsetof(SHARE_INFO_2, shi2_remark) == (sizeof(void*) == 4 ? 8 : 16), "shi2_remark");
+static_assert(offsetof(SHARE_INFO_2, shi2_path) == (sizeof(void*) == 4 ? 24 : 40), "shi2_path");
 
 // The calling thread's ANSI code page; NT before 5.0 and Windows 9x lack CP_THREAD_ACP.
 UINT threadAnsiCodePage() {
@@ -69,12 +59,12 @@ NetShareEnumerator::~NetShareEnumerator() = default;
 bool NetShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& path) {
     if (!netShareEnum) return false;
 
-    const ShareInfo2* records = static_cast<const ShareInfo2*>(buffer.get());
+    const SHARE_INFO_2* records = static_cast<const SHARE_INFO_2*>(buffer.get());
     bool haveRecord = false;
     if (!records) {
         resumeHandle = 0;
         handedOut = 0;
-    } else if (reinterpret_cast<const ShareInfo2*>(current) < records + entriesRead &&
+    } else if (reinterpret_cast<const SHARE_INFO_2*>(current) < records + entriesRead &&
                static_cast<DWORD>(handedOut) < totalEntries) {
         haveRecord = true;
     } else {
@@ -97,7 +87,7 @@ bool NetShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& 
         current = received;
     }
 
-    const ShareInfo2* record = reinterpret_cast<const ShareInfo2*>(current);
+    const SHARE_INFO_2* record = reinterpret_cast<const SHARE_INFO_2*>(current);
     type = record->shi2_type;
     name = toAnsiText(record->shi2_netname);
     path = toAnsiText(record->shi2_path);

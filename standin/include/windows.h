@@ -83,6 +83,7 @@ typedef void (*FARPROC)();
 // Code pages and locale
 #define CP_ACP 0
 #define CP_OEMCP 1
+#define CP_UTF8 65001
 #define CP_THREAD_ACP 3
 #define LOCALE_IDEFAULTANSICODEPAGE 0x00001004
 

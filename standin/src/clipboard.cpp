@@ -84,6 +84,12 @@ Block* findBlock(HGLOBAL handle) {
     return it == clip().blocks.end() ? nullptr : &it->second;
 }
 
+// The calls that need the clipboard opened fail without it, as the system's do.
+bool isOpen(const Clipboard& c) {
+    if (!c.open) SetLastError(kErrorClipboardNotOpen);
+    return c.open;
+}
+
 }  // namespace
 
 namespace standin_internal {
@@ -157,10 +163,7 @@ BOOL WINAPI OpenClipboard(HWND owner) {
 
 BOOL WINAPI EmptyClipboard(void) {
     Clipboard& c = clip();
-    if (!c.open) {
-        SetLastError(kErrorClipboardNotOpen);
-        return FALSE;
-    }
+    if (!isOpen(c)) return FALSE;
     while (!c.formats.empty()) dropFormat(c.formats.begin()->first);
     c.order.clear();
     return TRUE;
@@ -168,10 +171,7 @@ BOOL WINAPI EmptyClipboard(void) {
 
 HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory) {
     Clipboard& c = clip();
-    if (!c.open) {
-        SetLastError(kErrorClipboardNotOpen);
-        return nullptr;
-    }
+    if (!isOpen(c)) return nullptr;
     Block* block = memory ? findBlock(memory) : nullptr;
     if (memory && !block) {
         SetLastError(kErrorInvalidHandle);
@@ -190,10 +190,7 @@ HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory) {
 
 BOOL WINAPI CloseClipboard(void) {
     Clipboard& c = clip();
-    if (!c.open) {
-        SetLastError(kErrorClipboardNotOpen);
-        return FALSE;
-    }
+    if (!isOpen(c)) return FALSE;
     c.open = false;
     return TRUE;
 }

@@ -84,6 +84,16 @@ void translate(UINT from, UINT to, const char* src, char* dst, size_t length) {
     }
 }
 
+// The four OEM/ANSI calls: both texts must be given.
+BOOL translateChecked(UINT from, UINT to, LPCSTR src, LPSTR dst, size_t length) {
+    if (!src || !dst) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    translate(from, to, src, dst, length);
+    return TRUE;
+}
+
 void appendUtf16(std::u16string& out, char32_t code) {
     if (code >= 0x10000) {
         code -= 0x10000;
@@ -217,39 +227,19 @@ void setLocaleAnsiCodePage(const char* text) {
 extern "C" {
 
 BOOL WINAPI CharToOemBuffA(LPCSTR src, LPSTR dst, DWORD length) {
-    if (!src || !dst) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    translate(gAnsi, gOem, src, dst, length);
-    return TRUE;
+    return translateChecked(gAnsi, gOem, src, dst, length);
 }
 
 BOOL WINAPI OemToCharBuffA(LPCSTR src, LPSTR dst, DWORD length) {
-    if (!src || !dst) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    translate(gOem, gAnsi, src, dst, length);
-    return TRUE;
+    return translateChecked(gOem, gAnsi, src, dst, length);
 }
 
 BOOL WINAPI CharToOemA(LPCSTR src, LPSTR dst) {
-    if (!src || !dst) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    translate(gAnsi, gOem, src, dst, strlen(src) + 1);
-    return TRUE;
+    return translateChecked(gAnsi, gOem, src, dst, src ? strlen(src) + 1 : 0);
 }
 
 BOOL WINAPI OemToCharA(LPCSTR src, LPSTR dst) {
-    if (!src || !dst) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    translate(gOem, gAnsi, src, dst, strlen(src) + 1);
-    return TRUE;
+    return translateChecked(gOem, gAnsi, src, dst, src ? strlen(src) + 1 : 0);
 }
 
 DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length) {

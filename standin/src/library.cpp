@@ -1,6 +1,7 @@
 // Run-time libraries: only "netapi32" exists, with the network share listing at level 2.
 #include "internal.h"
 
+#include <lm.h>
 #include <standin/control.h>
 
 #include <stdio.h>
@@ -17,18 +18,6 @@ namespace {
 
 constexpr DWORD kErrorInvalidHandle = 6;
 constexpr DWORD kErrorInvalidLevel = 124;
-
-// The published level-2 share record.
-struct ShareInfo2 {
-    LPWSTR shi2_netname;
-    DWORD shi2_type;
-    LPWSTR shi2_remark;
-    DWORD shi2_permissions;
-    DWORD shi2_max_uses;
-    DWORD shi2_current_uses;
-    LPWSTR shi2_path;
-    LPWSTR shi2_passwd;
-};
 
 struct StandinModuleRecord {
     int references = 0;
@@ -89,15 +78,15 @@ DWORD WINAPI netShareEnum(WCHAR* serverName, DWORD level, BYTE** buffer, DWORD p
     *totalEntries = total + l.totalExtra;
     if (count == 0) return ERROR_SUCCESS;
 
-    size_t bytes = count * sizeof(ShareInfo2);
+    size_t bytes = count * sizeof(SHARE_INFO_2);
     std::u16string empty;
     for (DWORD i = start; i < start + count; ++i) {
         const standin::NetShare& share = l.shares[i];
         bytes += (share.name.size() + 1 + 1 + share.path.size() + 1) * sizeof(WCHAR);
     }
     BYTE* block = static_cast<BYTE*>(malloc(bytes));
-    ShareInfo2* records = reinterpret_cast<ShareInfo2*>(block);
-    WCHAR* text = reinterpret_cast<WCHAR*>(block + count * sizeof(ShareInfo2));
+    SHARE_INFO_2* records = reinterpret_cast<SHARE_INFO_2*>(block);
+    WCHAR* text = reinterpret_cast<WCHAR*>(block + count * sizeof(SHARE_INFO_2));
     auto put = [&text](const std::u16string& value) {
         WCHAR* start = text;
         memcpy(text, value.c_str(), (value.size() + 1) * sizeof(WCHAR));
@@ -106,7 +95,7 @@ DWORD WINAPI netShareEnum(WCHAR* serverName, DWORD level, BYTE** buffer, DWORD p
     };
     for (DWORD i = 0; i < count; ++i) {
         const standin::NetShare& share = l.shares[start + i];
-        ShareInfo2& record = records[i];
+        SHARE_INFO_2& record = records[i];
         record.shi2_netname = put(share.name);
         record.shi2_type = share.type;
         record.shi2_remark = put(empty);

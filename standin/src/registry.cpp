@@ -96,6 +96,14 @@ LONG resolveHandle(HKEY key, std::shared_ptr<Node>* node, REGSAM* rights) {
     return ERROR_SUCCESS;
 }
 
+// The node behind a handle opened with the given right; 0 or an error code.
+LONG resolveHandle(HKEY key, REGSAM right, std::shared_ptr<Node>* node) {
+    REGSAM rights = 0;
+    LONG status = resolveHandle(key, node, &rights);
+    if (status != ERROR_SUCCESS) return status;
+    return rights & right ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
 // Components of a backslash path; empty components (doubled or trailing) are skipped.
 std::vector<std::string> splitPath(const char* path) {
     std::vector<std::string> parts;
@@ -343,10 +351,8 @@ LONG WINAPI RegCloseKey(HKEY key) {
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type,
                              LPBYTE data, LPDWORD size) {
     std::shared_ptr<Node> node;
-    REGSAM rights = 0;
-    LONG status = resolveHandle(key, &node, &rights);
+    LONG status = resolveHandle(key, KEY_QUERY_VALUE, &node);
     if (status != ERROR_SUCCESS) return status;
-    if (!(rights & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (data && !size) return ERROR_INVALID_PARAMETER;
     Value* value = findValue(*node, valueName);
     if (!value) return ERROR_FILE_NOT_FOUND;
@@ -364,10 +370,8 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWO
 LONG WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type,
                            const BYTE* data, DWORD size) {
     std::shared_ptr<Node> node;
-    REGSAM rights = 0;
-    LONG status = resolveHandle(key, &node, &rights);
+    LONG status = resolveHandle(key, KEY_SET_VALUE, &node);
     if (status != ERROR_SUCCESS) return status;
-    if (!(rights & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
     if (!data && size) return ERROR_INVALID_PARAMETER;
     setValue(*node, valueName, type, data, size);
     return ERROR_SUCCESS;
@@ -376,10 +380,8 @@ LONG WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD typ
 LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPSTR keyClass, LPDWORD classSize, PFILETIME lastWrite) {
     std::shared_ptr<Node> node;
-    REGSAM rights = 0;
-    LONG status = resolveHandle(key, &node, &rights);
+    LONG status = resolveHandle(key, KEY_ENUMERATE_SUB_KEYS, &node);
     if (status != ERROR_SUCCESS) return status;
-    if (!(rights & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
     if (index >= node->children.size()) return ERROR_NO_MORE_ITEMS;
     status = putName(node->children[index]->name, name, nameSize);
     if (status != ERROR_SUCCESS) return status;
@@ -392,10 +394,8 @@ LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, L
 LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     std::shared_ptr<Node> node;
-    REGSAM rights = 0;
-    LONG status = resolveHandle(key, &node, &rights);
+    LONG status = resolveHandle(key, KEY_QUERY_VALUE, &node);
     if (status != ERROR_SUCCESS) return status;
-    if (!(rights & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
     const Value& value = node->values[index];

@@ -2,6 +2,7 @@
 // check of one share pass against a row.
 #pragma once
 
+#include "../common/shared_text.h"
 #include "../fixtures/config/expectations.h"
 #include "core/xml_dom.h"
 #include "enumerators/xml_share_enumerator.h"
@@ -19,10 +20,6 @@ inline void PrintTo(const ExpectedFixture& row, std::ostream* os) {
 }  // namespace configfix
 
 namespace configtest {
-
-inline std::string text(const SharedString& value) {
-    return std::string(value.data(), value.length());
-}
 
 inline std::string fixturePath(const char* file) {
     return std::string(RAVELIN_SOURCE_DIR "/tests/fixtures/config/") + file;

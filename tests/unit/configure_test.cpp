@@ -1,16 +1,24 @@
 // The options dialog: its records as the host receives them, and what OK, Cancel and Esc store.
-#include "fake_host.h"
+#include "../common/dialog_cases.h"
+#include "test_support.h"
 
-#include "plugin/configure.h"
 #include "plugin/dialog_builder.h"
 
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
+// In the row's own namespace, where GoogleTest looks for it.
+namespace dialogcases {
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace dialogcases
+
 namespace {
 
-using fakehost::kSettingsKey;
+using dialogcases::DialogCase;
 
+const char* const kSettingsKey = "Software\\Far Manager\\Plugins\\Ravelin";
 const char* const kNames[6] = {"isHidden", "isSystem", "isFirstMatch",
                                "enumXML",  "enumNet",  "enumReg"};
 
@@ -20,30 +28,16 @@ struct Texts {
     int width;  // W: the widest item's reach
 };
 
-const Texts kShortCaption = {"check box widest",
-                             {{0, "Ravelin"},
-                              {3, "OK"},
-                              {4, "Cancel"},
-                              {5, "Share sources:"},
-                              {6, "Registry"},
-                              {7, "Network"},
-                              {8, "config.xml"},
-                              {9, "Hidden shares"},
-                              {10, "System shares"},
-                              {11, "First match"}},
-                             9 + 13};
+// The dialog's texts, with this caption above the share sources.
+std::map<int, std::string> dialogTexts(const std::string& sourcesCaption) {
+    return {{0, "Ravelin"},        {3, "OK"},          {4, "Cancel"},     {5, sourcesCaption},
+            {6, "Registry"},       {7, "Network"},     {8, "config.xml"}, {9, "Hidden shares"},
+            {10, "System shares"}, {11, "First match"}};
+}
+
+const Texts kShortCaption = {"check box widest", dialogTexts("Share sources:"), 9 + 13};
 const Texts kLongCaption = {"caption widest",
-                            {{0, "Ravelin"},
-                             {3, "OK"},
-                             {4, "Cancel"},
-                             {5, "Where the shares come from, in this order:"},
-                             {6, "Registry"},
-                             {7, "Network"},
-                             {8, "config.xml"},
-                             {9, "Hidden shares"},
-                             {10, "System shares"},
-                             {11, "First match"}},
-                            5 + 42};
+                            dialogTexts("Where the shares come from, in this order:"), 5 + 42};
 
 struct Row {
     int type, x1, y1, x2, y2, focus, selected;
@@ -52,33 +46,30 @@ struct Row {
     int message;  // -1: no text
 };
 
-class ConfigureDialog : public fakehost::Fixture {
+// The stored options as six digits in registry order: '-' for no value, '?' for a value that
+// is not a REG_DWORD 0 or 1.
+std::string stored() {
+    std::string digits;
+    for (const char* name : kNames) {
+        DWORD type = 0;
+        std::string data;
+        if (!standin::regGetValue(HKEY_CURRENT_USER, kSettingsKey, name, &type, &data)) {
+            digits += '-';
+            continue;
+        }
+        EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD)) << name;
+        EXPECT_EQ(data.size(), 4u) << name;
+        digits += data.size() == 4 && data[0] == 1 && !data[1] && !data[2] && !data[3] ? '1'
+                  : data == std::string(4, '\0')                                       ? '0'
+                                                                                       : '?';
+    }
+    return digits;
+}
+
+class ConfigureDialog : public testsupport::HostedPlugin {
 protected:
     void useTexts(const Texts& t) {
-        for (const auto& entry : t.texts) host.texts[entry.first] = entry.second;
-    }
-    // Ticks the boxes as the user would; -1 leaves a box as it is.
-    void userSets(std::vector<std::pair<int, int>> boxes) {
-        host.dialogUser = [boxes](FarDialogItem* items, int) {
-            for (const auto& box : boxes) items[box.first].Selected = box.second;
-        };
-    }
-    std::string stored() {
-        std::string digits;
-        for (const char* name : kNames) {
-            DWORD type = 0;
-            std::string data;
-            if (!standin::regGetValue(HKEY_CURRENT_USER, kSettingsKey, name, &type, &data)) {
-                digits += '-';
-                continue;
-            }
-            EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD)) << name;
-            EXPECT_EQ(data.size(), 4u) << name;
-            digits += data.size() == 4 && data[0] == 1 && !data[1] && !data[2] && !data[3] ? '1'
-                      : data == std::string(4, '\0')                                       ? '0'
-                                                                                           : '?';
-        }
-        return digits;
+        for (const auto& entry : t.texts) setText(entry.first, entry.second);
     }
 };
 
@@ -86,19 +77,18 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
     for (const Texts* t : {&kShortCaption, &kLongCaption}) {
         SCOPED_TRACE(t->label);
         useTexts(*t);
-        host.dialogs.clear();
         start();
         ASSERT_EQ(options(), "000110");
-        EXPECT_EQ(Configure(0), 0);
+        EXPECT_EQ(host.configure(0), 0);
         ASSERT_EQ(host.dialogs.size(), 1u);
-        const fakehost::DialogCall& call = host.dialogs[0];
+        const DialogCall& call = host.dialogs[0];
         const int w = t->width;
-        EXPECT_EQ(call.moduleNumber, fakehost::kModuleNumber);
+        EXPECT_EQ(call.moduleNumber, host.moduleNumber());
         EXPECT_EQ(call.x1, -1);
         EXPECT_EQ(call.y1, -1);
         EXPECT_EQ(call.x2, w + 6);
         EXPECT_EQ(call.y2, 14);
-        EXPECT_EQ(call.helpTopic, "Config");
+        EXPECT_EQ(testsupport::shown(call.helpTopic), "Config");
         const Row rows[] = {
             {DI_DOUBLEBOX, 3, 1, w + 2, 12, 0, 0, 0, 0, 0},
             {DI_CHECKBOX, 5, 2, 0, 0, 1, 0, 0, 0, 9},
@@ -113,10 +103,10 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
             {DI_BUTTON, 5, 11, 0, 0, 0, 0, DIF_CENTERGROUP, 1, 3},
             {DI_BUTTON, 0, 11, 0, 0, 0, 0, DIF_CENTERGROUP, 0, 4},
         };
-        ASSERT_EQ(call.records.size(), 12u);
+        ASSERT_EQ(call.items.size(), 12u);
         for (int i = 0; i < 12; ++i) {
             SCOPED_TRACE("item " + std::to_string(i));
-            const FarDialogItem& r = call.records[i];
+            const FarDialogItem& r = call.items[i];
             const Row& e = rows[i];
             EXPECT_EQ(r.Type, e.type);
             EXPECT_EQ(r.X1, e.x1);
@@ -127,7 +117,7 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
             EXPECT_EQ(r.Selected, e.selected);
             EXPECT_EQ(r.Flags, e.flags);
             EXPECT_EQ(r.DefaultButton, e.defaultButton);
-            EXPECT_EQ(std::string(r.Data), e.message < 0 ? "" : host.text(e.message));
+            EXPECT_EQ(std::string(r.Data), e.message < 0 ? "" : texts[e.message]);
         }
         stop();
     }
@@ -136,95 +126,77 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
 TEST_F(ConfigureDialog, BoxesShowTheCurrentOptions) {
     for (const char* digits : {"101011", "010100", "111111", "000000"}) {
         SCOPED_TRACE(digits);
-        host.dialogs.clear();
         start();
         setOptions(digits);
-        Configure(0);
+        host.configure(0);
         ASSERT_EQ(host.dialogs.size(), 1u);
-        const int boxes[6] = {1, 2, 3, 6, 7, 8};
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(host.dialogs[0].records[boxes[i]].Selected, digits[i] - '0') << kNames[i];
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(host.dialogs[0].items[dialogcases::kBoxItems[i]].Selected, digits[i] - '0')
+                << kNames[i];
+        }
         stop();
     }
 }
 
-TEST_F(ConfigureDialog, OkStoresEachBoxIntoItsOwnFlagAndWritesAllSix) {
-    start();
-    setOptions("101001");
-    userSets({{6, 1}, {7, 1}, {8, 0}});
-    host.dialogAnswers = {10};
-    EXPECT_EQ(Configure(0), 1);
-    EXPECT_EQ(options(), "101110");
-    EXPECT_EQ(stored(), "101110");
-}
+// Each way of closing the dialog, from the table the Wine tests run as well.
+class DialogClosed : public testsupport::HostedPlugin,
+                     public ::testing::WithParamInterface<DialogCase> {};
 
-TEST_F(ConfigureDialog, OkWithoutChangesCreatesTheKeyWithAllSix) {
-    ASSERT_FALSE(standin::regKeyExists(HKEY_CURRENT_USER, kSettingsKey));
-    start();
-    host.dialogAnswers = {10};
-    EXPECT_EQ(Configure(0), 1);
-    EXPECT_EQ(stored(), "000110");
-    EXPECT_EQ(options(), "000110");
-}
-
-TEST_F(ConfigureDialog, EveryOtherWayOutStoresNothing) {
-    // Cancel, Esc, a check box or the frame reported as closing, an index past the items.
-    for (int answer : {11, -1, 1, 0, 12, 500, -7}) {
-        SCOPED_TRACE(answer);
-        start();
-        userSets({{1, 1}, {2, 1}, {6, 0}, {8, 1}});
-        host.dialogAnswers = {answer};
-        EXPECT_EQ(Configure(0), 0);
-        EXPECT_EQ(options(), "000110");
-        EXPECT_FALSE(standin::regKeyExists(HKEY_CURRENT_USER, kSettingsKey));
-        stop();
+TEST_P(DialogClosed, ReturnsHoldsAndStoresAsTheTableSays) {
+    const DialogCase& c = GetParam();
+    if (c.win9x) standin::setPlatform(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
+    if (c.storedBefore) {
+        standin::regCreateKey(HKEY_CURRENT_USER, kSettingsKey);
+        for (int i = 0; i < 6; ++i) {
+            if (c.storedBefore[i] != '-')
+                standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, kNames[i],
+                                     c.storedBefore[i] - '0');
+        }
     }
-}
-
-TEST_F(ConfigureDialog, CancelLeavesStoredValuesAlone) {
-    standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, "isHidden", 1);
     start();
-    userSets({{1, 0}});
-    host.dialogAnswers = {11};
-    EXPECT_EQ(Configure(0), 0);
-    EXPECT_EQ(options(), "100110");
-    EXPECT_EQ(stored(), "1-----");
-}
-
-TEST_F(ConfigureDialog, OffTheNtFamilyTheNetworkBoxIsDisabledAndWrittenZero) {
-    standin::setPlatform(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
-    standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, "enumNet", 1);
-    start();
-    host.dialogAnswers = {10};
-    EXPECT_EQ(Configure(0), 1);
+    host.queueAnswer(c.closedBy, c.toggles);
+    EXPECT_EQ(host.configure(0), c.result);
     ASSERT_EQ(host.dialogs.size(), 1u);
-    const std::vector<FarDialogItem>& records = host.dialogs[0].records;
+    const std::vector<FarDialogItem>& records = host.dialogs[0].items;
+    ASSERT_EQ(records.size(), 12u);
     for (int i = 0; i < 12; ++i) {
+        // Off the NT family the network box is disabled and shown clear.
         DWORD disabled = records[i].Flags & DIF_DISABLE;
-        EXPECT_EQ(disabled, i == 7 ? DIF_DISABLE : 0u) << "item " << i;
+        EXPECT_EQ(disabled, c.win9x && i == dialogcases::kNet ? DIF_DISABLE : 0u) << "item " << i;
     }
-    EXPECT_EQ(records[7].Selected, 0);
-    EXPECT_EQ(stored(), "000100");
+    if (c.win9x) {
+        EXPECT_EQ(records[dialogcases::kNet].Selected, 0);
+    }
+    EXPECT_EQ(options(), c.held);
+    if (c.storedAfter) {
+        EXPECT_EQ(stored(), c.storedAfter);
+    } else {
+        EXPECT_FALSE(standin::regKeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, DialogClosed, ::testing::ValuesIn(dialogcases::dialogCases()),
+                         [](const ::testing::TestParamInfo<DialogCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ConfigureDialog, AValueThatCannotBeWrittenStillChangesTheFlag) {
     standin::regCreateKey(HKEY_CURRENT_USER, kSettingsKey);
     standin::regDenyAccess(HKEY_CURRENT_USER, kSettingsKey, true);
     start();
-    userSets({{1, 1}});
-    host.dialogAnswers = {10};
-    EXPECT_EQ(Configure(0), 1);
+    host.queueAnswer(dialogcases::kOk, {dialogcases::kHidden});
+    EXPECT_EQ(host.configure(0), 1);
     EXPECT_EQ(options(), "100110");
     standin::regDenyAccess(HKEY_CURRENT_USER, kSettingsKey, false);
     EXPECT_EQ(stored(), "------");
 }
 
 TEST_F(ConfigureDialog, DialogTextsAreCutTo510Characters) {
-    host.texts[9] = std::string(600, 'h');
+    setText(9, std::string(600, 'h'));
     start();
-    Configure(0);
+    host.configure(0);
     ASSERT_EQ(host.dialogs.size(), 1u);
-    const FarDialogItem& box = host.dialogs[0].records[1];
+    const FarDialogItem& box = host.dialogs[0].items[1];
     EXPECT_EQ(std::string(box.Data), std::string(510, 'h'));
     EXPECT_EQ(box.Data[511], 0);
     EXPECT_EQ(host.dialogs[0].x2, 9 + 510 + 6);
@@ -233,9 +205,9 @@ TEST_F(ConfigureDialog, DialogTextsAreCutTo510Characters) {
 TEST_F(ConfigureDialog, ItemsFollowTheirRecordsWhenTheArrayGrows) {
     start();
     DialogBuilder builder(state().host, 0, nullptr);
-    std::vector<TextItem*> texts;
-    for (int i = 0; i < 40; ++i) texts.push_back(new TextItem(&builder, 5, -1));
-    texts[3]->addFlags(0x20);
+    std::vector<TextItem*> items;
+    for (int i = 0; i < 40; ++i) items.push_back(new TextItem(&builder, 5, -1));
+    items[3]->addFlags(0x20);
     ASSERT_EQ(builder.itemCount(), 41);
     for (int i = 0; i < 41; ++i)
         EXPECT_EQ(builder.item(i)->itemRecord(), &builder.itemRecords()[i]) << i;
@@ -247,7 +219,7 @@ TEST_F(ConfigureDialog, ItemsFollowTheirRecordsWhenTheArrayGrows) {
     EXPECT_EQ(builder.defaultButton(), nullptr);
     EXPECT_EQ(builder.focusedItem(), nullptr);
     EXPECT_EQ(host.dialogs[0].y2, 40 + 2 + 2);
-    for (TextItem* item : texts) delete item;
+    for (TextItem* item : items) delete item;
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // The convert command end to end inside the module: the panel, the profile menu, the share
 // sources, the question after a failed item, the error box and the delivery of the result.
-#include "fake_host.h"
+#include "test_support.h"
 
-#include "core/ve_error.h"
-#include "plugin/configure.h"
 #include "plugin/menu_builder.h"
 #include "plugin/message_builder.h"
 
@@ -12,7 +10,7 @@
 
 namespace {
 
-using fakehost::clipText;
+using testsupport::clipboard;
 using Lines = std::vector<std::string>;
 
 const char* const kNtSharesKey = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
@@ -27,25 +25,70 @@ void ntRegistryShare(const char* name, const char* path) {
                                 std::string("Path=") + path, "Type=0"});
 }
 
-class ConvertCommand : public fakehost::Fixture {
+// The person at the keyboard where the script says nothing: Esc at a menu or a dialog, the
+// first button ("go on") at every box.
+struct GoesOn : HostResponder {
+    HostAnswer answerMenu(const MenuCall&) override { return HostAnswer{-1, {}}; }
+    HostAnswer answerMessage(const MessageCall&) override { return HostAnswer{0, {}}; }
+    HostAnswer answerDialog(const DialogCall&) override { return HostAnswer{-1, {}}; }
+};
+
+class ConvertCommand : public testsupport::HostedPlugin {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
-        host.texts[19] = "Failed %d of %d";
+        HostedPlugin::SetUp();
+        setText(19, "Failed %d of %d");
+        host.setResponder(&person);
         standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
     }
 
-    // Starts the module with these options, picks the menu entry and runs one command.
-    HANDLE run(int menuAnswer = 0) {
+    // One command from the plug-ins menu, its records alone: the menu entry picked, then the
+    // answers at the boxes that follow (none left: the person goes on).
+    HANDLE run(int menuAnswer = 0, std::vector<int> boxAnswers = {}) {
         if (!started) start();
-        host.menuAnswers.push_back(menuAnswer);
-        return OpenPlugin(1, 0);
+        EXPECT_EQ(host.pendingAnswers(), 0u) << "answers left from the command before";
+        EXPECT_EQ(host.wrongModuleNumbers, 0);
+        EXPECT_EQ(host.wrongPanelHandles, 0);
+        host.clearRecords();
+        host.queueAnswer(menuAnswer);
+        for (int answer : boxAnswers) host.queueAnswer(answer);
+        return host.openPlugin(1, 0);
     }
-    // Boxes after the menu: questions and the error box, in order.
-    std::vector<Lines> boxes() const {
-        std::vector<Lines> all;
-        for (const fakehost::MessageCall& call : host.messages) all.push_back(call.lines);
-        return all;
+
+    // The user's selection in the folder, the cursor on its first item.
+    void setPanel(const std::string& curDir, const std::vector<std::string>& selected) {
+        PanelSetup panel;
+        panel.curDir = curDir;
+        for (const std::string& name : selected) panel.items.push_back({name, true, 0});
+        if (!selected.empty()) panel.cursor = selected[0];
+        host.setPanel(panel);
+        host.setPanelEdit(nullptr);
+    }
+    // Nothing selected, the cursor on "..", a file below it.
+    void setPanelOnParent(const std::string& curDir) {
+        PanelSetup panel;
+        panel.curDir = curDir;
+        panel.items.push_back({"A.TXT", false, 0});
+        panel.cursor = "..";
+        host.setPanel(panel);
+        host.setPanelEdit(nullptr);
+    }
+    // A record as given, whatever the host would make of it: these items (".." among them
+    // as any other), nothing selected, the cursor at currentItem, and ItemsNumber as given
+    // when itemsNumber is not negative.
+    void setPanelRecord(const std::string& curDir, const std::vector<std::string>& items,
+                        int currentItem, int itemsNumber = -1) {
+        PanelSetup panel;
+        panel.curDir = curDir;
+        panel.parentEntry = false;
+        for (const std::string& name : items) panel.items.push_back({name, false, 0});
+        host.setPanel(panel);
+        host.setPanelEdit([currentItem, itemsNumber](PanelInfo& info) {
+            info.SelectedItems = nullptr;
+            info.SelectedItemsNumber = 0;
+            info.CurrentItem = currentItem;
+            if (itemsNumber >= 0) info.ItemsNumber = itemsNumber;
+        });
     }
     static std::u16string u16(const std::string& ascii) {
         return std::u16string(ascii.begin(), ascii.end());
@@ -60,35 +103,41 @@ protected:
         }
         standin::setNetShares(list);
     }
+
+    GoesOn person;
 };
 
 // --- panel and menu -------------------------------------------------------------------------
 
 TEST_F(ConvertCommand, APanelThatIsNoFilePanelEndsTheCommandAtOnce) {
     start();
-    setPanel("C:\\DATA", {"A.TXT"});
-    host.panel.PanelType = 1;
+    PanelSetup panel;
+    panel.curDir = "C:\\DATA";
+    panel.items.push_back({"A.TXT", true, 0});
+    panel.panelType = 1;
+    host.setPanel(panel);
     EXPECT_EQ(run(), INVALID_HANDLE_VALUE);
     EXPECT_TRUE(host.menus.empty());
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_TRUE(host.commandLines.empty());
-    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_TRUE(commandLines().empty());
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
 TEST_F(ConvertCommand, MenuOfTheBuiltInProfilesHasNoSeparator) {
     setPanel("C:\\DATA", {"A.TXT"});
     run(-1);
     ASSERT_EQ(host.menus.size(), 1u);
-    const fakehost::MenuCall& call = host.menus[0];
-    EXPECT_EQ(call.moduleNumber, fakehost::kModuleNumber);
+    const MenuCall& call = host.menus[0];
+    EXPECT_EQ(call.moduleNumber, host.moduleNumber());
     EXPECT_EQ(call.x, -1);
     EXPECT_EQ(call.y, -1);
     EXPECT_EQ(call.maxHeight, 0);
     EXPECT_EQ(call.flags, static_cast<DWORD>(FMENU_WRAPMODE));
-    EXPECT_EQ(call.title, "Msg0");
-    EXPECT_EQ(call.bottom, "");
-    EXPECT_EQ(call.helpTopic, "ProfileMenu");
+    EXPECT_EQ(testsupport::shown(call.title), "Msg0");
+    EXPECT_EQ(testsupport::shown(call.bottom), "");
+    EXPECT_EQ(testsupport::shown(call.helpTopic), "ProfileMenu");
     EXPECT_TRUE(call.breakKeysNull);
+    EXPECT_FALSE(call.breakCodeNull);
     EXPECT_EQ(call.breakCodeBefore, -1);
     ASSERT_EQ(call.items.size(), 2u);
     for (int i = 0; i < 2; ++i) {
@@ -151,17 +200,14 @@ TEST_F(ConvertCommand, MenuAnswerChoosesTheProfile) {
         standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
         netShares({{"DATA", "C:\\DATA"}});
         writeConfig(c.fileProfiles ? kTwoFileProfiles : "<profiles/>");
-        host.menus.clear();
-        host.commandLines.clear();
-        host.messages.clear();
         setPanel("C:\\DATA", {"A.TXT"});
         EXPECT_EQ(run(c.answer), INVALID_HANDLE_VALUE);
-        EXPECT_TRUE(host.messages.empty());
-        EXPECT_EQ(clipText(CF_OEMTEXT), c.clipboard);
+        EXPECT_TRUE(host.messageBoxes.empty());
+        EXPECT_EQ(clipboard(CF_OEMTEXT), c.clipboard);
         if (c.commandLine) {
-            EXPECT_EQ(host.commandLines, std::vector<std::string>{c.commandLine});
+            EXPECT_EQ(commandLines(), std::vector<std::string>{c.commandLine});
         } else {
-            EXPECT_TRUE(host.commandLines.empty());
+            EXPECT_TRUE(commandLines().empty());
         }
         stop();
     }
@@ -185,7 +231,7 @@ TEST_F(ItemRun, FailuresTheQuestionAndTheCount) {
     struct Case {
         const char* label;
         std::vector<std::string> selected;
-        std::deque<int> answers;  // at the questions; none left: go on
+        std::vector<int> answers;  // at the questions; none left: go on
         std::vector<Lines> boxes;
         const char* clipboard;
     };
@@ -208,36 +254,32 @@ TEST_F(ItemRun, FailuresTheQuestionAndTheCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        host.messages.clear();
-        host.messageAnswers = c.answers;
         standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
         setPanel("C:\\WORK", c.selected);
-        run();
+        run(0, c.answers);
         EXPECT_EQ(boxes(), c.boxes);
-        EXPECT_EQ(clipText(CF_OEMTEXT), c.clipboard);
+        EXPECT_EQ(clipboard(CF_OEMTEXT), c.clipboard);
         stop();
     }
 }
 
 TEST_F(ItemRun, TheQuestionAndTheBoxAsTheHostGetsThem) {
     setPanel("C:\\WORK", {"TWO.TXT", "ONE.TXT"});
-    host.messageAnswers = {0};
-    run();
-    ASSERT_EQ(host.messages.size(), 2u);  // the question, then the box
-    const fakehost::MessageCall& asked = host.messages[0];
-    EXPECT_EQ(asked.moduleNumber, fakehost::kModuleNumber);
+    run(0, {0});
+    ASSERT_EQ(host.messageBoxes.size(), 2u);  // the question, then the box
+    const MessageCall& asked = host.messageBoxes[0];
+    EXPECT_EQ(asked.moduleNumber, host.moduleNumber());
     EXPECT_EQ(asked.flags, static_cast<DWORD>(FMSG_WARNING));
-    EXPECT_EQ(asked.helpTopic, "ItemFailed");
+    EXPECT_EQ(testsupport::shown(asked.helpTopic), "ItemFailed");
     EXPECT_EQ(asked.itemsNumber, 5);
     EXPECT_EQ(asked.buttonsNumber, 2);
 
-    host.messages.clear();
     setPanel("C:\\WORK", {"ONE.TXT", "TWO.TXT"});
     run();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].flags, static_cast<DWORD>(FMSG_WARNING));
-    EXPECT_EQ(host.messages[0].itemsNumber, 3);
-    EXPECT_EQ(host.messages[0].buttonsNumber, 1);
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].flags, static_cast<DWORD>(FMSG_WARNING));
+    EXPECT_EQ(host.messageBoxes[0].itemsNumber, 3);
+    EXPECT_EQ(host.messageBoxes[0].buttonsNumber, 1);
 }
 
 TEST_F(ItemRun, ALongItemPathIsShortenedInTheMiddle) {
@@ -259,13 +301,11 @@ TEST_F(ItemRun, ALongItemPathIsShortenedInTheMiddle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         ASSERT_LE(c.shown.size(), 60u);
-        host.messages.clear();
-        host.messageAnswers = {1};
         setPanel(c.folder, {c.name, "B.TXT"});
-        run();
-        ASSERT_GE(host.messages.size(), 1u);
-        ASSERT_EQ(host.messages[0].lines.size(), 5u);
-        EXPECT_EQ(host.messages[0].lines[2], c.shown);
+        run(0, {1});
+        ASSERT_GE(host.messageBoxes.size(), 1u);
+        ASSERT_EQ(host.messageBoxes[0].lines.size(), 5u);
+        EXPECT_EQ(testsupport::shown(host.messageBoxes[0].lines[2]), c.shown);
         stop();
     }
 }
@@ -273,33 +313,33 @@ TEST_F(ItemRun, ALongItemPathIsShortenedInTheMiddle) {
 TEST_F(ItemRun, TwoSuccessesOnTheClipboardAndOnTheCommandLine) {
     setPanel("C:\\WORK", {"ONE.TXT", "THREE.TXT"});
     run(0);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\ONE\r\n\\\\HOST\\THREE");
-    EXPECT_EQ(clipText(CF_TEXT), "\\\\HOST\\ONE\r\n\\\\HOST\\THREE");
-    EXPECT_TRUE(host.commandLines.empty());
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\ONE\r\n\\\\HOST\\THREE");
+    EXPECT_EQ(clipboard(CF_TEXT), "\\\\HOST\\ONE\r\n\\\\HOST\\THREE");
+    EXPECT_TRUE(commandLines().empty());
 
     standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
     run(1);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(host.commandLines, std::vector<std::string>{"\\\\HOST\\ONE \\\\HOST\\THREE"});
-    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(commandLines(), std::vector<std::string>{"\\\\HOST\\ONE \\\\HOST\\THREE"});
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
 // --- the ".." step ----------------------------------------------------------------------------
 
 TEST_F(ConvertCommand, NoSelectionOnParentConvertsTheFolder) {
     netShares({{"DATA", "C:\\DATA"}});
-    setPanel("C:\\DATA\\SUB", {}, {"..", "A.TXT"}, 0);
+    setPanelOnParent("C:\\DATA\\SUB");
     run();
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\DATA\\SUB\\");
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\DATA\\SUB\\");
 }
 
 TEST_F(ConvertCommand, AFailingParentStepCountsOneItem) {
-    setPanel("C:\\ELSEWHERE", {}, {"..", "A.TXT"}, 0);
+    setPanelOnParent("C:\\ELSEWHERE");
     run();
     EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));  // 1 of 1
-    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
 struct CursorCase {
@@ -322,21 +362,19 @@ TEST_F(ConvertCommand, CursorOutsideThePanelItemsSkipsTheParentStep) {
     };
     for (const CursorCase& c : cases) {
         SCOPED_TRACE(c.label);
-        host.messages.clear();
-        setPanel("C:\\DATA", {}, c.items, c.currentItem);
-        host.panel.ItemsNumber = c.itemsNumber;
+        setPanelRecord("C:\\DATA", c.items, c.currentItem, c.itemsNumber);
         run();
-        EXPECT_TRUE(host.messages.empty());
-        EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+        EXPECT_TRUE(host.messageBoxes.empty());
+        EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
     }
 }
 
 TEST_F(ConvertCommand, NoSelectionElsewhereEmptiesACommandLine) {
     netShares({{"DATA", "C:\\DATA"}});
-    setPanel("C:\\DATA", {}, {"..", "A.TXT"}, 1);
+    setPanelRecord("C:\\DATA", {"..", "A.TXT"}, 1);
     run(1);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(host.commandLines, std::vector<std::string>{""});
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(commandLines(), std::vector<std::string>{""});
 }
 
 // --- failures raised by the converter ----------------------------------------------------------
@@ -345,14 +383,12 @@ TEST_F(ConvertCommand, AFolderThatIsNoDrivePathShowsMessage21) {
     netShares({{"DATA", "C:\\DATA"}});
     for (const char* folder : {"\\\\SERVER\\SHARE\\DIR", ""}) {
         SCOPED_TRACE(folder);
-        host.messages.clear();
-        host.commandLines.clear();
         setPanel(folder, {"A.TXT", "B.TXT"});
         run();
         EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg21")}));
-        EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+        EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
         run(1);
-        EXPECT_EQ(host.commandLines, std::vector<std::string>{""});
+        EXPECT_EQ(commandLines(), std::vector<std::string>{""});
     }
 }
 
@@ -367,7 +403,7 @@ TEST_F(ConvertCommand, AFailingListingWithTheNetworkSourceShowsLines16And17) {
     setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
     run();
     EXPECT_EQ(boxes(), (std::vector<Lines>{{"Msg12", "Msg16", "Msg17", "Msg3"}}));
-    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
 TEST_F(ConvertCommand, AFailingListingWithoutTheNetworkSourceCountsTheItem) {
@@ -378,14 +414,14 @@ TEST_F(ConvertCommand, AFailingListingWithoutTheNetworkSourceCountsTheItem) {
     run();
     // The item whose listing broke is the one tried, and it failed: 1 of 1.
     EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
-    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
 TEST_F(ConvertCommand, AFailingListingInTheParentStepCountsIt) {
     writeConfig(kBrokenShares);
     start();
     setOptions("000100");
-    setPanel("C:\\DATA", {}, {"..", "A.TXT"}, 0);
+    setPanelOnParent("C:\\DATA");
     run();
     EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
 }
@@ -414,11 +450,11 @@ TEST_F(ConvertCommand, EachBoxNamesTheHelpPageAboutIt) {
         writeConfig(c.config);
         start();
         if (*c.options) setOptions(c.options);
-        host.messages.clear();
         setPanel(c.folder, {"A.TXT", "B.TXT"});
         run();
         std::vector<std::string> topics;
-        for (const fakehost::MessageCall& call : host.messages) topics.push_back(call.helpTopic);
+        for (const MessageCall& call : host.messageBoxes)
+            topics.push_back(testsupport::shown(call.helpTopic));
         EXPECT_EQ(topics, c.topics);
         stop();
     }
@@ -455,7 +491,6 @@ TEST_F(ConvertCommand, OptionsAndPlatformChooseTheSources) {
                               (std::string(kWin9xSharesKey) + "\\R").c_str(), "Path", "C:\\R");
         start();
         setOptions(c.options);  // also enumNet on Win9x: the platform still rules it out
-        host.messages.clear();
         setPanel("C:\\", {"X", "N", "R"});
         run();
         std::string expected;
@@ -463,7 +498,7 @@ TEST_F(ConvertCommand, OptionsAndPlatformChooseTheSources) {
             if (!expected.empty()) expected += "\r\n";
             expected += std::string("\\\\HOST\\") + *p;
         }
-        EXPECT_EQ(clipText(CF_OEMTEXT), expected);
+        EXPECT_EQ(clipboard(CF_OEMTEXT), expected);
         if (c.platform != VER_PLATFORM_WIN32_NT) {
             EXPECT_EQ(standin::libraryLoads(), 0);
         }
@@ -484,8 +519,8 @@ TEST_F(ConvertCommand, AProfileWithItsOwnSharesSeesOnlyThem) {
     setOptions("111111");
     setPanel("C:\\DATA\\SUB", {"X.TXT"});
     run(3);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\OWN\\X.TXT");
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\OWN\\X.TXT");
     EXPECT_EQ(standin::libraryLoads(), 0);
 
     // A path only the other sources know fails with this profile.
@@ -501,7 +536,7 @@ TEST_F(ConvertCommand, EverySourceOffFailsEveryItem) {
     setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
     run();
     EXPECT_EQ(boxes(), (std::vector<Lines>{question("C:\\DATA\\A.TXT"), box("Msg20")}));
-    EXPECT_EQ(clipText(CF_OEMTEXT), "old");
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
 TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
@@ -513,10 +548,9 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
     EXPECT_FALSE(state().converter.isHidden);
 
     setOptions("111110");
-    host.messages.clear();
     run();
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\DATA$\\A.TXT");
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\DATA$\\A.TXT");
     EXPECT_TRUE(state().converter.isHidden);
     EXPECT_TRUE(state().converter.isSystem);
     EXPECT_TRUE(state().converter.isFirstMatch);
@@ -525,13 +559,12 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
 TEST_F(ConvertCommand, OptionsChangedInTheDialogCountFromTheNextCommand) {
     netShares({{"DATA$", "C:\\DATA"}});
     start();
-    host.dialogUser = [](FarDialogItem* items, int) { items[1].Selected = 1; };  // isHidden
-    host.dialogAnswers = {10};
-    EXPECT_EQ(Configure(0), 1);
+    host.queueAnswer(10, {1});  // isHidden ticked, then OK
+    EXPECT_EQ(host.configure(0), 1);
     setPanel("C:\\DATA", {"A.TXT"});
     run();
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\DATA$\\A.TXT");
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\DATA$\\A.TXT");
 }
 
 TEST_F(ConvertCommand, OemNamesReachTheClipboardInEveryFormat) {
@@ -539,8 +572,8 @@ TEST_F(ConvertCommand, OemNamesReachTheClipboardInEveryFormat) {
     // "Привет.TXT" in code page 866.
     setPanel("C:\\DATA", {"\x8F\xE0\xA8\xA2\xA5\xE2.TXT"});
     run();
-    EXPECT_EQ(clipText(CF_OEMTEXT), "\\\\HOST\\DATA\\\x8F\xE0\xA8\xA2\xA5\xE2.TXT");
-    EXPECT_EQ(clipText(CF_TEXT), "\\\\HOST\\DATA\\\xCF\xF0\xE8\xE2\xE5\xF2.TXT");
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\DATA\\\x8F\xE0\xA8\xA2\xA5\xE2.TXT");
+    EXPECT_EQ(clipboard(CF_TEXT), "\\\\HOST\\DATA\\\xCF\xF0\xE8\xE2\xE5\xF2.TXT");
     std::string wide = standin::clipboardData(CF_UNICODETEXT);
     std::u16string expected = u"\\\\HOST\\DATA\\\u041F\u0440\u0438\u0432\u0435\u0442.TXT";
     ASSERT_GE(wide.size(), expected.size() * 2);
@@ -553,8 +586,8 @@ TEST_F(ConvertCommand, OemNamesReachTheClipboardInEveryFormat) {
 TEST_F(ConvertCommand, LongTextsAreCutSafely) {
     writeConfig("<profiles><profile name='" + std::string(300, 'P') +
                 "' resultTo='' QuoteSpaces=''/></profiles>");
-    host.texts[19] = std::string(300, 'x') + " %d of %d";
-    host.texts[13] = std::string(2000, 'q');
+    setText(19, std::string(300, 'x') + " %d of %d");
+    setText(13, std::string(2000, 'q'));
     netShares({{"A", "C:\\WORK\\A.TXT"}});
     setPanel("C:\\WORK", {"B.TXT", "A.TXT"});
     run(-1);
@@ -562,11 +595,10 @@ TEST_F(ConvertCommand, LongTextsAreCutSafely) {
     ASSERT_EQ(host.menus[0].items.size(), 4u);
     EXPECT_EQ(std::string(host.menus[0].items[3].Text), std::string(126, 'P'));
 
-    host.messageAnswers = {0};
-    run(0);
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[0].lines[1], std::string(2000, 'q'));  // plain lines are whole
-    EXPECT_EQ(host.messages[1].lines[1], std::string(255, 'x'));
+    run(0, {0});
+    ASSERT_EQ(host.messageBoxes.size(), 2u);
+    EXPECT_EQ(host.messageBoxes[0].lines[1].text, std::string(2000, 'q'));  // plain lines whole
+    EXPECT_EQ(host.messageBoxes[1].lines[1].text, std::string(255, 'x'));
 }
 
 TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
@@ -588,7 +620,7 @@ TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
         {std::string(300, 'c') + "%s", std::string(255, 'c')},
     };
     for (const Case& c : cases) {
-        host.texts[19] = c.format;
+        setText(19, c.format);
         MessageBuilder builder(state().host, FMSG_WARNING, nullptr);
         builder.addButton(3);
         builder.addFormattedLine(19, 2, 7, 9);
@@ -609,12 +641,12 @@ TEST_F(ConvertCommand, MessageLinesGoBeforeTheButtons) {
     EXPECT_EQ(builder.buttonCount(), 2);
     const char* const* lines = builder.lineTexts();
     EXPECT_EQ(Lines(lines, lines + 4), (Lines{"Msg12", "Msg13", "Msg14", "Msg15"}));
-    host.messageAnswers = {1};
+    host.queueAnswer(1);
     EXPECT_EQ(builder.show(), 1);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].helpTopic, "Topic");
-    EXPECT_EQ(host.messages[0].itemsNumber, 4);
-    EXPECT_EQ(host.messages[0].buttonsNumber, 2);
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(testsupport::shown(host.messageBoxes[0].helpTopic), "Topic");
+    EXPECT_EQ(host.messageBoxes[0].itemsNumber, 4);
+    EXPECT_EQ(host.messageBoxes[0].buttonsNumber, 2);
 }
 
 TEST_F(ConvertCommand, MenuItemsKeepTheirIndicesAndFlags) {
@@ -631,9 +663,9 @@ TEST_F(ConvertCommand, MenuItemsKeepTheirIndicesAndFlags) {
     EXPECT_EQ(std::string(items[2].Text), std::string(126, 'z'));
     EXPECT_EQ(items[2].Text[127], 0);
     EXPECT_STREQ(items[3].Text, "");
-    host.menuAnswers = {2};
+    host.queueAnswer(2);
     EXPECT_EQ(builder.show(), 2);
-    EXPECT_EQ(host.menus[0].helpTopic, "Help");
+    EXPECT_EQ(testsupport::shown(host.menus[0].helpTopic), "Help");
 }
 
 }  // namespace

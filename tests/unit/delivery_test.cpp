@@ -1,7 +1,8 @@
 // Putting the result on the clipboard and on the host's command line.
+#include "plugin/ansi_host.h"
 #include "plugin/delivery.h"
 #include "plugin/far_api.h"
-#include "plugin/ansi_host.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -22,20 +23,7 @@ std::string utf16Block(const std::u16string& text) {
 
 const std::vector<UINT> kAllFormats = {CF_OEMTEXT, CF_TEXT, CF_UNICODETEXT};
 
-class Clipboard : public ::testing::Test {
-protected:
-    void SetUp() override {
-        standin::reset();
-        baseline = standin::liveHeapBlocks();
-    }
-    void TearDown() override {
-        EXPECT_FALSE(standin::clipboardOpen());
-        EXPECT_EQ(standin::liveGlobalBlocks(), 0);
-        EXPECT_EQ(standin::lockedGlobalBlocks(), 0);
-        EXPECT_EQ(standin::liveHeapBlocks(), baseline);
-    }
-    long baseline = 0;
-};
+class Clipboard : public testsupport::Balanced<> {};
 
 TEST_F(Clipboard, NothingToPutLeavesItAlone) {
     standin::setClipboardText(CF_TEXT, withZero("before"));
@@ -115,42 +103,25 @@ TEST_F(Clipboard, FailingBlockSkipsOneFormat) {
     }
 }
 
-// The host's command line.
-struct ControlCall {
-    HANDLE plugin;
-    int command;
-    std::string text;
-};
-std::vector<ControlCall> gControlCalls;
-
-int WINAPI fakeControl(HANDLE plugin, int command, void* param) {
-    gControlCalls.push_back({plugin, command, param ? static_cast<const char*>(param) : "<null>"});
-    return 1;
-}
-
-const char* WINAPI fakeGetMsg(intptr_t, int) { return ""; }
-
+// The host's command line, through the binding to the record the host double lends.
 TEST(CommandLine, ReplacedByTheText) {
-    gControlCalls.clear();
-    PluginStartupInfo info;
-    memset(&info, 0, sizeof info);
-    info.StructSize = sizeof info;
-    info.Menu = reinterpret_cast<FarMenuFn>(1);
-    info.Dialog = reinterpret_cast<FarDialogFn>(1);
-    info.Message = reinterpret_cast<FarMessageFn>(1);
-    info.GetMsg = fakeGetMsg;
-    info.Control = fakeControl;
+    auto* module = new testsupport::RecordingModule("C:\\Far\\Plugins\\Ravelin\\Ravelin.dll");
+    HostDouble hostDouble{std::unique_ptr<PluginModule>(module)};
+    ASSERT_TRUE(hostDouble.load());
     AnsiHost host;
-    ASSERT_TRUE(host.bind(&info));
+    ASSERT_TRUE(host.bind(&module->startup));
     deliverToCommandLine(host, "\\\\HOST\\DATA\\A \\\\HOST\\DATA\\B");
     deliverToCommandLine(host, "");
-    ASSERT_EQ(gControlCalls.size(), 2u);
-    for (const ControlCall& call : gControlCalls) {
+    ASSERT_EQ(hostDouble.controls.size(), 2u);
+    for (const ControlCall& call : hostDouble.controls) {
         EXPECT_EQ(call.plugin, INVALID_HANDLE_VALUE);
         EXPECT_EQ(call.command, FCTL_SETCMDLINE);
+        EXPECT_FALSE(call.text.null);
     }
-    EXPECT_EQ(gControlCalls[0].text, "\\\\HOST\\DATA\\A \\\\HOST\\DATA\\B");
-    EXPECT_EQ(gControlCalls[1].text, "");
+    EXPECT_EQ(hostDouble.controls[0].text.text, "\\\\HOST\\DATA\\A \\\\HOST\\DATA\\B");
+    EXPECT_EQ(hostDouble.controls[1].text.text, "");
+    EXPECT_EQ(hostDouble.commandLine, "");
+    EXPECT_EQ(hostDouble.wrongPanelHandles, 0);
 }
 
 }  // namespace

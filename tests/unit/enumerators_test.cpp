@@ -5,6 +5,7 @@
 #include "enumerators/net_share_enumerator.h"
 #include "enumerators/registry_enumerator.h"
 #include "enumerators/share_enumerator.h"
+#include "test_support.h"
 
 #include <standin/control.h>
 
@@ -32,8 +33,6 @@ void PrintTo(const Share& share, std::ostream* out) {
     *out << "{" << share.type << ", \"" << share.name << "\", \"" << share.path << "\"}";
 }
 
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
-
 // One whole pass; a pass longer than the limit is a runaway and fails the test.
 std::vector<Share> pass(ShareEnumerator& source, size_t limit = 100) {
     std::vector<Share> shares;
@@ -57,21 +56,12 @@ void usePlatform(DWORD platformId, DWORD major, DWORD minor) {
     fillVersionRecord();
 }
 
-class EnumeratorsTest : public ::testing::Test {
+class EnumeratorsTest : public testsupport::Balanced<> {
 protected:
     void SetUp() override {
-        standin::reset();
+        Balanced::SetUp();
         usePlatform(VER_PLATFORM_WIN32_NT, 5, 1);
-        SharedString warm;  // the shared empty block is made once and kept
-        heapBase = standin::liveHeapBlocks();
     }
-    void TearDown() override {
-        EXPECT_EQ(standin::liveHeapBlocks(), heapBase);
-        EXPECT_EQ(standin::regOpenKeys(), 0);
-        EXPECT_EQ(standin::netLiveBuffers(), 0);
-        EXPECT_EQ(standin::liveLibraries(), 0);
-    }
-    long heapBase = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // Drive resolution, the drive-letter test and replacing every occurrence of a text.
 #include "functions/functions.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 #include <standin/control.h>
 
@@ -9,18 +11,7 @@
 
 namespace {
 
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
-
-class DriveResolution : public ::testing::Test {
-protected:
-    void SetUp() override {
-        standin::reset();
-        SharedString warm;  // the shared empty block is not ours to count
-        baseline = standin::liveHeapBlocks();
-    }
-    void TearDown() override { EXPECT_EQ(standin::liveHeapBlocks(), baseline); }
-    long baseline = 0;
-};
+class DriveResolution : public testsupport::Balanced<> {};
 
 struct DriveCase {
     const char* label;

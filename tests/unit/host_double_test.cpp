@@ -2,6 +2,7 @@
 // language files read as the real host reads them, the panel it describes, scripted answers and
 // the records of every call.
 #include "host_double.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -19,36 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A module that keeps the host's record and runs a test's body as its OpenPlugin.
-class ScriptedModule : public PluginModule {
-public:
-    explicit ScriptedModule(std::string name) : name_(std::move(name)) {}
-    bool load() override { return loaded_ = true; }
-    void unload() override { loaded_ = false; }
-    bool loaded() const override { return loaded_; }
-    std::string error() const override { return std::string(); }
-    std::string moduleName() const override { return name_; }
-    void setStartupInfo(const PluginStartupInfo* info) override {
-        startup = *info;
-        size = info->StructSize;
-    }
-    void getPluginInfo(PluginInfo* info) override { infoSizeSeen = info->StructSize; }
-    HANDLE openPlugin(int, intptr_t) override {
-        if (body) body(startup);
-        return INVALID_HANDLE_VALUE;
-    }
-    int configure(int) override { return 0; }
-    void exitFar() override {}
-
-    PluginStartupInfo startup = {};
-    int size = 0;
-    int infoSizeSeen = 0;
-    std::function<void(const PluginStartupInfo&)> body;
-
-private:
-    std::string name_;
-    bool loaded_ = false;
-};
+using testsupport::RecordingModule;
 
 class HostDoubleTest : public ::testing::Test {
 protected:
@@ -70,7 +42,7 @@ protected:
     }
     // A host whose module lies in the test folder, loaded.
     HostDouble& start(const std::string& language = "English") {
-        module = new ScriptedModule((dir / "Ravelin.dll").string());
+        module = new RecordingModule((dir / "Ravelin.dll").string());
         host.reset(new HostDouble(std::unique_ptr<PluginModule>(module)));
         host->setLanguage(language);
         EXPECT_TRUE(host->load());
@@ -83,7 +55,7 @@ protected:
     }
 
     fs::path dir;
-    ScriptedModule* module = nullptr;
+    RecordingModule* module = nullptr;
     std::unique_ptr<HostDouble> host;
 };
 
@@ -396,6 +368,110 @@ TEST_F(HostDoubleTest, ResponderAnswersWhatTheQueueDoesNot) {
     EXPECT_EQ(h.dialogs[0].refused, (std::vector<int>{1}));
     EXPECT_EQ(h.unansweredCalls, 0);
     EXPECT_EQ(h.menus[1].result, 1);
+}
+
+// What a test may change of the host's records, and a language of its own.
+TEST_F(HostDoubleTest, AnEditedStartUpRecordReachesTheModuleEachTime) {
+    write("RavelinEng.lng", ".Language=English,English\n\"file\"\n");
+    module = new RecordingModule((dir / "Ravelin.dll").string());
+    host.reset(new HostDouble(std::unique_ptr<PluginModule>(module)));
+    host->setStartupEdit([](PluginStartupInfo& info) {
+        info.StructSize = HostDouble::kStartupRecordRoom;
+        info.Dialog = nullptr;
+        strcpy(info.ModuleName, "C:\\Other\\module.dll");
+    });
+    ASSERT_TRUE(host->load());
+    EXPECT_EQ(module->size, 512);
+    EXPECT_EQ(module->startup.Dialog, nullptr);
+    EXPECT_NE(module->startup.Menu, nullptr);
+    EXPECT_STREQ(module->startup.ModuleName, "C:\\Other\\module.dll");
+    EXPECT_EQ(host->messages(), std::vector<std::string>{"file"});  // still the module's folder
+
+    host->setStartupEdit(nullptr);
+    host->sendStartupInfo();
+    EXPECT_EQ(module->size, HostDouble::kStartupInfoSize);  // 372, or 480 from a 64-bit host
+    EXPECT_NE(module->startup.Dialog, nullptr);
+    EXPECT_STREQ(module->startup.ModuleName, (dir / "Ravelin.dll").string().c_str());
+}
+
+TEST_F(HostDoubleTest, OwnMessagesReplaceTheFilesAndKeepEarlierTextsReadable) {
+    write("RavelinEng.lng", ".Language=English,English\n\"file\"\n");
+    module = new RecordingModule((dir / "Ravelin.dll").string());
+    host.reset(new HostDouble(std::unique_ptr<PluginModule>(module)));
+    host->setMessages({"zero", "one"});
+    ASSERT_TRUE(host->load());
+    EXPECT_EQ(host->languageFile(), "");
+    const char* before[3] = {};
+    const char* after = nullptr;
+    run([&](const PluginStartupInfo& info) {
+        for (int i = 0; i < 3; ++i) before[i] = info.GetMsg(info.ModuleNumber, i);
+    });
+    host->setMessages({"null", "eins"});
+    run([&](const PluginStartupInfo& info) { after = info.GetMsg(info.ModuleNumber, 1); });
+    EXPECT_STREQ(before[0], "zero");
+    EXPECT_STREQ(before[1], "one");
+    EXPECT_STREQ(before[2], "");
+    EXPECT_FALSE(host->getMsgs[2].known);
+    EXPECT_STREQ(after, "eins");
+    // Set again on a new load, until a language is switched to by name.
+    host->unload();
+    ASSERT_TRUE(host->load());
+    EXPECT_EQ(host->messages(), (std::vector<std::string>{"null", "eins"}));
+    host->switchLanguage("English");
+    EXPECT_EQ(host->messages(), std::vector<std::string>{"file"});
+}
+
+TEST_F(HostDoubleTest, AnEditedPanelRecordIsHandedOverAndDescribedSafely) {
+    HostDouble& h = start();
+    PanelSetup panel;
+    panel.items = {{"a", false, 0}, {"b", true, 0}};
+    h.setPanel(panel);
+    h.setPanelEdit([](PanelInfo& info) {
+        info.ItemsNumber = 9;  // more than the array holds
+        info.CurrentItem = -1;
+        info.SelectedItems = nullptr;
+    });
+    PanelInfo info;
+    run([&](const PluginStartupInfo& startup) {
+        startup.Control(INVALID_HANDLE_VALUE, FCTL_GETPANELINFO, &info);
+        startup.Control(reinterpret_cast<HANDLE>(1), FCTL_SETCMDLINE, const_cast<char*>(""));
+    });
+    EXPECT_EQ(info.ItemsNumber, 9);
+    EXPECT_EQ(info.CurrentItem, -1);
+    EXPECT_EQ(info.SelectedItems, nullptr);
+    EXPECT_EQ(info.SelectedItemsNumber, 1);
+    ASSERT_EQ(h.controls.size(), 2u);
+    EXPECT_EQ(h.controls[0].panel,
+              "panel type=0 CurDir=\"C:\\\\\" items=9 selected=1 current=-1\n"
+              "    \"..\"\n    \"a\"\n    \"b\" selected");
+    EXPECT_EQ(h.wrongPanelHandles, 1);
+}
+
+TEST_F(HostDoubleTest, PluginInfoRecordIsPresetAndBreakCodeSeenAsGiven) {
+    HostDouble& h = start();
+    h.getPluginInfo();
+    EXPECT_EQ(module->infoSeen.Flags, 0u);
+    EXPECT_EQ(module->infoSeen.PluginMenuStrings, nullptr);
+    h.getPluginInfo(0x5A);
+    EXPECT_EQ(module->infoSeen.StructSize, HostDouble::kPluginInfoSize);  // 44, or 80 on 64-bit
+    EXPECT_EQ(module->infoSeen.Flags, 0x5A5A5A5Au);
+    FarMenuItem items[1] = {};
+    int breakCode = 42;
+    run([&](const PluginStartupInfo& info) {
+        info.Menu(info.ModuleNumber, -1, -1, 0, 0, "", "", "", nullptr, &breakCode, items, 1);
+        info.Menu(info.ModuleNumber, -1, -1, 0, 0, "", "", "", nullptr, nullptr, items, 1);
+    });
+    ASSERT_EQ(h.menus.size(), 2u);
+    EXPECT_EQ(h.menus[0].breakCodeBefore, 42);
+    EXPECT_EQ(breakCode, -1);
+    EXPECT_EQ(h.menus[1].breakCodeBefore, 0);
+}
+
+TEST(HostDoubleText, QuotedTextsShowEveryByteAndUnit) {
+    EXPECT_EQ(HostDouble::quote(std::string("a\\b\"\r\n\t\x80\0z", 10)),
+              "\"a\\\\b\\\"\\r\\n\\t\\x80\\x00z\"");
+    EXPECT_EQ(HostDouble::quote(std::u16string(u"\u0416x\t\"\u00E9")),
+              "L\"\\u0416x\\t\\\"\\u00E9\"");
 }
 
 TEST_F(HostDoubleTest, StoredOptionsAreReadInTheirOrder) {

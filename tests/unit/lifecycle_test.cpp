@@ -1,11 +1,5 @@
 // Start-up, the options and shut-down of the module, through its entry points.
-#include "core/shared_string.h"
-#include "core/version_record.h"
-#include "plugin/far_api.h"
-#include "plugin/module.h"
-
-#include <gtest/gtest.h>
-#include <standin/control.h>
+#include "test_support.h"
 
 #include <string.h>
 
@@ -13,105 +7,56 @@
 
 namespace {
 
-const char* const kRoot = "Software\\Far Manager\\Plugins";
 const char* const kSettingsKey = "Software\\Far Manager\\Plugins\\Ravelin";
 
-// The host's language: its texts are "<language> N".
-std::string gLanguage = "Message";
-
-const char* WINAPI fakeGetMsg(intptr_t, int id) {
-    static std::string texts[32];
-    texts[id] = gLanguage + " " + std::to_string(id);
-    return texts[id].c_str();
-}
-
-// Services that must not be reached from start-up and the plug-in information.
-int gServiceCalls = 0;
-int WINAPI fakeMenu(intptr_t, int, int, int, DWORD, const char*, const char*, const char*,
-                    const int*, int*, const FarMenuItem*, int) {
-    ++gServiceCalls;
-    return -1;
-}
-int WINAPI fakeDialog(intptr_t, int, int, int, int, const char*, FarDialogItem*, int) {
-    ++gServiceCalls;
-    return -1;
-}
-int WINAPI fakeMessage(intptr_t, DWORD, const char*, const char* const*, int, int) {
-    ++gServiceCalls;
-    return -1;
-}
-int WINAPI fakeControl(HANDLE, int, void* param) {
-    ++gServiceCalls;
-    return 0;
-}
-
-// A record as the host lends it, every service set.
-PluginStartupInfo fullRecord(const char* moduleName) {
-    PluginStartupInfo info;
-    memset(&info, 0, sizeof info);
-    info.StructSize = sizeof info;
-    strcpy(info.ModuleName, moduleName);
-    info.ModuleNumber = 0x1234;
-    info.RootKey = kRoot;
-    info.Menu = fakeMenu;
-    info.Dialog = fakeDialog;
-    info.Message = fakeMessage;
-    info.GetMsg = fakeGetMsg;
-    info.Control = fakeControl;
-    return info;
-}
-
-class Lifecycle : public ::testing::Test {
+// The host's language here: its texts are "Message N".
+class Lifecycle : public testsupport::HostedPlugin {
 protected:
     void SetUp() override {
-        standin::reset();
-        gLanguage = "Message";
-        gServiceCalls = 0;
-        releaseSharedEmpty();  // ExitFAR frees it, so it must not count in the baseline
-        baseline = standin::liveHeapBlocks();
-    }
-    void TearDown() override {
-        if (loaded) unload();
-        EXPECT_EQ(standin::liveHeapBlocks(), baseline);
-        EXPECT_EQ(standin::regOpenKeys(), 0);
+        HostedPlugin::SetUp();
+        host.setMessages(testsupport::numberedMessages("Message "));
     }
 
+    // Loads the module as the host does, lending it this ModuleName.
     void start(const char* moduleName = "C:\\Tools\\Net\\module.dll") {
-        versionRecord() = OSVERSIONINFOA();
-        moduleLoad();
-        loaded = true;
-        alignas(8) unsigned char record[512] = {};  // the host's record is longer than ours
-        PluginStartupInfo info = fullRecord(moduleName);
-        info.StructSize = sizeof(record);
-        memcpy(record, &info, sizeof(info));
-        SetStartupInfo(reinterpret_cast<PluginStartupInfo*>(record));
+        host.setStartupEdit(named(moduleName));
+        HostedPlugin::start();
     }
-    void unload() {
-        ExitFAR();
-        moduleUnload();
-        loaded = false;
+    static std::function<void(PluginStartupInfo&)> named(const std::string& moduleName) {
+        return [moduleName](PluginStartupInfo& info) {
+            memset(info.ModuleName, 0, sizeof info.ModuleName);
+            strncpy(info.ModuleName, moduleName.c_str(), sizeof info.ModuleName - 1);
+        };
     }
-    std::string flags() {
-        const Settings& s = module()->settings;
-        return std::to_string(s.isHidden) + std::to_string(s.isSystem) +
-               std::to_string(s.isFirstMatch) + std::to_string(s.enumXML) +
-               std::to_string(s.enumNet) + std::to_string(s.enumReg);
+    // Calls of the services that ask the user or the panel (texts not counted).
+    size_t serviceCalls() const {
+        return host.menus.size() + host.dialogs.size() + host.messageBoxes.size() +
+               host.controls.size();
     }
-
-    long baseline = 0;
-    bool loaded = false;
+    // What the plug-in shows when the host asks, "" when it announces nothing. The record is
+    // filled with garbage first, so that every field must be written.
+    std::string announced() {
+        PluginInfoCall info = host.getPluginInfo(0x5A);
+        if (info.record.PluginMenuStringsNumber == 0 && info.record.PluginConfigStringsNumber == 0)
+            return "";
+        std::string text;
+        for (const std::string& item : info.pluginMenu) text += item;
+        text += "|";
+        for (const std::string& item : info.configMenu) text += item;
+        return text;
+    }
 };
 
 TEST_F(Lifecycle, OptionsWithoutKeyTakeTheirDefaults) {
     start();
-    EXPECT_EQ(flags(), "000110");
+    EXPECT_EQ(options(), "000110");
 }
 
 TEST_F(Lifecycle, OptionsOffTheNtFamilyHaveNoNetworkListing) {
     standin::setPlatform(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
     standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, "enumNet", 1);
     start();
-    EXPECT_EQ(flags(), "000100");
+    EXPECT_EQ(options(), "000100");
 }
 
 TEST_F(Lifecycle, StoredOptionsAreReadAsFlags) {
@@ -137,8 +82,8 @@ TEST_F(Lifecycle, StoredOptionsAreReadAsFlags) {
         standin::regSetValue(HKEY_CURRENT_USER, kSettingsKey, c.name, c.type, c.data.data(),
                              static_cast<DWORD>(c.data.size()));
         start();
-        EXPECT_EQ(flags(), c.expected);
-        unload();
+        EXPECT_EQ(options(), c.expected);
+        stop();
     }
 }
 
@@ -146,7 +91,7 @@ TEST_F(Lifecycle, AKeyThatRefusesAccessGivesTheDefaults) {
     standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, "isHidden", 1);
     standin::regDenyAccess(HKEY_CURRENT_USER, kSettingsKey, true);
     start();
-    EXPECT_EQ(flags(), "000110");
+    EXPECT_EQ(options(), "000110");
 }
 
 TEST_F(Lifecycle, ConfigFileLiesBesideTheModule) {
@@ -163,17 +108,16 @@ TEST_F(Lifecycle, ConfigFileLiesBesideTheModule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moduleName);
         start(c.moduleName);
-        EXPECT_STREQ(module()->configFilePath.data(), c.expected);
-        unload();
+        EXPECT_STREQ(state().configFilePath.data(), c.expected);
+        stop();
     }
 }
 
 TEST_F(Lifecycle, PluginInfoAnnouncesOneMenuItemAndOneConfigItem) {
     start();
-    PluginInfo info;
-    memset(&info, 0x5A, sizeof(info));
     for (int call = 0; call < 3; ++call) {  // the host asks many times
-        GetPluginInfo(&info);
+        PluginInfoCall shown = host.getPluginInfo(0x5A);
+        const PluginInfo& info = shown.record;
         EXPECT_EQ(info.StructSize, static_cast<int>(sizeof(PluginInfo)));
         EXPECT_EQ(info.Flags, 0u);
         EXPECT_EQ(info.DiskMenuStrings, nullptr);
@@ -189,36 +133,23 @@ TEST_F(Lifecycle, PluginInfoAnnouncesOneMenuItemAndOneConfigItem) {
 
 TEST_F(Lifecycle, BuiltInProfilesAreLoadedAtStartUp) {
     start("C:\\Nowhere\\Ravelin.dll");
-    ASSERT_EQ(module()->profiles.size(), 2);
-    EXPECT_EQ(module()->profiles[0].nameMessage, 1);
-    EXPECT_EQ(module()->profiles[1].nameMessage, 2);
+    ASSERT_EQ(state().profiles.size(), 2);
+    EXPECT_EQ(state().profiles[0].nameMessage, 1);
+    EXPECT_EQ(state().profiles[1].nameMessage, 2);
 }
 
 TEST_F(Lifecycle, ExitFarReleasesTheHostTextsAndTheSharedEmptyText) {
     start();
-    ExitFAR();
+    host.exitFar();
     // What stays until unload: settings, profiles and the config path.
-    EXPECT_EQ(module()->profiles.size(), 2);
-    EXPECT_STREQ(module()->configFilePath.data(), "C:\\Tools\\Net\\config.xml");
-    moduleUnload();
-    loaded = false;
-    EXPECT_EQ(standin::liveHeapBlocks(), baseline);
+    EXPECT_EQ(state().profiles.size(), 2);
+    EXPECT_STREQ(state().configFilePath.data(), "C:\\Tools\\Net\\config.xml");
+    host.unload();
+    started = false;
+    EXPECT_EQ(standin::liveHeapBlocks(), heapBaseline);
     // A second load works as the first.
     start();
-    EXPECT_EQ(flags(), "000110");
-}
-
-// What the plug-in shows when the host asks, "" when it announces nothing.
-std::string announced() {
-    PluginInfo info;
-    memset(&info, 0x5A, sizeof info);
-    GetPluginInfo(&info);
-    if (info.PluginMenuStringsNumber == 0 && info.PluginConfigStringsNumber == 0) return "";
-    std::string text;
-    for (int i = 0; i < info.PluginMenuStringsNumber; ++i) text += info.PluginMenuStrings[i];
-    text += "|";
-    for (int i = 0; i < info.PluginConfigStringsNumber; ++i) text += info.PluginConfigStrings[i];
-    return text;
+    EXPECT_EQ(options(), "000110");
 }
 
 TEST_F(Lifecycle, ARecordWithoutEveryServiceLeavesThePluginInert) {
@@ -236,57 +167,55 @@ TEST_F(Lifecycle, ARecordWithoutEveryServiceLeavesThePluginInert) {
         {"just before Control", kUpToControl, 0, false},
         {"one byte short of Control's end", kThroughControl - 1, 0, false},
         {"exactly through Control", kThroughControl, 0, true},
-        {"the host's longer record", 512, 0, true},
-        {"Menu missing", 512, 1, false},
-        {"Dialog missing", 512, 2, false},
-        {"Message missing", 512, 3, false},
-        {"GetMsg missing", 512, 4, false},
-        {"Control missing", 512, 5, false},
+        {"a longer record than the host's", HostDouble::kStartupRecordRoom, 0, true},
+        {"Menu missing", HostDouble::kStartupInfoSize, 1, false},
+        {"Dialog missing", HostDouble::kStartupInfoSize, 2, false},
+        {"Message missing", HostDouble::kStartupInfoSize, 3, false},
+        {"GetMsg missing", HostDouble::kStartupInfoSize, 4, false},
+        {"Control missing", HostDouble::kStartupInfoSize, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        gServiceCalls = 0;
-        versionRecord() = OSVERSIONINFOA();
-        moduleLoad();
-        loaded = true;
-        alignas(8) unsigned char record[512] = {};
-        PluginStartupInfo info = fullRecord("C:\\Tools\\Net\\module.dll");
-        info.StructSize = c.structSize;
-        if (c.nullService == 1) info.Menu = nullptr;
-        if (c.nullService == 2) info.Dialog = nullptr;
-        if (c.nullService == 3) info.Message = nullptr;
-        if (c.nullService == 4) info.GetMsg = nullptr;
-        if (c.nullService == 5) info.Control = nullptr;
-        memcpy(record, &info, sizeof info);
-        SetStartupInfo(reinterpret_cast<PluginStartupInfo*>(record));
+        auto name = named("C:\\Tools\\Net\\module.dll");
+        host.setStartupEdit([c, name](PluginStartupInfo& info) {
+            name(info);
+            info.StructSize = c.structSize;
+            if (c.nullService == 1) info.Menu = nullptr;
+            if (c.nullService == 2) info.Dialog = nullptr;
+            if (c.nullService == 3) info.Message = nullptr;
+            if (c.nullService == 4) info.GetMsg = nullptr;
+            if (c.nullService == 5) info.Control = nullptr;
+        });
+        HostedPlugin::start();
 
         EXPECT_EQ(announced(), c.alive ? "Message 0|Message 0" : "");
-        EXPECT_EQ(OpenPlugin(1, 0), INVALID_HANDLE_VALUE);
-        EXPECT_EQ(Configure(0), 0);
+        EXPECT_EQ(host.openPlugin(1, 0), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(host.configure(0), 0);
         // Alive: the panel, the profile menu and the dialog; inert, the host hears nothing.
-        EXPECT_EQ(gServiceCalls, c.alive ? 3 : 0);
-        EXPECT_EQ(module()->profiles.size(), c.alive ? 2 : 0);
+        EXPECT_EQ(serviceCalls(), c.alive ? 3u : 0u);
+        EXPECT_EQ(state().profiles.size(), c.alive ? 2 : 0);
 
         // A well-formed record later brings it to life.
-        start();
+        host.setStartupEdit(name);
+        host.sendStartupInfo();
         EXPECT_EQ(announced(), "Message 0|Message 0");
-        unload();
+        stop();
     }
 }
 
 TEST_F(Lifecycle, MenuTextsFollowTheHostsLanguageAtEachRequest) {
     start();
-    PluginInfo first;
-    GetPluginInfo(&first);
-    ASSERT_EQ(first.PluginMenuStringsNumber, 1);
-    const char* const* englishArray = first.PluginMenuStrings;
+    PluginInfoCall first = host.getPluginInfo();
+    ASSERT_EQ(first.record.PluginMenuStringsNumber, 1);
+    const char* const* englishArray = first.record.PluginMenuStrings;
     EXPECT_EQ(announced(), "Message 0|Message 0");
 
-    gLanguage = "Сообщение";  // the user switched languages; no new SetStartupInfo
+    // The user switched languages; no new SetStartupInfo.
+    host.setMessages(testsupport::numberedMessages("Сообщение "));
     EXPECT_EQ(announced(), "Сообщение 0|Сообщение 0");
     // The array handed over before stays readable until the host quits.
     EXPECT_STREQ(englishArray[0], "Message 0");
-    gLanguage = "Message";
+    host.setMessages(testsupport::numberedMessages("Message "));
     EXPECT_EQ(announced(), "Message 0|Message 0");
     EXPECT_STREQ(englishArray[0], "Message 0");
 }

@@ -3,6 +3,7 @@
 #include "core/version_record.h"
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
 
 struct Share {
     uint32_t type;
@@ -51,17 +50,15 @@ private:
     int position_ = 0;
 };
 
-class Converter : public ::testing::Test {
+class Converter : public testsupport::Balanced<> {
 protected:
     void SetUp() override {
-        standin::reset();
-        SharedString warm;  // the shared empty block is not ours to count
-        baseline = standin::liveHeapBlocks();
+        Balanced::SetUp();
         converter = new PathConverter();
     }
     void TearDown() override {
         delete converter;
-        EXPECT_EQ(standin::liveHeapBlocks(), baseline);
+        Balanced::TearDown();
     }
     ScriptedEnumerator* install(std::vector<Share> shares, int throwAt = -1) {
         auto* source = new ScriptedEnumerator(std::move(shares), throwAt);
@@ -69,7 +66,6 @@ protected:
         return source;
     }
     PathConverter* converter = nullptr;
-    long baseline = 0;
 };
 
 // ---- Matching ----

@@ -1,8 +1,10 @@
 // Reading config.xml's profiles: every fixture of the shared table under both code page pairs,
 // the start-up with the built-in profiles, and bad input made here.
 #include "config_fixture_support.h"
+#include "test_support.h"
 #include "../fixtures/config/bad_inputs.h"
 
+#include "core/owners.h"
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
 #include "profiles/profile_file.h"
@@ -17,32 +19,17 @@
 
 #include <string>
 
-using configtest::text;
+// In the input's own namespace, where GoogleTest looks for it.
+namespace badinput {
+void PrintTo(const BadInput& input, std::ostream* os) { *os << input.label; }
+}  // namespace badinput
 
 namespace {
 
 const BuiltInProfileNames kBuiltInNames{1, 2};
 
-class ProfileFileBase {
-protected:
-    void start() {
-        standin::reset();
-        SharedString warm;  // the shared empty block is not ours to count
-        heapBaseline = standin::liveHeapBlocks();
-    }
-    void finish() {
-        EXPECT_EQ(standin::coInitializeCalls(), standin::coUninitializeCalls());
-        EXPECT_EQ(standin::liveHeapBlocks(), heapBaseline);
-    }
-    long heapBaseline = 0;
-};
-
-class ProfileFileFixtures : public ::testing::TestWithParam<configfix::ExpectedFixture>,
-                            protected ProfileFileBase {
-protected:
-    void SetUp() override { start(); }
-    void TearDown() override { finish(); }
-};
+class ProfileFileFixtures
+    : public testsupport::Balanced<::testing::TestWithParam<configfix::ExpectedFixture>> {};
 
 void expectProfile(const Profile& actual, const configfix::ExpectedProfile& expected,
                    const std::string& ownName) {
@@ -87,15 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileFileFixtures, ::testing::ValuesIn(configt
                              return configtest::rowName(info.param);
                          });
 
-class ProfileFile : public ::testing::Test, protected ProfileFileBase {
-protected:
-    void SetUp() override {
-        start();
-    }
-    void TearDown() override {
-        finish();
-    }
-};
+class ProfileFile : public testsupport::Balanced<> {};
 
 TEST_F(ProfileFile, MissingFileGivesNothingAndLeavesTheDefault) {
     PathConverter converter;
@@ -132,13 +111,13 @@ TEST_F(ProfileFile, FailedComInitialisationIsNotUndone) {
 }
 
 TEST_F(ProfileFile, InnerComUseIsBalancedInsideAnOuterOne) {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ComInitialization outer;
+    ASSERT_EQ(outer.result(), S_OK);
     PathConverter converter;
     ProfileList list;
     readProfileFile(list, converter, configtest::fixturePath("pattern.xml").c_str());
     EXPECT_EQ(list.size(), 2);
     EXPECT_EQ(standin::coUninitializeCalls(), 1);
-    CoUninitialize();
 }
 
 TEST_F(ProfileFile, MissingNeededAttributeThrowsAndAppendsNothing) {
@@ -171,17 +150,8 @@ std::string tempFile(const std::string& bytes) {
 using badinput::BadInput;
 using badinput::longAttributes;
 
-void PrintTo(const BadInput& input, std::ostream* os) { *os << input.label; }
 
-class BadInputs : public ::testing::TestWithParam<BadInput>, protected ProfileFileBase {
-protected:
-    void SetUp() override {
-        start();
-    }
-    void TearDown() override {
-        finish();
-    }
-};
+class BadInputs : public testsupport::Balanced<::testing::TestWithParam<BadInput>> {};
 
 long peakKilobytes() {
     rusage usage{};

@@ -1,7 +1,7 @@
 // The profile record and the two built-in profiles.
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
-#include "profiles/profile.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -10,22 +10,9 @@
 
 namespace {
 
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
-
 const BuiltInProfileNames kBuiltInNames{1, 2};
 
-class Profiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        standin::reset();
-        SharedString warm;  // the shared empty block is not ours to count
-        baseline = standin::liveHeapBlocks();
-    }
-    void TearDown() override {
-        EXPECT_EQ(standin::liveHeapBlocks(), baseline);
-    }
-    long baseline = 0;
-};
+class Profiles : public testsupport::Balanced<> {};
 
 const char* const kNoFile = RAVELIN_SOURCE_DIR "/tests/fixtures/config/no-such-config.xml";
 

@@ -2,6 +2,8 @@
 // subkey and value walks; every key handle is closed again.
 #include "core/reg_key.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 #include <standin/control.h>
 
@@ -11,23 +13,9 @@
 
 namespace {
 
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
-
 const char* const kBase = "Software\\Test";
 
-class RegKeyTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        standin::reset();
-        SharedString warm;  // the shared empty block is not ours to count
-        baseline = standin::liveHeapBlocks();
-    }
-    void TearDown() override {
-        EXPECT_EQ(standin::regOpenKeys(), 0);
-        EXPECT_EQ(standin::liveHeapBlocks(), baseline);
-    }
-    long baseline = 0;
-};
+class RegKeyTest : public testsupport::Balanced<> {};
 
 struct StringCase {
     const char* label;

@@ -1,6 +1,7 @@
 // SharedString: sizing, copy on write, the shared empty block, extracting, path operations,
 // quoting, comparing and the code-page conversions.
 #include "core/shared_string.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -13,8 +14,6 @@
 
 namespace {
 
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
-
 // The bytes, the terminator and the room the invariants promise.
 void expectValue(const SharedString& value, const std::string& expected) {
     EXPECT_EQ(text(value), expected);
@@ -24,19 +23,8 @@ void expectValue(const SharedString& value, const std::string& expected) {
 
 const StringBlock* emptyBlock() { return SharedString().block(); }
 
-class SharedStringTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        standin::reset();
-        releaseSharedEmpty();  // each test starts without the empty block and must end so
-        baseline = standin::liveHeapBlocks();
-    }
-    void TearDown() override {
-        releaseSharedEmpty();
-        EXPECT_EQ(standin::liveHeapBlocks(), baseline);
-    }
-    long baseline = 0;
-};
+// Each test starts without the empty block and must end so.
+class SharedStringTest : public testsupport::Balanced<> {};
 
 struct MakeCase {
     const char* label;

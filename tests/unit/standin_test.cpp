@@ -1,6 +1,7 @@
 // The stand-in where its behaviour is subtle: code pages through UTF-16, upper-casing, the
 // conversion functions' length rules, the chunked share listing, and wvsprintfA.
 #include <gtest/gtest.h>
+#include <lm.h>
 #include <standin/control.h>
 
 #include <stdarg.h>
@@ -145,18 +146,6 @@ TEST_F(StandinTest, WideConversionLengthRules) {
     EXPECT_STREQ(locale, "");
 }
 
-// The level-2 share record as the network API lays it out.
-struct ShareInfo2 {
-    LPWSTR shi2_netname;
-    DWORD shi2_type;
-    LPWSTR shi2_remark;
-    DWORD shi2_permissions;
-    DWORD shi2_max_uses;
-    DWORD shi2_current_uses;
-    LPWSTR shi2_path;
-    LPWSTR shi2_passwd;
-};
-
 typedef DWORD(WINAPI* NetShareEnumFn)(WCHAR*, DWORD, BYTE**, DWORD, DWORD*, DWORD*, DWORD*);
 typedef DWORD(WINAPI* NetApiBufferFreeFn)(void*);
 
@@ -191,9 +180,9 @@ TEST_F(StandinTest, NetShareEnumInChunks) {
         reads.push_back(read);
         totals.push_back(total);
         resumes.push_back(resume);
-        const ShareInfo2* records = reinterpret_cast<const ShareInfo2*>(buffer);
+        const SHARE_INFO_2* records = reinterpret_cast<const SHARE_INFO_2*>(buffer);
         for (DWORD i = 0; i < read; ++i) {
-            const ShareInfo2& r = records[i];
+            const SHARE_INFO_2& r = records[i];
             seenNames.push_back(r.shi2_netname ? r.shi2_netname : u"(null)");
             DWORD index = static_cast<DWORD>(seenNames.size() - 1);
             EXPECT_EQ(r.shi2_type, index);

@@ -1,6 +1,7 @@
 // The XML share source: the share passes of the fixture table in both forms, restarting,
 // COM's lifetime and a file that changes under a living source.
 #include "config_fixture_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -11,37 +12,12 @@
 #include <memory>
 #include <string>
 
-using configtest::text;
-
 namespace {
 
-class XmlShares : public ::testing::Test {
-protected:
-    void SetUp() override {
-        standin::reset();
-        SharedString warm;  // the shared empty block is not ours to count
-        heapBaseline = standin::liveHeapBlocks();
-    }
-    void TearDown() override {
-        EXPECT_EQ(standin::coInitializeCalls(), standin::coUninitializeCalls());
-        EXPECT_EQ(standin::liveHeapBlocks(), heapBaseline);
-    }
-    long heapBaseline = 0;
-};
+class XmlShares : public testsupport::Balanced<> {};
 
-class XmlShareFixtures : public ::testing::TestWithParam<configfix::ExpectedFixture> {
-protected:
-    void SetUp() override {
-        standin::reset();
-        SharedString warm;
-        heapBaseline = standin::liveHeapBlocks();
-    }
-    void TearDown() override {
-        EXPECT_EQ(standin::coInitializeCalls(), standin::coUninitializeCalls());
-        EXPECT_EQ(standin::liveHeapBlocks(), heapBaseline);
-    }
-    long heapBaseline = 0;
-};
+class XmlShareFixtures
+    : public testsupport::Balanced<::testing::TestWithParam<configfix::ExpectedFixture>> {};
 
 TEST_P(XmlShareFixtures, TwoPassesGiveTheTablesShares) {
     const configfix::ExpectedFixture& row = GetParam();

@@ -2,8 +2,9 @@
 // language files beside a config.xml, run by the host double on the real registry, SUBST drives,
 // clipboard and our netapi32 double; the Win9x family in a child process; the host's
 // pointer-sized values above 4 GB.
+#include "../common/dialog_cases.h"
 #include "host_double.h"
-#include "support/netapi_double.h"
+#include "support/held_net_double.h"
 #include "support/wine_check.h"
 
 #include <stdint.h>
@@ -27,11 +28,7 @@ std::string ansiToOem(const std::string& ansi) {
     return oem;
 }
 
-std::string computerName() {
-    char name[64] = {};
-    DWORD size = sizeof(name);
-    return GetComputerNameA(name, &size) ? ansiToOem(name) : std::string();
-}
+std::string computerName() { return wc::computerName(CP_OEMCP); }
 
 std::string unc(const std::string& rest) { return "\\\\" + computerName() + "\\" + rest; }
 
@@ -65,24 +62,6 @@ public:
 
 private:
     std::vector<std::string> ntValues, win9xKeys;
-};
-
-// Our netapi32 double, held for the case so that its scripted shares outlive the plug-in's
-// loading and freeing of the same module.
-struct NetShares {
-    NetShares() {
-        module = LoadLibraryA("netapi32");
-        control = netDouble();
-        if (control) control.reset();
-    }
-    ~NetShares() {
-        if (module) FreeLibrary(module);
-    }
-    void add(const wchar_t* name, const wchar_t* path) {
-        if (control) control.addShare(name, 0, path);
-    }
-    HMODULE module;
-    NetDouble control;
 };
 
 // One start of the host: the plug-in in a folder of its own with the given config.xml (none
@@ -184,6 +163,53 @@ std::string clipboard(UINT format = CF_OEMTEXT) {
     return bytes;
 }
 
+// One way of closing the options dialog from the table the native tests run as well: what
+// Configure returns, the dialog's records, what is stored after it, and what the dialog shows
+// when opened again.
+void checkDialogCase(const dialogcases::DialogCase& c) {
+    using namespace dialogcases;
+    SCOPE("%s", c.name);
+    Session session("", c.storedBefore ? c.storedBefore : "------");
+    HostDouble& host = *session.host;
+    host.queueAnswer(c.closedBy, c.toggles);
+    CHECK_EQ_INT(host.configure(0), c.result);
+    REQUIRE(host.dialogs.size() == 1);
+    const DialogCall& dialog = host.dialogs[0];
+    REQUIRE(dialog.itemsNumber == kItemCount && dialog.items.size() == kItemCount);
+    CHECK_EQ_INT(dialog.y2, 14);
+    CHECK_EQ_INT(dialog.x2, dialog.items[0].X2 + 4);
+    CHECK_EQ_INT(dialog.items[kHidden].Focus, 1);
+    CHECK_EQ_INT(dialog.items[kOk].DefaultButton, 1);
+    for (int i = 0; i < kItemCount; ++i) {
+        SCOPE("item %d", i);
+        CHECK_EQ_INT(dialog.items[i].Flags & DIF_DISABLE, c.win9x && i == kNet ? DIF_DISABLE : 0);
+    }
+    if (c.win9x) CHECK_EQ_INT(dialog.items[kNet].Selected, 0);
+
+    if (!c.storedAfter) {
+        CHECK(!wc::regKeyExists(HKEY_CURRENT_USER, (std::string(kRoot) + "\\Ravelin").c_str()));
+    } else {
+        std::vector<StoredOption> stored = readStoredOptions(kRoot);
+        REQUIRE(stored.size() == 6);
+        for (int i = 0; i < 6; ++i) {
+            SCOPE("%s", kOptionNames[i]);
+            CHECK_EQ_INT(stored[i].present, c.storedAfter[i] != '-');
+            if (!stored[i].present) continue;
+            CHECK_EQ_INT(stored[i].type, REG_DWORD);
+            CHECK_EQ_INT(stored[i].data.size(), 4);
+            CHECK_EQ_INT(stored[i].number(), c.storedAfter[i] - '0');
+        }
+    }
+
+    host.queueAnswer(-1);
+    host.configure(0);
+    REQUIRE(host.dialogs.size() == 2);
+    std::string held;
+    for (int item : kBoxItems)
+        held += static_cast<char>('0' + host.dialogs[1].items[item].Selected);
+    CHECK_EQ_STR(held, c.held);
+}
+
 const char kTwoProfiles[] =
     "<?xml version='1.0' encoding='utf-8'?>\n"
     "<profiles>\n"
@@ -212,12 +238,12 @@ void* memoryAbove4Gb(size_t bytes) {
 
 // With the host double above 4 GB in a 64-bit process, ModuleNumber has a high half: every
 // service call brings it back whole, and OpenPlugin answers INVALID_HANDLE_VALUE in all bits.
-TEST_CASE(pointerSizedValuesKeepTheirHighHalf) {
+TEST_CASE(pointer_sized_values_keep_their_high_half) {
     void* memory = memoryAbove4Gb(sizeof(HostDouble));
     REQUIRE(memory != nullptr);
     unsigned long long address = reinterpret_cast<uintptr_t>(memory);
     if (sizeof(void*) == 8) REQUIRE(address >> 32 != 0);
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     std::string folder = wc::makeTempDir();
     for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"})
@@ -258,8 +284,8 @@ TEST_CASE(pointerSizedValuesKeepTheirHighHalf) {
     clearStoredOptions(kRoot);
 }
 
-TEST_CASE(menuOffersTheProfilesAndMapsTheEntries) {
-    NetShares net;
+TEST_CASE(menu_offers_the_profiles_and_maps_the_entries) {
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     struct Row {
         const char* label;
@@ -305,7 +331,7 @@ TEST_CASE(menuOffersTheProfilesAndMapsTheEntries) {
     }
 }
 
-TEST_CASE(builtInMenuHasTwoEntriesWithoutAFile) {
+TEST_CASE(built_in_menu_has_two_entries_without_a_file) {
     Session session("");
     session.convert(panel("C:\\windows", {"win.ini"}), -1);
     REQUIRE(session.host->menus.size() == 1);
@@ -313,8 +339,8 @@ TEST_CASE(builtInMenuHasTwoEntriesWithoutAFile) {
     CHECK_EQ_INT(session.host->menus[0].items[1].Separator, 0);
 }
 
-TEST_CASE(itemRunsCountWhatDidNotArrive) {
-    NetShares net;
+TEST_CASE(item_runs_count_what_did_not_arrive) {
+    HeldNetDouble net;
     net.add(L"ONE", L"C:\\WORK\\ONE.TXT");
     net.add(L"THREE", L"C:\\WORK\\THREE.TXT");
     Session session("");
@@ -350,8 +376,8 @@ TEST_CASE(itemRunsCountWhatDidNotArrive) {
     }
 }
 
-TEST_CASE(twoSuccessesOnTheClipboardAndTheCommandLine) {
-    NetShares net;
+TEST_CASE(two_successes_on_the_clipboard_and_the_command_line) {
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
     session.convert(panel("C:\\windows", {"system.ini", "win.ini"}), 0);
@@ -365,8 +391,8 @@ TEST_CASE(twoSuccessesOnTheClipboardAndTheCommandLine) {
     CHECK_EQ_STR(session.host->commandLine, unc("WIN\\system.ini") + " " + unc("WIN\\win.ini"));
 }
 
-TEST_CASE(cursorOnParentConvertsTheFolderAndElsewhereNothing) {
-    NetShares net;
+TEST_CASE(cursor_on_parent_converts_the_folder_and_elsewhere_nothing) {
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
     PanelSetup onParent = panel("C:\\windows\\system32", {});
@@ -391,8 +417,8 @@ TEST_CASE(cursorOnParentConvertsTheFolderAndElsewhereNothing) {
     CHECK_EQ_STR(session.host->commandLine, "");
 }
 
-TEST_CASE(uncFolderIsNoLocalPath) {
-    NetShares net;
+TEST_CASE(unc_folder_is_no_local_path) {
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
@@ -401,8 +427,8 @@ TEST_CASE(uncFolderIsNoLocalPath) {
     CHECK_EQ_STR(clipboard(), "old");
 }
 
-TEST_CASE(substDriveIsResolvedBeforeMatching) {
-    NetShares net;
+TEST_CASE(subst_drive_is_resolved_before_matching) {
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\WINDOWS");
     char letter = wc::freeDriveLetter();
     REQUIRE(letter != 0);
@@ -415,8 +441,8 @@ TEST_CASE(substDriveIsResolvedBeforeMatching) {
     CHECK_EQ_STR(clipboard(), unc("WIN\\system32\\drivers"));
 }
 
-TEST_CASE(sourcesFollowTheOptions) {
-    NetShares net;
+TEST_CASE(sources_follow_the_options) {
+    HeldNetDouble net;
     net.add(L"N", L"C:\\N");
     RegistryShares registry;
     CHECK(registry.nt("RavelinE2E_R", "C:\\R"));
@@ -446,8 +472,8 @@ TEST_CASE(sourcesFollowTheOptions) {
     }
 }
 
-TEST_CASE(profileWithItsOwnSharesSeesOnlyThem) {
-    NetShares net;
+TEST_CASE(profile_with_its_own_shares_sees_only_them) {
+    HeldNetDouble net;
     net.add(L"N", L"C:\\windows\\system32");
     net.add(L"ND", L"C:\\windows");
     RegistryShares registry;
@@ -470,8 +496,8 @@ TEST_CASE(profileWithItsOwnSharesSeesOnlyThem) {
     CHECK_EQ_STR(clipboard(), "old");
 }
 
-TEST_CASE(shareElementWithoutPathIsAListingFailure) {
-    NetShares net;
+TEST_CASE(share_element_without_path_is_a_listing_failure) {
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     const std::string xml =
         "<profiles><shares><share name='WIN' path='C:\\windows'/><share name='NOPATH'/>"
@@ -491,8 +517,8 @@ TEST_CASE(shareElementWithoutPathIsAListingFailure) {
     }
 }
 
-TEST_CASE(oemNamesReachTheClipboardInEveryFormat) {
-    NetShares net;
+TEST_CASE(oem_names_reach_the_clipboard_in_every_format) {
+    HeldNetDouble net;
     // The share's name and folder come in ANSI (here from UTF-8 in the file); the panel in OEM.
     Session session(
         "<?xml version='1.0' encoding='utf-8'?>"
@@ -503,56 +529,21 @@ TEST_CASE(oemNamesReachTheClipboardInEveryFormat) {
     session.convert(panel(folderOem, {itemOem}), 0);
     CHECK(session.boxes().empty());
     CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc(ansiToOem("DONN\xC9" "ES\\r\xE9sum\xE9.txt")));
-    std::string ansiHost;
-    {
-        char name[64] = {};
-        DWORD size = sizeof(name);
-        GetComputerNameA(name, &size);
-        ansiHost = name;
-    }
-    CHECK_EQ_STR(clipboard(CF_TEXT), "\\\\" + ansiHost + "\\DONN\xC9" "ES\\r\xE9sum\xE9.txt");
+    CHECK_EQ_STR(clipboard(CF_TEXT),
+                 "\\\\" + wc::computerName(CP_ACP) + "\\DONN\xC9" "ES\\r\xE9sum\xE9.txt");
     std::wstring wide;
     CHECK(wc::clipboardWide(&wide));
-    std::wstring wideHost(ansiHost.begin(), ansiHost.end());
-    CHECK_EQ_WSTR(wide, L"\\\\" + wideHost + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
+    CHECK_EQ_WSTR(wide,
+                  L"\\\\" + wc::computerNameWide() + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
 }
 
-TEST_CASE(dialogOkWritesSixValuesAndCancelNothing) {
-    {
-        Session session("");
-        HostDouble& host = *session.host;
-        host.queueAnswer(10, {1, 8});  // isHidden on, enumReg on
-        CHECK_EQ_INT(host.configure(0), 1);
-        REQUIRE(host.dialogs.size() == 1);
-        const DialogCall& dialog = host.dialogs[0];
-        CHECK_EQ_INT(dialog.itemsNumber, 12);
-        CHECK_EQ_INT(dialog.y2, 14);
-        CHECK_EQ_INT(dialog.x2, dialog.items[0].X2 + 4);
-        CHECK_EQ_INT(dialog.items[1].Focus, 1);
-        CHECK_EQ_INT(dialog.items[10].DefaultButton, 1);
-        CHECK_EQ_INT(dialog.items[7].Flags & DIF_DISABLE, 0);
-        std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        REQUIRE(stored.size() == 6);
-        const DWORD expected[6] = {1, 0, 0, 1, 1, 1};
-        for (int i = 0; i < 6; ++i) {
-            SCOPE("%s", kOptionNames[i]);
-            CHECK(stored[i].present);
-            CHECK_EQ_INT(stored[i].type, REG_DWORD);
-            CHECK_EQ_INT(stored[i].data.size(), 4);
-            CHECK_EQ_INT(stored[i].number(), expected[i]);
-        }
-    }
-    for (int answer : {11, -1}) {
-        SCOPE("closed by %d", answer);
-        Session session("");
-        session.host->queueAnswer(answer, {1, 2, 3});
-        CHECK_EQ_INT(session.host->configure(0), 0);
-        CHECK(!wc::regKeyExists(HKEY_CURRENT_USER, (std::string(kRoot) + "\\Ravelin").c_str()));
-    }
+TEST_CASE(dialog_closed_in_each_way) {
+    for (const dialogcases::DialogCase& c : dialogcases::dialogCases())
+        if (!c.win9x) checkDialogCase(c);
 }
 
-TEST_CASE(dialogOptionsCountFromTheNextCommand) {
-    NetShares net;
+TEST_CASE(dialog_options_count_from_the_next_command) {
+    HeldNetDouble net;
     net.add(L"WIN$", L"C:\\windows");
     Session session("");
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
@@ -565,25 +556,18 @@ TEST_CASE(dialogOptionsCountFromTheNextCommand) {
     CHECK_EQ_STR(clipboard(), unc("WIN$\\win.ini"));
 }
 
-CHILD_CASE(win9xChild) {
+CHILD_CASE(win9x_child) {
     REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
+    // The dialog: a stored enumNet 1 is read as 0, its box is disabled and OK writes 0.
+    for (const dialogcases::DialogCase& c : dialogcases::dialogCases())
+        if (c.win9x) checkDialogCase(c);
+
     RegistryShares registry;
     CHECK(registry.win9x("RAVW9X", "C:\\windows"));
     {
-        // A stored enumNet 1 is read as 0; the box is disabled and OK writes 0.
-        Session session("", "----1-");
-        HostDouble& host = *session.host;
-        host.queueAnswer(10, {7, 8});  // the disabled box does not react; enumReg on
-        CHECK_EQ_INT(host.configure(0), 1);
-        REQUIRE(host.dialogs.size() == 1);
-        CHECK_EQ_INT(host.dialogs[0].items[7].Flags & DIF_DISABLE, DIF_DISABLE);
-        CHECK_EQ_INT(host.dialogs[0].items[7].Selected, 0);
-        std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        REQUIRE(stored.size() == 6);
-        CHECK_EQ_INT(stored[4].number(), 0);
-        CHECK_EQ_INT(stored[5].number(), 1);
-
-        // The Win9x share key is the registry source; no network listing is loaded.
+        // The Win9x share key is the registry source; no network listing is loaded, though
+        // enumNet is stored as 1.
+        Session session("", "----11");
         session.convert(panel("C:\\windows", {"win.ini"}), 0);
         CHECK(session.boxes().empty());
         CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc("RAVW9X\\win.ini"));
@@ -592,10 +576,10 @@ CHILD_CASE(win9xChild) {
     }
 }
 
-TEST_CASE(win9xFamily) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9xChild"), 0); }
+TEST_CASE(win9x_family) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9x_child"), 0); }
 
-TEST_CASE(everyWindowNamesItsHelpPage) {
-    NetShares net;
+TEST_CASE(every_window_names_its_help_page) {
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     const std::string brokenShares =
         "<profiles><shares><share name='WIN' path='C:\\windows'/><share name='NOPATH'/>"

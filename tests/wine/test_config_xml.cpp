@@ -1,8 +1,10 @@
 // config.xml through the real XML component: the profiles and share passes of every fixture
 // of the shared table for this machine's code pages, COM's lifetime, the start-up with the
 // built-in profiles, and bad input made here.
+#include "../common/shared_text.h"
 #include "../fixtures/config/bad_inputs.h"
 #include "../fixtures/config/expectations.h"
+#include "core/owners.h"
 #include "enumerators/xml_share_enumerator.h"
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
@@ -16,8 +18,6 @@
 
 namespace {
 
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
-
 // The fixture folder as the Windows programs see the build machine's files.
 std::string fixturePath(const char* file) {
     std::string path = std::string("Z:") + RAVELIN_SOURCE_DIR + "/tests/fixtures/config/" + file;
@@ -30,9 +30,8 @@ const BuiltInProfileNames kBuiltInNames{1, 2};
 
 // COM is not left initialised on this thread: a new initialisation is the first again.
 bool comIsOff() {
-    HRESULT result = CoInitialize(nullptr);
-    if (SUCCEEDED(result)) CoUninitialize();
-    return result == S_OK;
+    ComInitialization probe;
+    return probe.result() == S_OK;
 }
 
 XmlShareEnumerator* makeSource(const std::string& path, int profileIndex) {
@@ -94,7 +93,7 @@ void checkProfile(const Profile& actual, const configfix::ExpectedProfile& expec
     CHECK_EQ_INT(actual.elementIndex, expected.elementIndex);
 }
 
-TEST_CASE(fixtureTable) {
+TEST_CASE(fixture_table) {
     int rows = 0;
     for (int f = 0; f < configfix::kFixtureCount; ++f) {
         const configfix::ExpectedFixture& row = configfix::kFixtures[f];
@@ -106,7 +105,7 @@ TEST_CASE(fixtureTable) {
         const bool refused = row.wineLacksEncoding;
         {
             PathConverter converter;
-            const std::string ownName = text(converter.defaultComputerName);
+            const std::string ownName = wc::computerName(CP_OEMCP);
             ProfileList list;
             readProfileFile(list, converter, path.c_str());
             CHECK(comIsOff());
@@ -131,20 +130,20 @@ TEST_CASE(fixtureTable) {
     CHECK(rows > 0);  // the table has rows for this machine's code pages
 }
 
-TEST_CASE(comLivesAsLongAsTheSource) {
+TEST_CASE(com_lives_as_long_as_the_source) {
     {
         XmlShareEnumerator source(fixturePath("shares.xml").c_str(), "/profiles/shares/share");
-        HRESULT inner = CoInitialize(nullptr);
-        CHECK_EQ_INT(inner, S_FALSE);  // already initialised by the source
-        if (SUCCEEDED(inner)) CoUninitialize();
+        ComInitialization inner;
+        CHECK_EQ_INT(inner.result(), S_FALSE);  // already initialised by the source
     }
     CHECK(comIsOff());
 }
 
-TEST_CASE(missingFile) {
+TEST_CASE(missing_file) {
     const std::string path = fixturePath("no-such-config.xml");
     PathConverter converter;
-    const std::string ownName = text(converter.defaultComputerName);
+    const std::string ownName = wc::computerName(CP_OEMCP);
+    REQUIRE(!ownName.empty());
     ProfileList list;
     readProfileFile(list, converter, path.c_str());
     CHECK_EQ_INT(list.size(), 0);
@@ -158,10 +157,11 @@ TEST_CASE(missingFile) {
     CHECK_EQ_INT(type, 0);
 }
 
-TEST_CASE(builtInProfilesKeepThisComputersName) {
+TEST_CASE(built_in_profiles_keep_this_computers_name) {
     PathConverter converter;
-    const std::string ownName = text(converter.defaultComputerName);
-    CHECK(!ownName.empty());
+    const std::string ownName = wc::computerName(CP_OEMCP);
+    REQUIRE(!ownName.empty());
+    CHECK_EQ_STR(text(converter.defaultComputerName), ownName);
     ProfileList list;
     loadProfiles(list, converter, fixturePath("computer_names.xml").c_str(), kBuiltInNames);
     REQUIRE(list.size() == 4);
@@ -178,7 +178,7 @@ TEST_CASE(builtInProfilesKeepThisComputersName) {
 using badinput::BadInput;
 using badinput::longAttributes;
 
-TEST_CASE(badInputLeavesTheBuiltInProfiles) {
+TEST_CASE(bad_input_leaves_the_built_in_profiles) {
     const std::string folder = wc::makeTempDir();
     for (const BadInput& input : badinput::kBadInputs) {
         SCOPE("%s", input.label);

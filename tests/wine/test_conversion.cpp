@@ -1,5 +1,6 @@
 // Path conversion and delivery against the real system: SUBST drives, the computer name and
 // the clipboard.
+#include "../common/shared_text.h"
 #include "functions/functions.h"
 #include "functions/path_converter.h"
 #include "plugin/delivery.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
 
 std::string drive(char letter) { return std::string(1, letter) + ":"; }
 
@@ -53,15 +52,10 @@ private:
     size_t position_ = 0;
 };
 
-std::string systemComputerName() {
-    char name[64] = {};
-    DWORD size = sizeof(name);
-    return GetComputerNameA(name, &size) ? ansiToOem(name) : std::string();
-}
 
 }  // namespace
 
-TEST_CASE(resolveDriveOfSubstDrives) {
+TEST_CASE(resolve_drive_of_subst_drives) {
     char letter = wc::freeDriveLetter();
     REQUIRE(letter != 0);
     std::string name = drive(letter);
@@ -81,7 +75,7 @@ TEST_CASE(resolveDriveOfSubstDrives) {
     CHECK(resolveDrive("C:").isEmpty());
 }
 
-TEST_CASE(resolveDriveReadsLongTargets) {
+TEST_CASE(resolve_drive_reads_long_targets) {
     char letter = wc::freeDriveLetter();
     REQUIRE(letter != 0);
     std::string name = drive(letter);
@@ -91,7 +85,7 @@ TEST_CASE(resolveDriveReadsLongTargets) {
     CHECK_EQ_STR(text(resolveDrive(name.c_str())), target);
 }
 
-TEST_CASE(resolveDriveGivesOemAndOneLevel) {
+TEST_CASE(resolve_drive_gives_oem_and_one_level) {
     char first = wc::freeDriveLetter();
     REQUIRE(first != 0);
     std::string outer = drive(first);
@@ -109,10 +103,10 @@ TEST_CASE(resolveDriveGivesOemAndOneLevel) {
     CHECK_EQ_STR(text(resolveDrive(inner.c_str())), innerTarget);
 }
 
-TEST_CASE(converterUsesTheSystemsNameAndDrives) {
+TEST_CASE(converter_uses_the_systems_name_and_drives) {
     PathConverter converter;
-    std::string host = systemComputerName();
-    CHECK(!host.empty());
+    std::string host = wc::computerName(CP_OEMCP);
+    REQUIRE(!host.empty());
     CHECK_EQ_STR(text(converter.defaultComputerName), host);
     CHECK_EQ_STR(text(localComputerName()), host);
 
@@ -135,7 +129,7 @@ TEST_CASE(converterUsesTheSystemsNameAndDrives) {
     CHECK_EQ_STR(text(result), "\\\\" + host + "\\SYS\\drivers\r\n\\\\" + host + "\\WIN\\win.ini");
 }
 
-TEST_CASE(clipboardGetsEveryFormat) {
+TEST_CASE(clipboard_gets_every_format) {
     struct Row {
         const char* label;
         std::string oem;
@@ -160,7 +154,7 @@ TEST_CASE(clipboardGetsEveryFormat) {
     }
 }
 
-TEST_CASE(clipboardLeftAloneForNothing) {
+TEST_CASE(clipboard_left_alone_for_nothing) {
     REQUIRE(wc::setClipboardBytes(CF_TEXT, "before"));
     CHECK_EQ_INT(CopyToClipboard(""), 1);
     CHECK_EQ_INT(CopyToClipboard(nullptr), 1);
@@ -189,7 +183,7 @@ DWORD WINAPI holdClipboard(void* param) {
     return 0;
 }
 
-TEST_CASE(clipboardBusy) {
+TEST_CASE(clipboard_busy) {
     REQUIRE(wc::setClipboardBytes(CF_TEXT, "before"));
     ClipboardHolder holder;
     HANDLE thread = CreateThread(nullptr, 0, holdClipboard, &holder, 0, nullptr);
@@ -208,7 +202,7 @@ TEST_CASE(clipboardBusy) {
 }
 
 // On the Win9x family the text goes out as OEM and ANSI; the system may make the rest.
-CHILD_CASE(clipboardOnWin9xChild) {
+CHILD_CASE(clipboard_on_win9x_child) {
     REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
     std::string text = "\\\\HOST\\caf\x82";
     CHECK_EQ_INT(CopyToClipboard(text.c_str()), 1);
@@ -221,4 +215,6 @@ CHILD_CASE(clipboardOnWin9xChild) {
     CHECK_EQ_STR(ansi, expectedAnsi);
 }
 
-TEST_CASE(clipboardOnWin9x) { CHECK_EQ_INT(wc::runSelfInWin9xMode("clipboardOnWin9xChild"), 0); }
+TEST_CASE(clipboard_on_win9x) {
+    CHECK_EQ_INT(wc::runSelfInWin9xMode("clipboard_on_win9x_child"), 0);
+}

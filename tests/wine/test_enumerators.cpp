@@ -1,9 +1,10 @@
 // The share sources against the real system: the network listing through the netapi32 that
 // the program loads (our double), and both registry readers on Wine's own registry.
+#include "../common/shared_text.h"
 #include "core/version_record.h"
 #include "enumerators/net_share_enumerator.h"
 #include "enumerators/registry_enumerator.h"
-#include "support/netapi_double.h"
+#include "support/held_net_double.h"
 #include "support/wine_check.h"
 
 #include <algorithm>
@@ -21,8 +22,6 @@ struct Share {
     std::string name;
     std::string path;
 };
-
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
 
 std::vector<Share> pass(ShareEnumerator& source) {
     std::vector<Share> shares;
@@ -54,21 +53,6 @@ std::vector<Share> ours(const std::vector<Share>& shares, const std::string& pre
               [](const Share& a, const Share& b) { return a.name < b.name; });
     return found;
 }
-
-// Keeps the double loaded for the case, so the shares scripted into it stay there while the
-// enumerator loads and frees the same module.
-struct HeldDouble {
-    HeldDouble() {
-        module = LoadLibraryA("netapi32");
-        control = netDouble();
-        if (control) control.reset();
-    }
-    ~HeldDouble() {
-        if (module) FreeLibrary(module);
-    }
-    HMODULE module;
-    NetDouble control;
-};
 
 // A key of the test below HKEY_LOCAL_MACHINE; at the end it removes what it wrote: the first
 // key of the path that was missing, with all below it, or else the values and subkeys it set.
@@ -146,7 +130,7 @@ std::string ntShareValue(const std::string& pathLine) {
 
 TEST_CASE(net_enumerator_lists_the_double_in_ansi) {
     fillVersionRecord();
-    HeldDouble held;
+    HeldNetDouble held;
     REQUIRE(held.control);
     held.control.addShare(L"Docs", 0, L"C:\\Data\\Docs");
     held.control.addShare(L"ADMIN$", kSpecial, L"C:\\windows");
@@ -182,7 +166,7 @@ TEST_CASE(net_enumerator_lists_the_double_in_ansi) {
 
 TEST_CASE(net_enumerator_follows_chunks_and_survives_a_failing_listing) {
     fillVersionRecord();
-    HeldDouble held;
+    HeldNetDouble held;
     REQUIRE(held.control);
     std::vector<Share> expected;
     for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"}) {
@@ -248,7 +232,7 @@ CHILD_CASE(net_enumerator_converts_by_the_locale_in_win9x_mode) {
     REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
     fillVersionRecord();
     REQUIRE(versionRecord().dwPlatformId == VER_PLATFORM_WIN32_WINDOWS);
-    HeldDouble held;
+    HeldNetDouble held;
     REQUIRE(held.control);
     held.control.addShare(L"Caf\u00e9", 0, L"C:\\Caf\u00e9\\\u0416");
     NetShareEnumerator source;

@@ -1,6 +1,8 @@
 // The plug-in's frame as the real host meets it: bin/Ravelin.dll loaded by the Win32 host
 // double, its exports, what it announces, the options it reads from the real registry, and
 // unloading and loading again in one process.
+#include "../common/dialog_cases.h"
+#include "core/owners.h"
 #include "host_double.h"
 #include "support/wine_check.h"
 
@@ -94,23 +96,50 @@ std::string flagsText(const int flags[6]) {
     return wc::format("%d%d%d%d%d%d", flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]);
 }
 
+const char* const kOptionNames[6] = {"isHidden", "isSystem", "isFirstMatch",
+                                     "enumXML",  "enumNet",  "enumReg"};
+
+// One way of closing the dialog from the table the native tests run as well: the options it
+// leaves are what the next load reads.
+void checkReadAtTheNextLoad(const dialogcases::DialogCase& c) {
+    SCOPE("%s", c.name);
+    REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, kSettings));
+    for (int i = 0; c.storedBefore && i < 6; ++i) {
+        if (c.storedBefore[i] != '-')
+            REQUIRE(wc::regSetDword(HKEY_CURRENT_USER, kSettings, kOptionNames[i],
+                                    c.storedBefore[i] - '0'));
+    }
+    {
+        Host h;
+        REQUIRE(h.loaded);
+        h.host.queueAnswer(c.closedBy, c.toggles);
+        CHECK_EQ_INT(h.host.configure(0), c.result);
+    }
+    Host again;
+    REQUIRE(again.loaded);
+    Shown shown = showOptions(again.host);
+    REQUIRE(shown.found);
+    CHECK_EQ_STR(flagsText(shown.flags), c.held);
+    CHECK_EQ_INT(shown.enumNetDisabled, c.win9x);
+}
+
 }  // namespace
 
 TEST_CASE(exports_are_the_five_plain_names) {
-    HMODULE module = LoadLibraryA(dllPath().c_str());
-    REQUIRE(module != nullptr);
+    UniqueLibrary module(LoadLibraryA(dllPath().c_str()));
+    REQUIRE(module);
     for (const char* name : kEntryPoints) {
         SCOPE("%s", name);
-        CHECK(GetProcAddress(module, name) != nullptr);
+        CHECK(GetProcAddress(module.get(), name) != nullptr);
     }
     const char* const decorated[] = {"SetStartupInfo@4", "_SetStartupInfo@4", "GetPluginInfo@4",
                                      "OpenPlugin@8",     "Configure@4",       "ExitFAR@0",
                                      "_ExitFAR@0"};
     for (const char* name : decorated) {
         SCOPE("%s", name);
-        CHECK(GetProcAddress(module, name) == nullptr);
+        CHECK(GetProcAddress(module.get(), name) == nullptr);
     }
-    std::vector<std::string> names = exportedNames(module);
+    std::vector<std::string> names = exportedNames(module.get());
     CHECK_EQ_INT(names.size(), 5);
     for (const std::string& name : names) {
         bool known = false;
@@ -118,7 +147,6 @@ TEST_CASE(exports_are_the_five_plain_names) {
         SCOPE("export %s", name.c_str());
         CHECK(known);
     }
-    FreeLibrary(module);
 }
 
 TEST_CASE(plugin_info_names_both_menus_by_message_0) {
@@ -274,20 +302,8 @@ TEST_CASE(options_follow_the_root_key) {
 }
 
 TEST_CASE(options_saved_by_configure_are_read_at_the_next_load) {
-    REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, kSettings));
-    {
-        Host h;
-        REQUIRE(h.loaded);
-        h.host.queueAnswer(10, {1, 8});  // isHidden and enumReg on, then OK
-        CHECK_EQ_INT(h.host.configure(0), 1);
-    }
-    DWORD value = 9;
-    CHECK(wc::regGetDword(HKEY_CURRENT_USER, kSettings, "enumReg", &value));
-    CHECK_EQ_INT(value, 1);
-    Host again;
-    REQUIRE(again.loaded);
-    Shown shown = showOptions(again.host);
-    CHECK_EQ_STR(flagsText(shown.flags), "100111");
+    for (const dialogcases::DialogCase& c : dialogcases::dialogCases())
+        if (!c.win9x) checkReadAtTheNextLoad(c);
     wc::regDeleteTree(HKEY_CURRENT_USER, "Software\\Ravelin Frame Tests");
 }
 
@@ -302,9 +318,7 @@ CHILD_CASE(win9x_options_child) {
     for (const Row& row : rows) {
         SCOPE("%s", row.label);
         REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, kSettings));
-        const char* const names[] = {"isHidden", "isSystem", "isFirstMatch",
-                                     "enumXML",  "enumNet",  "enumReg"};
-        for (const char* name : names) {
+        for (const char* name : kOptionNames) {
             if (row.storeOnes) REQUIRE(wc::regSetDword(HKEY_CURRENT_USER, kSettings, name, 1));
         }
         Host h;
@@ -314,6 +328,8 @@ CHILD_CASE(win9x_options_child) {
         CHECK_EQ_STR(flagsText(shown.flags), row.shown);
         CHECK(shown.enumNetDisabled);
     }
+    for (const dialogcases::DialogCase& c : dialogcases::dialogCases())
+        if (c.win9x) checkReadAtTheNextLoad(c);
     wc::regDeleteTree(HKEY_CURRENT_USER, "Software\\Ravelin Frame Tests");
 }
 

@@ -1,6 +1,6 @@
 // Our netapi32.dll double: it is the "netapi32" that a program run through wine-run loads, and
 // it serves its scripted share list the way NetShareEnum hands out level-2 records.
-#include "support/netapi_double.h"
+#include "support/held_net_double.h"
 #include "support/wine_check.h"
 
 #include <string>
@@ -11,27 +11,18 @@ namespace {
 const DWORD kMaxPreferredLength = 0xFFFFFFFFu;
 const DWORD kSpecial = 0x80000000u;
 
-struct Api {
-    HMODULE module = nullptr;
+// The double held for the case, with the two listing calls it serves.
+struct Loaded : HeldNetDouble {
+    explicit Loaded(bool fresh = true) : HeldNetDouble(fresh) {
+        if (!module) return;
+        typedef void (*AnyFunction)();
+        shareEnum = reinterpret_cast<NetShareEnumFn>(
+            reinterpret_cast<AnyFunction>(GetProcAddress(module.get(), "NetShareEnum")));
+        bufferFree = reinterpret_cast<NetApiBufferFreeFn>(
+            reinterpret_cast<AnyFunction>(GetProcAddress(module.get(), "NetApiBufferFree")));
+    }
     NetShareEnumFn shareEnum = nullptr;
     NetApiBufferFreeFn bufferFree = nullptr;
-    NetDouble control;
-};
-
-// Holds the library for the case, so its scripted state lasts that long.
-struct Loaded : Api {
-    explicit Loaded(bool fresh = true) {
-        module = LoadLibraryA("netapi32");
-        if (!module) return;
-        shareEnum = reinterpret_cast<NetShareEnumFn>(GetProcAddress(module, "NetShareEnum"));
-        bufferFree =
-            reinterpret_cast<NetApiBufferFreeFn>(GetProcAddress(module, "NetApiBufferFree"));
-        control = netDouble();
-        if (control && fresh) control.reset();
-    }
-    ~Loaded() {
-        if (module) FreeLibrary(module);
-    }
 };
 
 struct Listed {
@@ -46,19 +37,21 @@ struct Listed {
 
 std::wstring text(const wchar_t* value) { return value ? std::wstring(value) : L"<null>"; }
 
-Listed listOnce(const Api& api, DWORD resume) {
+Listed listOnce(const Loaded& api, DWORD resume) {
     Listed out = {};
     BYTE* buffer = nullptr;
     out.resume = resume;
     out.result = api.shareEnum(nullptr, 2, &buffer, kMaxPreferredLength, &out.entriesRead,
                                &out.totalEntries, &out.resume);
+    LibraryBuffer<NetApiBufferFreeFn> owned;
+    owned.setFree(api.bufferFree);
+    owned.reset(buffer);
     const NetDoubleShareInfo2* records = reinterpret_cast<const NetDoubleShareInfo2*>(buffer);
     for (DWORD i = 0; buffer && i < out.entriesRead; ++i) {
         out.names.push_back(text(records[i].netname));
         out.types.push_back(records[i].type);
         out.paths.push_back(text(records[i].path));
     }
-    if (buffer) api.bufferFree(buffer);
     return out;
 }
 
@@ -77,11 +70,11 @@ std::string lower(std::string text) {
 
 TEST_CASE(loaded_by_name_is_the_double_beside_the_program) {
     Loaded api;
-    REQUIRE(api.module != nullptr);
+    REQUIRE(api.module);
     CHECK(api.shareEnum != nullptr);
     CHECK(api.bufferFree != nullptr);
     CHECK(static_cast<bool>(api.control));
-    CHECK_EQ_STR(lower(moduleFileName(api.module)), lower(wc::besideExe("netapi32.dll")));
+    CHECK_EQ_STR(lower(moduleFileName(api.module.get())), lower(wc::besideExe("netapi32.dll")));
 }
 
 TEST_CASE(level_2_records_with_special_types_and_null_paths) {

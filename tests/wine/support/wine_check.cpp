@@ -1,6 +1,7 @@
 // The check framework's runner and the machine helpers of wine_check.h.
 #include "support/wine_check.h"
 
+#include "core/owners.h"
 #include "host_double.h"
 
 #include <stdarg.h>
@@ -38,12 +39,6 @@ const char* baseName(const char* file) {
         if (*p == '/' || *p == '\\') base = p + 1;
     }
     return base;
-}
-
-std::string hex2(unsigned value) {
-    char buffer[8];
-    snprintf(buffer, sizeof(buffer), "%02X", value & 0xFF);
-    return buffer;
 }
 
 void report(const char* name) {
@@ -108,9 +103,9 @@ void removeTree(const std::string& dir) {
     RemoveDirectoryA(dir.c_str());
 }
 
-HKEY openKey(HKEY root, const char* path, REGSAM access) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path, 0, access, &key) != ERROR_SUCCESS) return nullptr;
+UniqueRegKey openKey(HKEY root, const char* path, REGSAM access) {
+    UniqueRegKey key;
+    if (RegOpenKeyExA(root, path, 0, access, key.put()) != ERROR_SUCCESS) key.release();
     return key;
 }
 
@@ -161,54 +156,19 @@ bool checkEqWide(const std::wstring& actual, const std::wstring& expected,
     return false;
 }
 
-std::string escape(const std::string& bytes) {
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c >= 0x20 && c < 0x7F) {
-                out += static_cast<char>(c);
-            } else {
-                out += "\\x" + hex2(c);
-            }
-        }
-    }
-    return out + "\"";
-}
+// The host double's own literals, which its records print with.
+std::string escape(const std::string& bytes) { return HostDouble::quote(bytes); }
 
 std::string escape(const std::wstring& text) {
-    std::string out = "L\"";
-    for (wchar_t c : text) {
-        unsigned code = static_cast<unsigned>(c) & 0xFFFF;
-        if (c == L'\\') {
-            out += "\\\\";
-        } else if (c == L'"') {
-            out += "\\\"";
-        } else if (c == L'\r') {
-            out += "\\r";
-        } else if (c == L'\n') {
-            out += "\\n";
-        } else if (code >= 0x20 && code < 0x7F) {
-            out += static_cast<char>(code);
-        } else {
-            out += format("\\u%04X", code);
-        }
-    }
-    return out + "\"";
+    return HostDouble::quote(std::u16string(text.begin(), text.end()));
 }
 
 std::string format(const char* fmt, ...) {
-    char buffer[2048];
     va_list args;
     va_start(args, fmt);
-    vsnprintf(buffer, sizeof(buffer), fmt, args);
+    std::string text = ::formatV(fmt, args);
     va_end(args);
-    return buffer;
+    return text;
 }
 
 Scope::Scope(const std::string& label) { gScopes.push_back(label); }
@@ -276,14 +236,13 @@ bool readFile(const std::string& path, std::string* bytes) {
 
 bool regSetValue(HKEY root, const char* path, const char* name, DWORD type, const void* data,
                  DWORD size) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+    UniqueRegKey key;
+    if (RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr) !=
         ERROR_SUCCESS) {
         return false;
     }
-    LONG result = RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size) ==
+           ERROR_SUCCESS;
 }
 
 bool regSetDword(HKEY root, const char* path, const char* name, DWORD value) {
@@ -295,18 +254,17 @@ bool regSetString(HKEY root, const char* path, const char* name, const char* tex
 }
 
 bool regGetValue(HKEY root, const char* path, const char* name, std::string* data, DWORD* type) {
-    HKEY key = openKey(root, path, KEY_QUERY_VALUE);
+    UniqueRegKey key = openKey(root, path, KEY_QUERY_VALUE);
     if (!key) return false;
     DWORD size = 0;
     DWORD kind = 0;
-    LONG result = RegQueryValueExA(key, name, nullptr, &kind, nullptr, &size);
+    LONG result = RegQueryValueExA(key.get(), name, nullptr, &kind, nullptr, &size);
     if (result == ERROR_SUCCESS) {
         data->assign(size, '\0');
-        result = RegQueryValueExA(key, name, nullptr, &kind,
+        result = RegQueryValueExA(key.get(), name, nullptr, &kind,
                                   reinterpret_cast<BYTE*>(size ? &(*data)[0] : nullptr), &size);
         data->resize(size);
     }
-    RegCloseKey(key);
     if (type) *type = kind;
     return result == ERROR_SUCCESS;
 }
@@ -319,27 +277,25 @@ bool regGetDword(HKEY root, const char* path, const char* name, DWORD* value, DW
 }
 
 bool regDeleteValue(HKEY root, const char* path, const char* name) {
-    HKEY key = openKey(root, path, KEY_SET_VALUE);
-    if (!key) return false;
-    LONG result = RegDeleteValueA(key, name);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    UniqueRegKey key = openKey(root, path, KEY_SET_VALUE);
+    return key && RegDeleteValueA(key.get(), name) == ERROR_SUCCESS;
 }
 
 bool regDeleteTree(HKEY root, const char* path) {
-    HKEY key = openKey(root, path, KEY_READ | KEY_WRITE);
-    if (!key) return !regKeyExists(root, path);
     std::vector<std::string> children;
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD size = sizeof(name);
-        if (RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
+    {
+        UniqueRegKey key = openKey(root, path, KEY_READ | KEY_WRITE);
+        if (!key) return !regKeyExists(root, path);
+        char name[256];
+        for (DWORD i = 0;; ++i) {
+            DWORD size = sizeof(name);
+            if (RegEnumKeyExA(key.get(), i, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS) {
+                break;
+            }
+            children.push_back(name);
         }
-        children.push_back(name);
     }
-    RegCloseKey(key);
     for (const std::string& child : children) {
         regDeleteTree(root, (std::string(path) + "\\" + child).c_str());
     }
@@ -348,10 +304,7 @@ bool regDeleteTree(HKEY root, const char* path) {
 }
 
 bool regKeyExists(HKEY root, const char* path) {
-    HKEY key = openKey(root, path, KEY_QUERY_VALUE);
-    if (!key) return false;
-    RegCloseKey(key);
-    return true;
+    return static_cast<bool>(openKey(root, path, KEY_QUERY_VALUE));
 }
 
 // ---- SUBST drives ---------------------------------------------------------------------------
@@ -389,18 +342,6 @@ SubstDrive::~SubstDrive() {
 
 // ---- clipboard ------------------------------------------------------------------------------
 
-namespace {
-
-bool openClipboardRetrying() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (OpenClipboard(nullptr)) return true;
-        Sleep(20);
-    }
-    return false;
-}
-
-}  // namespace
-
 bool clipboardHas(UINT format) { return IsClipboardFormatAvailable(format) != 0; }
 
 // Reading and writing go through the host double's own clipboard code.
@@ -417,12 +358,7 @@ bool setClipboardBytes(UINT format, const std::string& bytes) {
     return hostClipboardSet(format, bytes);
 }
 
-bool emptyClipboard() {
-    if (!openClipboardRetrying()) return false;
-    BOOL ok = EmptyClipboard();
-    CloseClipboard();
-    return ok != 0;
-}
+bool emptyClipboard() { return hostClipboardEmpty(); }
 
 // ---- child processes ------------------------------------------------------------------------
 
@@ -497,6 +433,21 @@ DWORD platformId() {
     version.dwOSVersionInfoSize = sizeof(version);
     GetVersionExA(&version);
     return version.dwPlatformId;
+}
+
+std::wstring computerNameWide() {
+    wchar_t name[256] = {};
+    DWORD n = GetEnvironmentVariableW(L"COMPUTERNAME", name, 256);
+    return n > 0 && n < 256 ? std::wstring(name, n) : std::wstring();
+}
+
+std::string computerName(UINT codePage) {
+    std::wstring wide = computerNameWide();
+    if (wide.empty()) return std::string();
+    char bytes[512] = {};
+    int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), bytes,
+                                sizeof(bytes), nullptr, nullptr);
+    return n > 0 ? std::string(bytes, n) : std::string();
 }
 
 }  // namespace wc

@@ -48,7 +48,7 @@ void fail(const char* file, int line, const std::string& message);
 
 // Bytes as a quoted C-like literal: printable ASCII as is, \\ \" \r \n \t, others \xHH.
 std::string escape(const std::string& bytes);
-std::string escape(const std::wstring& text);  // non-ASCII as \uHHHH
+std::string escape(const std::wstring& text);  // L"...", non-ASCII as \uHHHH
 std::string format(const char* fmt, ...);
 
 // Labels the failures reported while it lives (table rows): "... [row 3]".
@@ -122,6 +122,12 @@ int runSelf(const char* caseName, const std::map<std::string, std::string>& env 
 // skipped and returns 0.
 int runSelfInWin9xMode(const char* caseName, const std::map<std::string, std::string>& env = {});
 DWORD platformId();  // GetVersionExA's dwPlatformId in this process
+
+// This machine's name known apart from the calls the plug-in makes: the variable COMPUTERNAME
+// that Wine sets in every process's environment (the host name, upper case), as it stands and
+// in a code page (CP_OEMCP: as the plug-in writes it; CP_ACP). "" when the variable is absent.
+std::wstring computerNameWide();
+std::string computerName(UINT codePage);
 
 }  // namespace wc
 

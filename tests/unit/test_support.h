@@ -1,0 +1,210 @@
+// Helpers shared by the native tests: the text of a SharedString, the fixture that starts each
+// test on a fresh stand-in machine and checks at its end that everything taken was given back,
+// and the plug-in loaded by the host double with a language and answers of the test's own.
+#pragma once
+
+#include "../common/shared_text.h"
+#include "core/shared_string.h"
+#include "host_double.h"
+#include "plugin/module.h"
+
+#include <gtest/gtest.h>
+#include <standin/control.h>
+
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Heap blocks counted from a machine without the shared empty text, which the module frees
+// only at ExitFAR; keys, COM starts, listing buffers, libraries and global blocks must all be
+// back at the end. Base: ::testing::Test or a TestWithParam.
+template <class Base = ::testing::Test>
+class Balanced : public Base {
+protected:
+    void SetUp() override {
+        standin::reset();
+        releaseSharedEmpty();
+        heapBaseline = standin::liveHeapBlocks();
+    }
+    void TearDown() override { expectBalanced(); }
+
+    void expectBalanced() {
+        releaseSharedEmpty();
+        EXPECT_EQ(standin::liveHeapBlocks(), heapBaseline);
+        EXPECT_EQ(standin::regOpenKeys(), 0);
+        EXPECT_EQ(standin::coInitializeCalls(), standin::coUninitializeCalls());
+        EXPECT_EQ(standin::netLiveBuffers(), 0);
+        EXPECT_EQ(standin::liveLibraries(), 0);
+        EXPECT_FALSE(standin::clipboardOpen());
+        EXPECT_EQ(standin::liveGlobalBlocks(), 0);
+        EXPECT_EQ(standin::lockedGlobalBlocks(), 0);
+    }
+
+    long heapBaseline = 0;
+};
+
+// The clipboard's text in a format, up to its terminator; "" when the format is absent.
+inline std::string clipboard(UINT format) {
+    std::string bytes;
+    hostClipboardText(format, &bytes);
+    return bytes;
+}
+
+// A text argument the host received; a null pointer shows as "<null>".
+inline std::string shown(const HostText& text) { return text.null ? "<null>" : text.text; }
+
+// The texts of a language of the test's own: prefix + N for every message of the English
+// file, so that a number the file lacks stays unknown to the host as well.
+inline std::vector<std::string> numberedMessages(const std::string& prefix) {
+    std::vector<std::string> messages;
+    std::string language;
+    if (!readLanguageFile(RAVELIN_SOURCE_DIR "/lang/RavelinEng.lng", &messages, &language))
+        ADD_FAILURE() << "no English language file";
+    for (size_t i = 0; i < messages.size(); ++i) messages[i] = prefix + std::to_string(i);
+    return messages;
+}
+
+// A module that runs nothing: it keeps the start-up record the host lends and runs a test's
+// body as its OpenPlugin, for tests of the host double and of the plug-in's parts alone.
+class RecordingModule : public PluginModule {
+public:
+    explicit RecordingModule(std::string name) : name_(std::move(name)) {}
+    bool load() override { return loaded_ = true; }
+    void unload() override { loaded_ = false; }
+    bool loaded() const override { return loaded_; }
+    std::string error() const override { return std::string(); }
+    std::string moduleName() const override { return name_; }
+    void setStartupInfo(const PluginStartupInfo* info) override {
+        startup = *info;
+        size = info->StructSize;
+    }
+    // Keeps the record as the host preset it, then announces nothing.
+    void getPluginInfo(PluginInfo* info) override {
+        infoSeen = *info;
+        infoSizeSeen = info->StructSize;
+        int size = info->StructSize;
+        memset(info, 0, sizeof *info);
+        info->StructSize = size;
+    }
+    HANDLE openPlugin(int, intptr_t) override {
+        if (body) body(startup);
+        return INVALID_HANDLE_VALUE;
+    }
+    int configure(int) override { return 0; }
+    void exitFar() override {}
+
+    PluginStartupInfo startup = {};
+    int size = 0;
+    int infoSizeSeen = 0;
+    PluginInfo infoSeen = {};
+    std::function<void(const PluginStartupInfo&)> body;
+
+private:
+    std::string name_;
+    bool loaded_ = false;
+};
+
+// The plug-in linked in and loaded by the host double from a fresh temporary folder, with
+// config.xml beside it ("<profiles/>" unless a test writes another) and the language
+// numberedMessages("Msg"). Every service call must carry the host's ModuleNumber and name
+// the active panel.
+class HostedPlugin : public Balanced<> {
+protected:
+    HostedPlugin() : folder(makeFolder()), host(makePluginModule(folder + "/Ravelin.dll")) {}
+
+    void SetUp() override {
+        Balanced::SetUp();
+        writeConfig("<profiles/>");
+        texts = numberedMessages("Msg");
+        host.setMessages(texts);
+    }
+    void TearDown() override {
+        if (started) stop();
+        EXPECT_EQ(host.wrongModuleNumbers, 0);
+        EXPECT_EQ(host.wrongPanelHandles, 0);
+        std::string cleanup = "rm -rf '" + folder + "'";
+        if (!folder.empty() && system(cleanup.c_str()) != 0) ADD_FAILURE() << cleanup;
+        Balanced::TearDown();
+    }
+
+    // Where the module looks for config.xml: beside itself, by its own rule of joining.
+    std::string configPath() {
+        SharedString path(host.module().moduleName().c_str());
+        path.replaceFileName("config.xml");
+        return path.data();
+    }
+    void writeConfig(const std::string& xml) {
+        std::ofstream(configPath(), std::ios::binary) << xml;
+    }
+    // One message of the language changed, also while the plug-in runs.
+    void setText(int id, const std::string& text) {
+        texts.at(static_cast<size_t>(id)) = text;
+        host.setMessages(texts);
+    }
+
+    void start() {
+        ASSERT_TRUE(host.load());
+        started = true;
+    }
+    void stop() {
+        host.exitFar();
+        host.unload();
+        started = false;
+    }
+    Module& state() { return *module(); }
+
+    // "isHidden isSystem isFirstMatch enumXML enumNet enumReg" as six digits.
+    void setOptions(const char* digits) {
+        Settings& s = module()->settings;
+        uint8_t* flags[] = {&s.isHidden, &s.isSystem, &s.isFirstMatch,
+                            &s.enumXML,  &s.enumNet,  &s.enumReg};
+        for (int i = 0; i < 6; ++i) *flags[i] = digits[i] == '1';
+    }
+    std::string options() {
+        uint8_t flags[6];
+        if (!host.module().options(flags)) return "not loaded";
+        std::string digits;
+        for (uint8_t f : flags) digits += static_cast<char>('0' + f);
+        return digits;
+    }
+
+    // The lines of every box shown since the records were last cleared.
+    std::vector<std::vector<std::string>> boxes() const {
+        std::vector<std::vector<std::string>> all;
+        for (const MessageCall& call : host.messageBoxes) {
+            std::vector<std::string> lines;
+            for (const HostText& line : call.lines) lines.push_back(shown(line));
+            all.push_back(lines);
+        }
+        return all;
+    }
+    // Every text put on the command line since the records were last cleared.
+    std::vector<std::string> commandLines() const {
+        std::vector<std::string> lines;
+        for (const ControlCall& call : host.controls)
+            if (call.command == FCTL_SETCMDLINE) lines.push_back(shown(call.text));
+        return lines;
+    }
+
+    static std::string makeFolder() {
+        char pattern[] = "/tmp/ravelin-host-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) ADD_FAILURE() << "mkdtemp";
+        return made ? made : "";
+    }
+
+    std::string folder;
+    HostDouble host;
+    std::vector<std::string> texts;
+    bool started = false;
+};
+
+}  // namespace testsupport
