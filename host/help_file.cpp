@@ -44,17 +44,6 @@ std::string expandTabs(const std::string& text) {
     return out;
 }
 
-std::string toOem(const std::u16string& text) {
-    if (text.empty()) return std::string();
-    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
-    int size = static_cast<int>(text.size());
-    int n = WideCharToMultiByte(CP_OEMCP, 0, wide, size, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_OEMCP, 0, wide, size, &out[0], n, nullptr, nullptr);
-    return out;
-}
-
 // The next mark at or after from that is not one of a doubled pair (a literal), or npos.
 size_t findMark(const std::string& line, size_t from, char mark) {
     for (size_t i = from; i < line.size(); ++i) {
@@ -200,7 +189,7 @@ void parseHelpFile(const std::string& raw, HelpFile* file) {
     std::string bytes;
     if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         file->bom = "UTF-8";
-        bytes = toOem(decodeUtf8(raw.substr(3)));
+        bytes = fromUtf16(CP_OEMCP, decodeUtf8(raw.substr(3)));
     } else if (raw.compare(0, 2, "\xFF\xFE") == 0) {
         file->bom = "UTF-16LE";
         std::u16string wide;
@@ -208,7 +197,7 @@ void parseHelpFile(const std::string& raw, HelpFile* file) {
             wide += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
                                           (static_cast<unsigned char>(raw[i + 1]) << 8));
         }
-        bytes = toOem(wide);
+        bytes = fromUtf16(CP_OEMCP, wide);
     } else {
         bytes = raw;
     }

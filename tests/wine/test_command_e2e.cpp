@@ -210,6 +210,11 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
     CHECK_EQ_STR(held, c.held);
 }
 
+// A share list whose second element lacks its path: the listing breaks down.
+const char kBrokenShares[] =
+    "<profiles><shares><share name='WIN' path='C:\\windows'/><share name='NOPATH'/>"
+    "</shares></profiles>";
+
 const char kTwoProfiles[] =
     "<?xml version='1.0' encoding='utf-8'?>\n"
     "<profiles>\n"
@@ -499,9 +504,7 @@ TEST_CASE(profile_with_its_own_shares_sees_only_them) {
 TEST_CASE(share_element_without_path_is_a_listing_failure) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
-    const std::string xml =
-        "<profiles><shares><share name='WIN' path='C:\\windows'/><share name='NOPATH'/>"
-        "</shares></profiles>";
+    const std::string xml = kBrokenShares;
     {
         Session session(xml);
         CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
@@ -581,9 +584,7 @@ TEST_CASE(win9x_family) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9x_child"), 0)
 TEST_CASE(every_window_names_its_help_page) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
-    const std::string brokenShares =
-        "<profiles><shares><share name='WIN' path='C:\\windows'/><share name='NOPATH'/>"
-        "</shares></profiles>";
+    const std::string brokenShares = kBrokenShares;
     struct Row {
         const char* label;
         std::string config;
