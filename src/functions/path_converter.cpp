@@ -5,6 +5,8 @@
 #include "functions/functions.h"
 #include "profiles/profile.h"
 
+#include <windows.h>
+
 #include <string.h>
 
 PathConverter::PathConverter() {
@@ -17,54 +19,81 @@ PathConverter::~PathConverter() = default;
 void PathConverter::setEnumerator(ShareEnumerator* source) {
     enumerator.reset();
     enumerator.reset(source);
+    table.clear();
+    sharesRead = false;
+    sharesFailed = false;
+    driveKnown = false;
+    folderKnown = false;
+    folderSelected = false;
+}
+
+MatchRules PathConverter::rules() const {
+    MatchRules current;
+    current.isHidden = isHidden;
+    current.isSystem = isSystem;
+    current.isFirstMatch = isFirstMatch;
+    return current;
+}
+
+// The first search of a command reads the shares; a failed reading fails every later one.
+ShareTable& PathConverter::readShares() {
+    if (sharesFailed) throw veShareEnum;
+    if (!sharesRead) {
+        sharesFailed = true;
+        table.read(enumerator.get());
+        sharesFailed = false;
+        sharesRead = true;
+    }
+    return table;
 }
 
 bool PathConverter::findShare(const SharedString& itemPath) {
     bestMatch.setLength(0);
     input = itemPath;
-    firstFound = false;
+    ShareTable& shares = readShares();
 
     SharedString key = itemPath.toAnsi();
     key.makeUpper();
-    const char* keyText = key.data();
-    int keyLength = key.length();
-
-    bool found = false;
-    uint32_t type = 0;
-    SharedString name;
-    SharedString path;
-    while (enumerator->next(type, name, path)) {
-        int pathLength = path.length();
-        if (pathLength == 0) continue;
-        path.makeUpper();
-        const char* pathText = path.data();
-        if (pathLength > keyLength || memcmp(keyText, pathText, pathLength) != 0) continue;
-        bool atBoundary = keyLength == pathLength || keyText[pathLength] == '\\' ||
-                          pathText[pathLength - 1] == '\\';
-        if (!atBoundary) continue;
-        found = true;
-        considerShare(type, name, path);
-    }
-    return found;
+    int split = key.length();
+    while (split > 0 && key.data()[split - 1] != '\\') --split;
+    shares.selectFolder(key.data(), split, rules());
+    folderSelected = false;  // the selection is this path's folder now
+    return finishSearch(shares, key.data() + split, key.length() - split);
 }
 
-void PathConverter::considerShare(uint32_t type, const SharedString& name,
-                                  const SharedString& path) {
-    if (isFirstMatch && firstFound) return;
-    if (!isSystem && type == STYPE_SPECIAL) return;
-    if (!isHidden && !name.isEmpty() && name.data()[name.length() - 1] == '$') return;
+// Matches input, whose folder the table has selected, and keeps the winner in bestMatch.
+bool PathConverter::finishSearch(ShareTable& shares, const char* restKey, int restLength) {
+    ShareMatch match = shares.matchItem(restKey, restLength);
+    if (match.winner >= 0) bestMatch = shares.candidate(match.winner, input.data(), input.length());
+    return match.found;
+}
 
-    int folderLength = path.length();
-    if (path.data()[folderLength - 1] == '\\') --folderLength;
+// The folder with the SUBST target in place of its drive and the backslash that joins names;
+// the drive is asked once per command and the folder worked out once for all of its items.
+const SharedString& PathConverter::folderBase(const SharedString& folder) {
+    if (folderKnown && (folder.block() == folderGiven.block() ||
+                        (folder.length() == folderGiven.length() &&
+                         memcmp(folder.data(), folderGiven.data(), folder.length()) == 0)))
+        return base;
 
-    // Code-page conversion keeps byte counts, so a losing candidate is never built.
-    int restLength = input.length() > folderLength ? input.length() - folderLength : 0;
-    if (!isFirstMatch && !bestMatch.isEmpty() && bestMatch.length() <= name.length() + restLength)
-        return;
-    firstFound = true;
-    SharedString candidate = name.toOem();
-    candidate.append(input.data() + folderLength, restLength);
-    bestMatch = candidate;
+    SharedString letter = folder.left(2);
+    if (!driveKnown || !letter.equals(drive.data())) {
+        drive = letter;
+        driveTarget = resolveDrive(letter.data());
+        driveKnown = true;
+    }
+    SharedString local = folder;
+    if (!driveTarget.isEmpty()) {
+        SharedString target = driveTarget;
+        target.appendBackslash();
+        local = SharedString::concat(target, folder.tail(3));
+    }
+    local.appendBackslash();
+    base = local;
+    folderGiven = folder;
+    folderKnown = true;
+    folderSelected = false;
+    return base;
 }
 
 SharedString PathConverter::networkPath(const SharedString& computerName) const {
@@ -79,19 +108,33 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
                             const Profile& profile, const SharedString& separator,
                             SharedString& result) {
     if (!isDriveLetterPath(folder)) throw veNotLocalPath;
-
-    SharedString local = folder;
-    SharedString target = resolveDrive(folder.left(2).data());
-    if (!target.isEmpty()) {
-        target.appendBackslash();
-        local = SharedString::concat(target, folder.tail(3));
-    }
+    const SharedString& local = folderBase(folder);
 
     bool found = false;
     try {
-        SharedString name(itemName);
-        SharedString itemPath = SharedString::joinPath(local, name);
-        found = findShare(itemPath);
+        ShareTable& shares = readShares();
+        if (!folderSelected || !(shares.selectedRules() == rules())) {
+            SharedString key = local.toAnsi();
+            key.makeUpper();
+            shares.selectFolder(key.data(), key.length(), rules());
+            folderSelected = true;
+        }
+        // The item's path: the folder, its backslash and the name, in one block.
+        int nameLength = itemName ? static_cast<int>(strlen(itemName)) : 0;
+        SharedString itemPath(nullptr, local.length() + nameLength);
+        memcpy(itemPath.buffer(), local.data(), static_cast<size_t>(local.length()));
+        if (nameLength > 0) memcpy(itemPath.buffer() + local.length(), itemName, nameLength);
+        bestMatch.setLength(0);
+        input = itemPath;
+        // Only shares below the folder look at the name: its key is made for them alone.
+        nameKey.setLength(0);
+        if (shares.needsRestKey() && nameLength > 0) {
+            nameKey.setLength(nameLength);
+            nameKey.makeUnique();
+            OemToCharBuffA(itemName, nameKey.buffer(), static_cast<DWORD>(nameLength));
+            CharUpperBuffA(nameKey.buffer(), static_cast<DWORD>(nameLength));
+        }
+        found = finishSearch(shares, nameKey.data(), nameKey.length());
     } catch (...) {
         throw veShareEnum;
     }
