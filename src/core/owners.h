@@ -111,7 +111,10 @@ private:
 // COM on this thread for the owner's life; uninitialised only when the start succeeded.
 class ComInitialization {
 public:
-    ComInitialization() : started_(SUCCEEDED(CoInitialize(nullptr))) {}
+    ComInitialization() : ComInitialization(true) {}
+    // Starts COM only when wanted: a reader with nothing to read needs none.
+    explicit ComInitialization(bool wanted)
+        : started_(wanted && SUCCEEDED(CoInitialize(nullptr))) {}
     ComInitialization(const ComInitialization&) = delete;
     ComInitialization& operator=(const ComInitialization&) = delete;
     ~ComInitialization() {

@@ -47,6 +47,7 @@ struct Registry {
     std::shared_ptr<Node> localMachine = std::make_shared<Node>();
     std::set<Handle*> handles;
     int openCalls = 0;
+    int calls = 0;  // every registry function
 };
 
 Registry& registry() {
@@ -216,6 +217,7 @@ void resetRegistry() {
         *root = std::make_shared<Node>();
     }
     r.openCalls = 0;
+    r.calls = 0;
 }
 
 }  // namespace standin_internal
@@ -290,12 +292,14 @@ void regDenyAccess(HKEY root, const char* path, bool deny) {
 int regOpenKeys() { return static_cast<int>(registry().handles.size()); }
 
 int regOpenCalls() { return registry().openCalls; }
+int regCalls() { return registry().calls; }
 
 }  // namespace standin
 
 extern "C" {
 
 LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) {
+    ++registry().calls;
     ++registry().openCalls;
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -314,6 +318,7 @@ LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access
 LONG WINAPI RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
                             REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result,
                             LPDWORD disposition) {
+    ++registry().calls;
     ++registry().openCalls;
     if (!result || !subKey) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -333,6 +338,7 @@ LONG WINAPI RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyC
 }
 
 LONG WINAPI RegCloseKey(HKEY key) {
+    ++registry().calls;
     if (rootNode(key)) return ERROR_SUCCESS;
     Handle* handle = reinterpret_cast<Handle*>(key);
     if (!registry().handles.erase(handle)) return kErrorInvalidHandle;
@@ -342,6 +348,7 @@ LONG WINAPI RegCloseKey(HKEY key) {
 
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type,
                              LPBYTE data, LPDWORD size) {
+    ++registry().calls;
     std::shared_ptr<Node> node;
     REGSAM rights = 0;
     LONG status = resolveHandle(key, &node, &rights);
@@ -363,6 +370,7 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWO
 
 LONG WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type,
                            const BYTE* data, DWORD size) {
+    ++registry().calls;
     std::shared_ptr<Node> node;
     REGSAM rights = 0;
     LONG status = resolveHandle(key, &node, &rights);
@@ -375,6 +383,7 @@ LONG WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD typ
 
 LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPSTR keyClass, LPDWORD classSize, PFILETIME lastWrite) {
+    ++registry().calls;
     std::shared_ptr<Node> node;
     REGSAM rights = 0;
     LONG status = resolveHandle(key, &node, &rights);
@@ -391,6 +400,7 @@ LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, L
 
 LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+    ++registry().calls;
     std::shared_ptr<Node> node;
     REGSAM rights = 0;
     LONG status = resolveHandle(key, &node, &rights);
