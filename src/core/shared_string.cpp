@@ -15,6 +15,15 @@ constexpr uint32_t kSlack = 16;
 
 uint32_t grownCapacity(uint32_t capacity) { return capacity + capacity / 2; }
 
+// memmove for the short pieces that texts are mostly built from, without a library call.
+void moveBytes(char* target, const char* source, uint32_t count) {
+    if (count > 32 || (target > source && target < source + count)) {
+        memmove(target, source, count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) target[i] = source[i];
+}
+
 bool pointsInto(const char* text, const StringBlock* block) {
     return text >= block->data && text < block->data + block->capacity;
 }
@@ -136,7 +145,7 @@ void SharedString::append(const char* text, int count) {
     uint32_t added = count < 0 ? static_cast<uint32_t>(strlen(text)) : static_cast<uint32_t>(count);
     uint32_t newLength = block_->length + added;
     if (block_->refCount == 1 && newLength < block_->capacity) {
-        memmove(block_->data + block_->length, text, added);
+        moveBytes(block_->data + block_->length, text, added);
         block_->length = newLength;
         block_->data[newLength] = 0;
         return;
