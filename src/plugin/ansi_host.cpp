@@ -69,8 +69,10 @@ bool AnsiHost::activePanel(PanelView& view) {
     view.selected.clear();
     if (panel.SelectedItems && panel.SelectedItemsNumber > 0) {
         view.selected.reserve(panel.SelectedItemsNumber);
-        for (int i = 0; i < panel.SelectedItemsNumber; ++i)
-            view.selected.append(fieldText(panel.SelectedItems[i].FindData.cFileName, MAX_PATH));
+        for (int i = 0; i < panel.SelectedItemsNumber; ++i) {
+            const char* name = panel.SelectedItems[i].FindData.cFileName;
+            view.selected.append(name, static_cast<int>(strnlen(name, MAX_PATH)));
+        }
     }
     // The host reports no selection while the cursor stands on "..".
     view.cursorOnParent =
