@@ -9,6 +9,17 @@
 
 #include <string.h>
 
+namespace {
+
+// Exchanges two texts' blocks; no text is copied.
+void swapTexts(SharedString& a, SharedString& b) {
+    SharedString held(a);
+    a = b;
+    b = held;
+}
+
+}  // namespace
+
 PathConverter::PathConverter() {
     fillVersionRecord();
     defaultComputerName = localComputerName();
@@ -25,6 +36,9 @@ void PathConverter::setEnumerator(ShareEnumerator* source) {
     driveKnown = false;
     folderKnown = false;
     folderSelected = false;
+    pathReady = false;
+    prefixWinner = -1;
+    asciiKeysReady = false;
 }
 
 MatchRules PathConverter::rules() const {
@@ -58,13 +72,14 @@ bool PathConverter::findShare(const SharedString& itemPath) {
     while (split > 0 && key.data()[split - 1] != '\\') --split;
     shares.selectFolder(key.data(), split, rules());
     folderSelected = false;  // the selection is this path's folder now
+    prefixWinner = -1;
     return finishSearch(shares, key.data() + split, key.length() - split);
 }
 
 // Matches input, whose folder the table has selected, and keeps the winner in bestMatch.
 bool PathConverter::finishSearch(ShareTable& shares, const char* restKey, int restLength) {
     ShareMatch match = shares.matchItem(restKey, restLength);
-    if (match.winner >= 0) bestMatch = shares.candidate(match.winner, input.data(), input.length());
+    if (match.winner >= 0) shares.appendCandidate(bestMatch, match.winner, input);
     return match.found;
 }
 
@@ -93,6 +108,8 @@ const SharedString& PathConverter::folderBase(const SharedString& folder) {
     folderGiven = folder;
     folderKnown = true;
     folderSelected = false;
+    pathReady = false;
+    prefixWinner = -1;
     return base;
 }
 
@@ -104,12 +121,40 @@ SharedString PathConverter::networkPath(const SharedString& computerName) const 
     return text;
 }
 
+// The name's part of the key: ANSI, upper-cased. ASCII bytes are characters of their own in
+// every code page, so a name made of them alone is keyed byte by byte from one table.
+void PathConverter::makeNameKey(const char* name, int length) {
+    nameKey.setLength(length);
+    if (length == 0) return;
+    nameKey.makeUnique();
+    char* key = nameKey.buffer();
+    bool ascii = true;
+    for (int i = 0; i < length && ascii; ++i) ascii = static_cast<unsigned char>(name[i]) < 0x80;
+    if (!ascii) {
+        OemToCharBuffA(name, key, static_cast<DWORD>(length));
+        CharUpperBuffA(key, static_cast<DWORD>(length));
+        return;
+    }
+    if (!asciiKeysReady) {
+        char bytes[128];
+        for (int i = 0; i < 128; ++i) bytes[i] = static_cast<char>(i);
+        OemToCharBuffA(bytes + 1, reinterpret_cast<char*>(asciiKeys) + 1, 127);
+        CharUpperBuffA(reinterpret_cast<char*>(asciiKeys) + 1, 127);
+        asciiKeys[0] = 0;
+        asciiKeysReady = true;
+    }
+    for (int i = 0; i < length; ++i)
+        key[i] = static_cast<char>(asciiKeys[static_cast<unsigned char>(name[i])]);
+}
+
 bool PathConverter::convert(const SharedString& folder, const char* itemName,
                             const Profile& profile, const SharedString& separator,
                             SharedString& result) {
     if (!isDriveLetterPath(folder)) throw veNotLocalPath;
     const SharedString& local = folderBase(folder);
 
+    // Every text below is written into a block the converter keeps, so an item allocates
+    // nothing once the first one has made them.
     bool found = false;
     try {
         ShareTable& shares = readShares();
@@ -119,38 +164,135 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
             shares.selectFolder(key.data(), key.length(), rules());
             folderSelected = true;
         }
-        // The item's path: the folder, its backslash and the name, in one block.
-        int nameLength = itemName ? static_cast<int>(strlen(itemName)) : 0;
-        SharedString itemPath(nullptr, local.length() + nameLength);
-        memcpy(itemPath.buffer(), local.data(), static_cast<size_t>(local.length()));
-        if (nameLength > 0) memcpy(itemPath.buffer() + local.length(), itemName, nameLength);
+        int nameLength = 0;
+        if (itemName)
+            while (itemName[nameLength]) ++nameLength;
+        // The item's path: the folder and its backslash stay in the converter's own block from
+        // item to item, the name follows them.
+        input.setLength(0);
         bestMatch.setLength(0);
-        input = itemPath;
-        // Only shares below the folder look at the name: its key is made for them alone.
-        nameKey.setLength(0);
-        if (shares.needsRestKey() && nameLength > 0) {
-            nameKey.setLength(nameLength);
-            nameKey.makeUnique();
-            OemToCharBuffA(itemName, nameKey.buffer(), static_cast<DWORD>(nameLength));
-            CharUpperBuffA(nameKey.buffer(), static_cast<DWORD>(nameLength));
+        if (!pathReady) {
+            pathBuffer.setLength(0);
+            pathBuffer.append(local.data(), local.length());
+            pathReady = true;
         }
-        found = finishSearch(shares, nameKey.data(), nameKey.length());
+        pathBuffer.setLength(local.length());
+        pathBuffer.append(itemName, nameLength);
+        input = pathBuffer;
+        // Only shares below the folder look at the name: its key is made for them alone.
+        const char* restKey = nullptr;
+        if (shares.needsRestKey()) {
+            makeNameKey(itemName, nameLength);
+            restKey = nameKey.data();
+        }
+        ShareMatch match = shares.matchItem(restKey, nameLength);
+        if (match.winner >= 0 && shares.entry(match.winner).folderLength <= local.length()) {
+            // A share that holds the folder: its name and the folder's rest come first always.
+            if (match.winner != prefixWinner) {
+                matchBuffer.setLength(0);
+                shares.appendCandidate(matchBuffer, match.winner, local);
+                prefixWinner = match.winner;
+                prefixLength = matchBuffer.length();
+            }
+            matchBuffer.setLength(prefixLength);
+            matchBuffer.append(itemName, nameLength);
+            bestMatch = matchBuffer;
+        } else if (match.winner >= 0) {
+            shares.appendCandidate(bestMatch, match.winner, input);
+        }
+        found = match.found;
     } catch (...) {
         throw veShareEnum;
     }
-    if (!found) return false;
+    if (!found || bestMatch.isEmpty()) return false;
 
-    SharedString text = networkPath(profile.computerName);
-    if (text.isEmpty()) return false;
+    if (profile.whatList.size() == 0 && !profile.quoteSpaces) {
+        // No rule and no quotes: the pattern with networkPath for each "$1", written straight
+        // into the result.
+        if (profile.pattern.block() != cachedPattern.block() ||
+            profile.computerName.block() != cachedComputerName.block() || patternSlots < 0)
+            takeApart(profile);
+        if (!result.isEmpty()) result.append(separator.data(), separator.length());
+        if (patternSlots == 1) {
+            result.append(head.data(), head.length());
+            result.append(bestMatch.data(), bestMatch.length());
+            if (!tail.isEmpty()) result.append(tail.data(), tail.length());
+            return true;
+        }
+        const char* pattern = profile.pattern.data();
+        const int patternLength = profile.pattern.length();
+        int copied = 0;
+        for (int at = 0; at + 2 <= patternLength;) {
+            if (pattern[at] != '$' || pattern[at + 1] != '1') {
+                ++at;
+                continue;
+            }
+            result.append(pattern + copied, at - copied);
+            appendNetworkPath(result, profile.computerName);
+            at += 2;
+            copied = at;
+        }
+        result.append(pattern + copied, patternLength - copied);
+        return true;
+    }
 
-    for (int i = 0; i < profile.whatList.size(); ++i)
-        text = replaceAll(text, profile.whatList[i], profile.toList[i]);
-    if (!profile.pattern.isEmpty()) text = replaceAll(profile.pattern, "$1", text);
+    // networkPath, then the rules, the pattern and the quotes, as the profile has them.
+    text.setLength(0);
+    appendNetworkPath(text, profile.computerName);
+    for (int i = 0; i < profile.whatList.size(); ++i) {
+        const SharedString& what = profile.whatList[i];
+        const SharedString& to = profile.toList[i];
+        replaceAllInto(spare, text, what.data(), what.length(), to.data(), to.length());
+        swapTexts(text, spare);
+    }
+    if (!profile.pattern.isEmpty()) {
+        replaceAllInto(spare, profile.pattern, "$1", 2, text.data(), text.length());
+        swapTexts(text, spare);
+    }
     if (profile.quoteSpaces) text.quoteIfSpaces();
-
-    if (!result.isEmpty())
-        result.append(SharedString::concat(separator, text));
-    else
-        result = text;
+    if (!result.isEmpty()) result.append(separator.data(), separator.length());
+    result.append(text.data(), text.length());
     return true;
+}
+
+void PathConverter::takeApart(const Profile& profile) {
+    cachedPattern = profile.pattern;
+    cachedComputerName = profile.computerName;
+    head.setLength(0);
+    tail.setLength(0);
+    const char* pattern = profile.pattern.data();
+    const int length = profile.pattern.length();
+    int first = -1;
+    patternSlots = 0;
+    for (int at = 0; at + 2 <= length;) {
+        if (pattern[at] != '$' || pattern[at + 1] != '1') {
+            ++at;
+            continue;
+        }
+        if (first < 0) first = at;
+        ++patternSlots;
+        at += 2;
+    }
+    // An empty pattern leaves networkPath as it is: one slot with nothing around it.
+    if (length == 0) {
+        patternSlots = 1;
+        first = 0;
+    }
+    if (patternSlots != 1) return;
+    head.append(pattern, first);
+    if (!profile.computerName.isEmpty()) {
+        head.append(profile.computerName.data(), profile.computerName.length());
+        head.append("\\", 1);
+    }
+    if (length > 0) tail.append(pattern + first + 2, length - first - 2);
+}
+
+// networkPath's text, appended: the computer's name and a backslash unless the name is empty,
+// then bestMatch.
+void PathConverter::appendNetworkPath(SharedString& out, const SharedString& computerName) const {
+    if (!computerName.isEmpty()) {
+        out.append(computerName.data(), computerName.length());
+        out.append("\\", 1);
+    }
+    out.append(bestMatch.data(), bestMatch.length());
 }

@@ -52,4 +52,30 @@ private:
     SharedString base;         // the local folder with the backslash that names follow
     bool folderSelected = false;  // the table holds the selection for base
     SharedString nameKey;      // the item name's part of the key
+    // The key of a name in ASCII, byte by byte, as the platform makes it; asked once per command.
+    bool asciiKeysReady = false;
+    unsigned char asciiKeys[128];
+    // The item's path and share-relative path, built in blocks of the converter's own: the
+    // folder's part stays from item to item.
+    SharedString pathBuffer;
+    bool pathReady = false;  // pathBuffer begins with base
+    SharedString matchBuffer;
+    int prefixWinner = -1;   // the share whose name and folder rest begin matchBuffer
+    int prefixLength = 0;
+    // The item's text as it is written, in blocks reused from item to item.
+    SharedString text;
+    SharedString spare;
+
+    // A profile without rules and quotes, taken apart once: what its pattern puts before and
+    // after the share-relative path. The cached texts hold their blocks, so an unchanged block
+    // is an unchanged text.
+    SharedString cachedPattern;
+    SharedString cachedComputerName;
+    int patternSlots = -1;  // occurrences of "$1"; -1: not taken apart yet
+    SharedString head;      // the pattern before "$1", the computer's name and its backslash
+    SharedString tail;      // the pattern after "$1"
+
+    void makeNameKey(const char* name, int length);
+    void appendNetworkPath(SharedString& out, const SharedString& computerName) const;
+    void takeApart(const Profile& profile);
 };

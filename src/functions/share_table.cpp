@@ -4,6 +4,7 @@
 
 void ShareTable::clear() {
     entries.clear();
+    upperPaths.setLength(0);
     below.clear();
     folderLength = 0;
     folderFound = false;
@@ -22,13 +23,18 @@ void ShareTable::read(ShareEnumerator* source) {
             e.type = type;
             e.name = name;
             e.path = path;
-            e.upperPath = path;
-            e.upperPath.makeUpper();
-            int length = e.upperPath.length();
-            e.folderLength =
-                length > 0 && e.upperPath.data()[length - 1] == '\\' ? length - 1 : length;
+            e.upperStart = upperPaths.length();
+            upperPaths.append(path.data(), path.length());
+            upperPaths.append("", 1);
             e.hidden = !name.isEmpty() && name.data()[name.length() - 1] == '$';
             e.special = type == STYPE_SPECIAL;
+        }
+        // One upper-casing for all paths: each is a whole text, its zero a character of its own.
+        upperPaths.makeUpper();
+        for (int i = 0; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            int length = e.path.length();
+            e.folderLength = length > 0 && upperPath(i)[length - 1] == '\\' ? length - 1 : length;
         }
     } catch (...) {
         clear();
@@ -54,9 +60,9 @@ void ShareTable::selectFolder(const char* folderKey, int length, const MatchRule
     int bestValue = 0;
     for (int i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        int pathLength = e.upperPath.length();
+        int pathLength = e.path.length();
         if (pathLength == 0) continue;  // a share that exposes no folder never matches
-        const char* path = e.upperPath.data();
+        const char* path = upperPath(i);
         if (pathLength < length) {
             // Shorter than the folder: the byte after it is the folder's own, the same for all.
             if (memcmp(folderKey, path, static_cast<size_t>(pathLength)) != 0) continue;
@@ -94,10 +100,10 @@ ShareMatch ShareTable::matchItem(const char* restKey, int restKeyLength) const {
     for (int k = 0; k < below.size(); ++k) {
         const int i = below[k];
         const Entry& e = entries[i];
-        const int sharePathLength = e.upperPath.length();
+        const int sharePathLength = e.path.length();
         const int tail = sharePathLength - folderLength;
         if (tail > restKeyLength) continue;
-        const char* path = e.upperPath.data();
+        const char* path = upperPath(i);
         if (tail > 0 && memcmp(restKey, path + folderLength, static_cast<size_t>(tail)) != 0)
             continue;
         if (restKeyLength != tail && restKey[tail] != '\\' && path[sharePathLength - 1] != '\\')
@@ -119,14 +125,9 @@ ShareMatch ShareTable::matchItem(const char* restKey, int restKeyLength) const {
     return match;
 }
 
-SharedString ShareTable::candidate(int winner, const char* path, int pathLength) {
+void ShareTable::appendCandidate(SharedString& out, int winner, const SharedString& path) {
     const SharedString& name = oemName(winner);
     const Entry& e = entries[winner];
-    int rest = restLength(e, pathLength);
-    int nameLength = name.length();
-    SharedString text(nullptr, nameLength + rest);
-    if (text.isEmpty()) return text;
-    memcpy(text.buffer(), name.data(), static_cast<size_t>(nameLength));
-    memcpy(text.buffer() + nameLength, path + e.folderLength, static_cast<size_t>(rest));
-    return text;
+    out.append(name.data(), name.length());
+    out.append(path.data() + e.folderLength, restLength(e, path.length()));
 }

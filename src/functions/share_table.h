@@ -32,14 +32,14 @@ class ShareTable : public ModuleObject {
 public:
     struct Entry {
         uint32_t type;
-        SharedString name;       // ANSI, as delivered
-        SharedString path;       // ANSI, as delivered
-        SharedString upperPath;  // the path upper-cased, the text a key is compared with
-        SharedString oemName;    // the name in OEM, made when the share first wins
-        int folderLength;        // the path's length without its trailing backslash
+        SharedString name;     // ANSI, as delivered
+        SharedString path;     // ANSI, as delivered
+        SharedString oemName;  // the name in OEM, made when the share first wins
+        int upperStart;        // where the upper-cased path begins in the table's block
+        int folderLength;      // the path's length without its trailing backslash
         bool oemReady;
-        bool hidden;             // the name ends with "$"
-        bool special;            // exactly STYPE_SPECIAL
+        bool hidden;           // the name ends with "$"
+        bool special;          // exactly STYPE_SPECIAL
     };
 
     // One complete pass over the source, every share in delivery order. Rethrows what the
@@ -49,6 +49,8 @@ public:
 
     int size() const { return entries.size(); }
     const Entry& entry(int i) const { return entries[i]; }
+    // The share's path upper-cased, the text a key is compared with; zero-terminated.
+    const char* upperPath(int i) const { return upperPaths.data() + entries[i].upperStart; }
     // The share's name converted to OEM, once.
     const SharedString& oemName(int i);
 
@@ -63,9 +65,9 @@ public:
     // True when matchItem reads the rest of the key.
     bool needsRestKey() const { return below.size() != 0; }
 
-    // The share-relative path of the winner for a path of pathLength bytes (OEM, in its own
-    // case), as it stands: the OEM name and the rest after the share's folder.
-    SharedString candidate(int winner, const char* path, int pathLength);
+    // Appends the winner's share-relative path for path (OEM, in its own case): the OEM name
+    // and the rest of the path after the share's folder.
+    void appendCandidate(SharedString& out, int winner, const SharedString& path);
 
 private:
     bool survives(const Entry& e) const {
@@ -76,6 +78,7 @@ private:
     }
 
     ModuleVector<Entry> entries{16};
+    SharedString upperPaths;  // every path upper-cased, each followed by a zero
     // The selected folder.
     MatchRules rules;
     int folderLength = 0;
