@@ -316,7 +316,7 @@ TEST_F(ShareTableTest, TheFolderSelectionNeedsTheNameOnlyForSharesBelowIt) {
     ShareTable table;
     table.read(&source);
     ASSERT_EQ(table.size(), 2);
-    EXPECT_EQ(text(table.entry(1).upperPath), "C:\\DATA\\SUB");
+    EXPECT_STREQ(table.upperPath(1), "C:\\DATA\\SUB");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folderKey);
         table.selectFolder(c.folderKey, static_cast<int>(strlen(c.folderKey)), MatchRules());
@@ -336,6 +336,7 @@ std::string sharePath(int i) { return "C:\\SHARES\\SH" + std::to_string(i); }
 
 struct Counts {
     int dosDevice, netList, libraryLoads, regOpen, reg, wide, coInit, fileAttributes;
+    long heapAllocs;  // not compared: it grows with the items, slowly
     bool operator==(const Counts& o) const {
         return dosDevice == o.dosDevice && netList == o.netList &&
                libraryLoads == o.libraryLoads && regOpen == o.regOpen && reg == o.reg &&
@@ -345,13 +346,13 @@ struct Counts {
         return {standin::dosDeviceCalls(),    standin::netListCalls(),
                 standin::libraryLoads(),      standin::regOpenCalls(),
                 standin::regCalls(),          standin::wideConversionCalls(),
-                standin::coInitializeCalls(), standin::fileAttributeCalls()};
+                standin::coInitializeCalls(), standin::fileAttributeCalls(), 0};
     }
     Counts since(const Counts& before) const {
         return {dosDevice - before.dosDevice, netList - before.netList,
                 libraryLoads - before.libraryLoads, regOpen - before.regOpen,
                 reg - before.reg, wide - before.wide, coInit - before.coInit,
-                fileAttributes - before.fileAttributes};
+                fileAttributes - before.fileAttributes, 0};
     }
 };
 
@@ -368,6 +369,8 @@ struct SourceCase {
     Counts contract;      // what one command asks of its source, whatever its items
     bool checkContract[8];
 };
+
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.label; }
 
 class CommandCalls : public ::testing::TestWithParam<SourceCase> {
 protected:
@@ -428,8 +431,10 @@ TEST_P(CommandCalls, OneItemAndFiftyItemsAskTheSameOfThePlatform) {
             host.setPanel(panel);
             host.queueAnswer(0);  // the clipboard profile
             Counts before = Counts::now();
+            long allocations = standin::heapAllocCalls();
             host.openPlugin();
             Counts made = Counts::now().since(before);
+            made.heapAllocs = standin::heapAllocCalls() - allocations;
             EXPECT_TRUE(host.messageBoxes.empty());
             std::string clip;
             EXPECT_TRUE(hostClipboardText(CF_OEMTEXT, &clip));
@@ -447,7 +452,14 @@ TEST_P(CommandCalls, OneItemAndFiftyItemsAskTheSameOfThePlatform) {
         EXPECT_EQ(standin::liveHeapBlocks(), settled);
         Counts fifty = command(50);
         EXPECT_EQ(standin::liveHeapBlocks(), settled);
+        Counts many = command(500);
+        EXPECT_EQ(standin::liveHeapBlocks(), settled);
         EXPECT_EQ(one, fifty);
+        EXPECT_EQ(fifty, many);
+        // Texts and lists grow by half of what they hold: allocations follow the logarithm of
+        // the items, not the items.
+        EXPECT_LT(fifty.heapAllocs - one.heapAllocs, 49);
+        EXPECT_LT(many.heapAllocs - fifty.heapAllocs, 45);
 
         const int contract[8] = {c.contract.dosDevice, c.contract.netList,
                                  c.contract.libraryLoads, c.contract.regOpen, c.contract.reg,
@@ -476,11 +488,11 @@ TEST_P(CommandCalls, OneItemAndFiftyItemsAskTheSameOfThePlatform) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, CommandCalls,
     ::testing::Values(
-        SourceCase{"network", "000010", {1, 2, 1, 0, 0, 0, 0, 0},
+        SourceCase{"network", "000010", {1, 2, 1, 0, 0, 0, 0, 0, 0},
                    {true, true, true, true, true, false, true, true}},
-        SourceCase{"registry", "000001", {1, 0, 0, 1, 0, 1, 0, 0},
+        SourceCase{"registry", "000001", {1, 0, 0, 1, 0, 1, 0, 0, 0},
                    {true, true, true, true, false, true, true, true}},
-        SourceCase{"xml", "000100", {1, 0, 0, 0, 0, 1 + kShares * 2 * 4, 1, 1},
+        SourceCase{"xml", "000100", {1, 0, 0, 0, 0, 1 + kShares * 2 * 4, 1, 1, 0},
                    {true, true, true, true, true, true, true, true}}),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 

@@ -16,6 +16,7 @@ void reset();
 
 // Process heap
 long liveHeapBlocks();
+long heapAllocCalls();  // HeapAlloc and HeapReAlloc calls since the process began
 
 // Code pages: the OEM/ANSI pair (866/1251 or 437/1252).
 void setCodePages(UINT oem, UINT ansi);
