@@ -11,10 +11,22 @@ public:
         bytes.setLength(0);
         starts.clear();
     }
-    void reserve(int count) { starts.reserve(count); }
-    // Appends a copy of length bytes and a terminating zero.
-    void append(const char* text, int length) {
+    // Room for count texts of bytes in all, their zeros included: appending them moves nothing.
+    void reserve(int count, int bytesInAll) {
+        starts.reserve(count);
+        if (bytesInAll <= bytes.length()) return;
+        int kept = bytes.length();
+        bytes.setLength(bytesInAll);  // an unshared block keeps its room when it gets shorter
+        bytes.setLength(kept);
+    }
+    // Appends a copy of length bytes and a terminating zero; zeroFollows: text[length] is one,
+    // so both are copied at once.
+    void append(const char* text, int length, bool zeroFollows = false) {
         starts.append(bytes.length());
+        if (zeroFollows) {
+            bytes.append(text, length + 1);
+            return;
+        }
         bytes.append(text, length);
         bytes.append("", 1);
     }

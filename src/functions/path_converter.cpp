@@ -36,7 +36,7 @@ void PathConverter::setEnumerator(ShareEnumerator* source) {
     driveKnown = false;
     folderKnown = false;
     folderSelected = false;
-    pathReady = false;
+    inputHoldsBase = false;
     prefixWinner = -1;
     asciiKeysReady = false;
 }
@@ -64,6 +64,8 @@ ShareTable& PathConverter::readShares() {
 bool PathConverter::findShare(const SharedString& itemPath) {
     bestMatch.setLength(0);
     input = itemPath;
+    inputHoldsBase = false;
+    prefixWinner = -1;
     ShareTable& shares = readShares();
 
     SharedString key = itemPath.toAnsi();
@@ -72,7 +74,6 @@ bool PathConverter::findShare(const SharedString& itemPath) {
     while (split > 0 && key.data()[split - 1] != '\\') --split;
     shares.selectFolder(key.data(), split, rules());
     folderSelected = false;  // the selection is this path's folder now
-    prefixWinner = -1;
     return finishSearch(shares, key.data() + split, key.length() - split);
 }
 
@@ -108,7 +109,7 @@ const SharedString& PathConverter::folderBase(const SharedString& folder) {
     folderGiven = folder;
     folderKnown = true;
     folderSelected = false;
-    pathReady = false;
+    inputHoldsBase = false;
     prefixWinner = -1;
     return base;
 }
@@ -167,18 +168,15 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
         int nameLength = 0;
         if (itemName)
             while (itemName[nameLength]) ++nameLength;
-        // The item's path: the folder and its backslash stay in the converter's own block from
-        // item to item, the name follows them.
-        input.setLength(0);
-        bestMatch.setLength(0);
-        if (!pathReady) {
-            pathBuffer.setLength(0);
-            pathBuffer.append(local.data(), local.length());
-            pathReady = true;
+        // The item's path: the folder and its backslash stay in place from item to item, the
+        // name follows them.
+        if (!inputHoldsBase) {
+            input.setLength(0);
+            input.append(local.data(), local.length());
+            inputHoldsBase = true;
         }
-        pathBuffer.setLength(local.length());
-        pathBuffer.append(itemName, nameLength);
-        input = pathBuffer;
+        input.setLength(local.length());
+        input.append(itemName, nameLength);
         // Only shares below the folder look at the name: its key is made for them alone.
         const char* restKey = nullptr;
         if (shares.needsRestKey()) {
@@ -187,18 +185,20 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
         }
         ShareMatch match = shares.matchItem(restKey, nameLength);
         if (match.winner >= 0 && shares.entry(match.winner).folderLength <= local.length()) {
-            // A share that holds the folder: its name and the folder's rest come first always.
+            // A share that holds the folder: its name and the folder's rest stay in place while
+            // it wins, the name follows them.
             if (match.winner != prefixWinner) {
-                matchBuffer.setLength(0);
-                shares.appendCandidate(matchBuffer, match.winner, local);
+                bestMatch.setLength(0);
+                shares.appendCandidate(bestMatch, match.winner, local);
                 prefixWinner = match.winner;
-                prefixLength = matchBuffer.length();
+                prefixLength = bestMatch.length();
             }
-            matchBuffer.setLength(prefixLength);
-            matchBuffer.append(itemName, nameLength);
-            bestMatch = matchBuffer;
-        } else if (match.winner >= 0) {
-            shares.appendCandidate(bestMatch, match.winner, input);
+            bestMatch.setLength(prefixLength);
+            bestMatch.append(itemName, nameLength);
+        } else {
+            bestMatch.setLength(0);
+            prefixWinner = -1;
+            if (match.winner >= 0) shares.appendCandidate(bestMatch, match.winner, input);
         }
         found = match.found;
     } catch (...) {

@@ -55,12 +55,10 @@ private:
     // The key of a name in ASCII, byte by byte, as the platform makes it; asked once per command.
     bool asciiKeysReady = false;
     unsigned char asciiKeys[128];
-    // The item's path and share-relative path, built in blocks of the converter's own: the
-    // folder's part stays from item to item.
-    SharedString pathBuffer;
-    bool pathReady = false;  // pathBuffer begins with base
-    SharedString matchBuffer;
-    int prefixWinner = -1;   // the share whose name and folder rest begin matchBuffer
+    // input and bestMatch keep their first part from item to item: the folder, and the
+    // winning share's name with the folder's rest.
+    bool inputHoldsBase = false;
+    int prefixWinner = -1;  // the share whose name and folder rest begin bestMatch
     int prefixLength = 0;
     // The item's text as it is written, in blocks reused from item to item.
     SharedString text;

@@ -9,6 +9,13 @@ SharedString fieldText(const char* field, size_t size) {
     return SharedString(field, static_cast<int>(strnlen(field, size)));
 }
 
+// A name field's length: up to its zero, never past the field.
+int nameLength(const char* field) {
+    int length = 0;
+    while (length < MAX_PATH && field[length]) ++length;
+    return length;
+}
+
 // The record must reach past the last service we call.
 constexpr size_t kNeededSize = offsetof(PluginStartupInfo, Control) + sizeof(FarControlFn);
 
@@ -68,10 +75,15 @@ bool AnsiHost::activePanel(PanelView& view) {
     view.folder = fieldText(panel.CurDir, MAX_PATH);
     view.selected.clear();
     if (panel.SelectedItems && panel.SelectedItemsNumber > 0) {
-        view.selected.reserve(panel.SelectedItemsNumber);
+        // Measured first, then copied into one block of the right size.
+        int bytes = 0;
+        for (int i = 0; i < panel.SelectedItemsNumber; ++i)
+            bytes += nameLength(panel.SelectedItems[i].FindData.cFileName) + 1;
+        view.selected.reserve(panel.SelectedItemsNumber, bytes);
         for (int i = 0; i < panel.SelectedItemsNumber; ++i) {
             const char* name = panel.SelectedItems[i].FindData.cFileName;
-            view.selected.append(name, static_cast<int>(strnlen(name, MAX_PATH)));
+            int length = nameLength(name);
+            view.selected.append(name, length, length < MAX_PATH);
         }
     }
     // The host reports no selection while the cursor stands on "..".
