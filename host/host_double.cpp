@@ -518,8 +518,7 @@ int WINAPI HostDouble::dialogService(intptr_t moduleNumber, int x1, int y1, int 
     return call.result;
 }
 
-int HostDouble::fillPanel(PanelInfo* info) {
-    memset(info, 0, sizeof(*info));
+void HostDouble::buildPanelItems() {
     panelItems_.clear();
     selectedItems_.clear();
     auto makeItem = [](const std::string& name, DWORD attributes, bool selected) {
@@ -545,6 +544,14 @@ int HostDouble::fillPanel(PanelInfo* info) {
     if (selectedItems_.empty() && !panelItems_.empty() && !onParent) {
         selectedItems_.push_back(panelItems_[current]);
     }
+    currentItem_ = current;
+}
+
+int HostDouble::fillPanel(PanelInfo* info) {
+    memset(info, 0, sizeof(*info));
+    if (!cheapPanels_ || !panelBuilt_) buildPanelItems();
+    panelBuilt_ = true;
+    int current = currentItem_;
     info->PanelType = panel_.panelType;
     info->Plugin = 0;
     info->PanelRect.left = 0;
@@ -577,13 +584,13 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
         call.panel = format("panel type=%d CurDir=%s items=%d selected=%d current=%d",
                             info->PanelType, quote(info->CurDir).c_str(), info->ItemsNumber,
                             info->SelectedItemsNumber, info->CurrentItem);
-        for (int i = 0; i < info->ItemsNumber; ++i) {
+        for (int i = 0; !host->cheapPanels_ && i < info->ItemsNumber; ++i) {
             const PluginPanelItem& item = info->PanelItems[i];
             call.panel += format("\n  %s %s%s", i == info->CurrentItem ? ">" : " ",
                                  quote(item.FindData.cFileName).c_str(),
                                  item.Flags & kSelectedFlag ? " selected" : "");
         }
-        for (int i = 0; i < info->SelectedItemsNumber; ++i) {
+        for (int i = 0; !host->cheapPanels_ && i < info->SelectedItemsNumber; ++i) {
             call.panel += "\n  SelectedItems " + quote(info->SelectedItems[i].FindData.cFileName);
         }
     } else if (command == FCTL_SETCMDLINE) {
