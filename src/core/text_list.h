@@ -11,14 +11,7 @@ public:
         bytes.setLength(0);
         starts.clear();
     }
-    // Room for count texts of bytes in all, their zeros included: appending them moves nothing.
-    void reserve(int count, int bytesInAll) {
-        starts.reserve(count);
-        if (bytesInAll <= bytes.length()) return;
-        int kept = bytes.length();
-        bytes.setLength(bytesInAll);  // an unshared block keeps its room when it gets shorter
-        bytes.setLength(kept);
-    }
+    void reserve(int count) { starts.reserve(count); }
     // Appends a copy of length bytes and a terminating zero; zeroFollows: text[length] is one,
     // so both are copied at once.
     void append(const char* text, int length, bool zeroFollows = false) {

@@ -75,11 +75,8 @@ bool AnsiHost::activePanel(PanelView& view) {
     view.folder = fieldText(panel.CurDir, MAX_PATH);
     view.selected.clear();
     if (panel.SelectedItems && panel.SelectedItemsNumber > 0) {
-        // Measured first, then copied into one block of the right size.
-        int bytes = 0;
-        for (int i = 0; i < panel.SelectedItemsNumber; ++i)
-            bytes += nameLength(panel.SelectedItems[i].FindData.cFileName) + 1;
-        view.selected.reserve(panel.SelectedItemsNumber, bytes);
+        // One pass over the host's records: each is read once, its name copied as measured.
+        view.selected.reserve(panel.SelectedItemsNumber);
         for (int i = 0; i < panel.SelectedItemsNumber; ++i) {
             const char* name = panel.SelectedItems[i].FindData.cFileName;
             int length = nameLength(name);

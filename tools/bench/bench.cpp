@@ -270,10 +270,11 @@ void putFormat(UINT format, const void* bytes, SIZE_T size) {
     if (!SetClipboardData(format, block)) GlobalFree(block);
 }
 
-// One reading of the source, the share that contains the folder, the text of every item, and
-// the clipboard in its three formats: what the command has to do at the least.
+// One reading of the source, the share that contains the folder, the text of every item from
+// its name where the host keeps it, and the clipboard in its three formats: what the command
+// has to do at the least.
 std::string runFloor(Source source, const std::wstring& configFile, const std::string& folder,
-                     const std::vector<std::string>& items, const std::string& computer) {
+                     const PanelInfo& panel, const std::string& computer) {
     std::vector<ReadShare> shares;
     if (source == kXml) readXml(configFile, shares);
     if (source == kRegistry) readRegistry(shares);
@@ -293,10 +294,10 @@ std::string runFloor(Source source, const std::wstring& configFile, const std::s
     }
     std::string prefix = "\\\\" + computer + "\\" + (found ? found->name : std::string()) + "\\";
     std::string text;
-    for (size_t i = 0; i < items.size(); ++i) {
+    for (int i = 0; i < panel.SelectedItemsNumber; ++i) {
         if (i) text += "\r\n";
         text += prefix;
-        text += items[i];
+        text += panel.SelectedItems[i].FindData.cFileName;
     }
 
     if (OpenClipboard(nullptr)) {
@@ -377,12 +378,12 @@ bool measure(Source source, int shares, const std::vector<int>& itemCounts, int 
         for (int count : itemCounts) {
             PanelSetup panel;
             panel.curDir = curDir;
-            std::vector<std::string> names;
-            for (int i = 0; i < count; ++i) {
-                names.push_back(itemName(i));
-                panel.items.push_back({names.back(), true, 0});
-            }
+            for (int i = 0; i < count; ++i) panel.items.push_back({itemName(i), true, 0});
             host.setPanel(panel);
+            // The panel as the host hands it over; with cheap panels the plug-in reads these
+            // same records.
+            PanelInfo info;
+            HostDouble::controlService(INVALID_HANDLE_VALUE, FCTL_GETPANELINFO, &info);
             auto command = [&] {
                 host.clearRecords();
                 host.queueAnswer(0);  // the clipboard profile
@@ -392,7 +393,7 @@ bool measure(Source source, int shares, const std::vector<int>& itemCounts, int 
             };
             auto floorRun = [&](std::string* text) {
                 double start = nowMs();
-                std::string made = runFloor(source, configWide, curDir, names, computer);
+                std::string made = runFloor(source, configWide, curDir, info, computer);
                 double spent = nowMs() - start;
                 if (text) *text = made;
                 return spent;
