@@ -158,13 +158,6 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
     // nothing once the first one has made them.
     bool found = false;
     try {
-        ShareTable& shares = readShares();
-        if (!folderSelected || !(shares.selectedRules() == rules())) {
-            SharedString key = local.toAnsi();
-            key.makeUpper();
-            shares.selectFolder(key.data(), key.length(), rules());
-            folderSelected = true;
-        }
         int nameLength = 0;
         if (itemName)
             while (itemName[nameLength]) ++nameLength;
@@ -177,6 +170,14 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
         }
         input.setLength(local.length());
         input.append(itemName, nameLength);
+
+        ShareTable& shares = readShares();
+        if (!folderSelected || !(shares.selectedRules() == rules())) {
+            SharedString key = local.toAnsi();
+            key.makeUpper();
+            shares.selectFolder(key.data(), key.length(), rules());
+            folderSelected = true;
+        }
         // Only shares below the folder look at the name: its key is made for them alone.
         const char* restKey = nullptr;
         if (shares.needsRestKey()) {
@@ -202,6 +203,8 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
         }
         found = match.found;
     } catch (...) {
+        bestMatch.setLength(0);
+        prefixWinner = -1;
         throw veShareEnum;
     }
     if (!found || bestMatch.isEmpty()) return false;
