@@ -147,10 +147,12 @@ struct ReadShare {
     std::string name, path;
 };
 
+// length -1: up to the terminator, which the converted text then leaves out.
 std::string wideToAnsi(const wchar_t* text, int length) {
     if (!text || length == 0) return std::string();
     char buffer[520];
     int n = WideCharToMultiByte(CP_ACP, 0, text, length, buffer, sizeof buffer, nullptr, nullptr);
+    if (n > 0 && length < 0) --n;
     return std::string(buffer, n > 0 ? n : 0);
 }
 
@@ -354,9 +356,9 @@ bool measure(Source source, int shares, const std::vector<int>& itemCounts, int 
     net.reset();
     if (source == kNetwork) {
         for (int i = 0; i < shares; ++i) {
-            std::wstring name(shareName(i).begin(), shareName(i).end());
-            std::string narrow = sharePath(i);
-            std::wstring path(narrow.begin(), narrow.end());
+            std::string narrowName = shareName(i), narrowPath = sharePath(i);
+            std::wstring name(narrowName.begin(), narrowName.end());
+            std::wstring path(narrowPath.begin(), narrowPath.end());
             net.addShare(name.c_str(), 0, path.c_str());
         }
     }
