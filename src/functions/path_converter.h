@@ -54,7 +54,7 @@ private:
     SharedString nameKey;      // the item name's part of the key
     // The key of a name in ASCII, byte by byte, as the platform makes it; asked once per command.
     bool asciiKeysReady = false;
-    unsigned char asciiKeys[128];
+    unsigned char asciiKeys[128] = {};
     // input and bestMatch keep their first part from item to item: the folder, and the
     // winning share's name with the folder's rest.
     bool inputHoldsBase = false;
