@@ -4,6 +4,11 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 set(RAVELIN_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+# The native benchmark (preset "bench", scripts/bench.sh) measures optimised code: no sanitizers.
+option(RAVELIN_BENCH "Build only the native benchmark" OFF)
+if(RAVELIN_BENCH)
+  set(RAVELIN_SANITIZE)
+endif()
 add_compile_definitions(RAVELIN_HOST_PACKING=8)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter ${RAVELIN_SANITIZE})
 add_link_options(${RAVELIN_SANITIZE})
@@ -17,6 +22,14 @@ list(FILTER RAVELIN_NATIVE_SOURCES INCLUDE REGEX "_(libxml2|native)\\.cpp$")
 add_library(ravelin_parts STATIC ${RAVELIN_SOURCES} ${RAVELIN_NATIVE_SOURCES})
 target_include_directories(ravelin_parts PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(ravelin_parts PUBLIC standin LibXml2::LibXml2)
+
+# The matching step against a bare loop over the same texts, with Google Benchmark; not a test.
+if(RAVELIN_BENCH)
+  find_package(benchmark REQUIRED)
+  add_executable(match_benchmark ${CMAKE_SOURCE_DIR}/tools/bench/match_benchmark.cpp)
+  target_link_libraries(match_benchmark PRIVATE ravelin_parts benchmark::benchmark)
+  return()
+endif()
 
 # Fuzz targets (preset "fuzz", clang's libFuzzer): each runs a bounded number of inputs as a
 # test, starting from a corpus in the build tree and the fixtures.

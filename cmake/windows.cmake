@@ -127,6 +127,14 @@ if(HOST_SOURCES)
   endif()
 endif()
 
+# The convert command against its floor on the real DLL (scripts/bench.sh); built, never a test.
+if(TARGET host_double AND TARGET netapi32_double)
+  add_executable(ravelin-bench ${CMAKE_SOURCE_DIR}/tools/bench/bench.cpp)
+  target_include_directories(ravelin-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
+  target_link_libraries(ravelin-bench PRIVATE host_double ravelin_parts)
+  add_dependencies(ravelin-bench Ravelin netapi32_double)
+endif()
+
 # Win32 test programs: one per file, each a ctest case run under Wine. They share one Wine
 # machine (registry, clipboard, drives), so they never run side by side.
 file(GLOB WINE_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/support/*.cpp)

@@ -531,8 +531,7 @@ int WINAPI HostDouble::dialogService(intptr_t moduleNumber, int x1, int y1, int 
     return call.result;
 }
 
-int HostDouble::fillPanel(PanelInfo* info) {
-    memset(info, 0, sizeof(*info));
+void HostDouble::buildPanelItems() {
     panelItems_.clear();
     selectedItems_.clear();
     auto makeItem = [](const std::string& name, DWORD attributes, bool selected) {
@@ -558,6 +557,14 @@ int HostDouble::fillPanel(PanelInfo* info) {
     if (selectedItems_.empty() && !panelItems_.empty() && !onParent) {
         selectedItems_.push_back(panelItems_[current]);
     }
+    currentItem_ = current;
+}
+
+int HostDouble::fillPanel(PanelInfo* info) {
+    memset(info, 0, sizeof(*info));
+    if (!cheapPanels_ || !panelBuilt_) buildPanelItems();
+    panelBuilt_ = true;
+    int current = currentItem_;
     info->PanelType = panel_.panelType;
     info->Plugin = 0;
     info->PanelRect.left = 0;
@@ -609,6 +616,7 @@ std::string HostDouble::describePanel(const PanelInfo& info) const {
                        const std::vector<PluginPanelItem>& own) {
         return items == own.data() ? std::min(count, static_cast<int>(own.size())) : 0;
     };
+    if (cheapPanels_) return text;  // a benchmark's panel is not described item by item
     int items = readable(info.PanelItems, info.ItemsNumber, panelItems_);
     for (int i = 0; i < items; ++i) {
         const PluginPanelItem& item = info.PanelItems[i];

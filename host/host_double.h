@@ -197,7 +197,13 @@ public:
     void setPanelEdit(std::function<void(PanelInfo&)> edit) { panelEdit_ = std::move(edit); }
 
     // Scripted answers and the panel, any time.
-    void setPanel(const PanelSetup& panel) { panel_ = panel; }
+    void setPanel(const PanelSetup& panel) {
+        panel_ = panel;
+        panelBuilt_ = false;
+    }
+    // Cheap panels, for benchmarks: a panel handed over is recorded by its counts alone, and
+    // its item arrays are built once per setPanel instead of at every request.
+    void setCheapPanels(bool cheap) { cheapPanels_ = cheap; }
     void queueAnswer(int index, std::vector<int> toggles = {});
     size_t pendingAnswers() const { return answers_.size(); }
     // Asked when the queue is empty (none: such a call is cancelled and counted).
@@ -277,6 +283,7 @@ private:
     void loadLanguage();
     int fillPanel(PanelInfo* info);
     std::string describePanel(const PanelInfo& info) const;
+    void buildPanelItems();
 
     std::unique_ptr<PluginModule> module_;
     std::string rootKey_ = kDefaultRootKey;
@@ -289,10 +296,13 @@ private:
     std::function<void(PluginStartupInfo&)> startupEdit_;
     std::function<void(PanelInfo&)> panelEdit_;
     PanelSetup panel_;
+    bool cheapPanels_ = false;
+    bool panelBuilt_ = false;  // the item arrays hold panel_ (cheap panels only)
     std::deque<HostAnswer> answers_;
     HostResponder* responder_ = nullptr;
     alignas(8) unsigned char startup_[kStartupRecordRoom];
     std::vector<PluginPanelItem> panelItems_, selectedItems_;
+    int currentItem_ = 0;
 };
 
 // Reads a language file's messages the way the host does: the code page from a BOM (UTF-8 or

@@ -4,7 +4,7 @@ set -euo pipefail
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for pkg in cmake ninja-build g++ make python3 pkg-config libgtest-dev libxml2-dev \
+for pkg in cmake ninja-build g++ make python3 pkg-config libgtest-dev libxml2-dev libbenchmark-dev \
            clang libclang-rt-14-dev \
            g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 \
            wine wine64 wine32:i386 tmux zip unzip; do

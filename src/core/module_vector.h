@@ -56,9 +56,10 @@ public:
     }
 
 private:
+    // By the step, or by half when that is more: an array filled item by item moves rarely.
     void reserveOne() {
         if (count_ < capacity_) return;
-        capacity_ += step_;
+        capacity_ += capacity_ / 2 > step_ ? capacity_ / 2 : step_;
         items_ = static_cast<T*>(moduleRealloc(items_, sizeof(T) * capacity_));
     }
 

@@ -111,7 +111,9 @@ private:
 // COM on this thread for the owner's life; uninitialised only when the start succeeded.
 class ComInitialization {
 public:
-    ComInitialization() : result_(CoInitialize(nullptr)) {}
+    ComInitialization() : ComInitialization(true) {}
+    // Starts COM only when wanted: a reader with nothing to read needs none.
+    explicit ComInitialization(bool wanted) : result_(wanted ? CoInitialize(nullptr) : E_FAIL) {}
     ComInitialization(const ComInitialization&) = delete;
     ComInitialization& operator=(const ComInitialization&) = delete;
     ~ComInitialization() {

@@ -27,6 +27,12 @@ class ValueIterator : public RegKeyIterator {
 public:
     using RegKeyIterator::RegKeyIterator;
     bool nextValue(SharedString& name, SharedString& data);
+    // The next value's name and its whole data as readString gives it, through the key the
+    // walk holds open.
+    bool nextValueText(SharedString& name, SharedString& text);
+
+private:
+    SharedString dataBuffer;  // reused from value to value
 };
 
 class RegKey : public ModuleObject {

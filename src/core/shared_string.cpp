@@ -13,6 +13,17 @@ StringBlock* gEmpty = nullptr;
 // Room beyond the asked size, so that a growing text moves rarely.
 constexpr uint32_t kSlack = 16;
 
+uint32_t grownCapacity(uint32_t capacity) { return capacity + capacity / 2; }
+
+// memmove for the short pieces that texts are mostly built from, without a library call.
+void moveBytes(char* target, const char* source, uint32_t count) {
+    if (count > 32 || (target > source && target < source + count)) {
+        memmove(target, source, count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) target[i] = source[i];
+}
+
 bool pointsInto(const char* text, const StringBlock* block) {
     return text >= block->data && text < block->data + block->capacity;
 }
@@ -39,10 +50,11 @@ void releaseSharedEmpty() {
     }
 }
 
-// Always a block of its own, also for an empty text.
-static StringBlock* allocBlock(const char* text, uint32_t count) {
+// Always a block of its own, also for an empty text; room asks for more capacity than usual.
+static StringBlock* allocBlock(const char* text, uint32_t count, uint32_t room = 0) {
     StringBlock* block = static_cast<StringBlock*>(moduleAlloc(sizeof(StringBlock)));
     block->capacity = count + 1 + kSlack;
+    if (block->capacity < room) block->capacity = room;
     block->data = static_cast<char*>(moduleAlloc(block->capacity));
     if (text) memcpy(block->data, text, count);
     block->length = count;
@@ -133,12 +145,15 @@ void SharedString::append(const char* text, int count) {
     uint32_t added = count < 0 ? static_cast<uint32_t>(strlen(text)) : static_cast<uint32_t>(count);
     uint32_t newLength = block_->length + added;
     if (block_->refCount == 1 && newLength < block_->capacity) {
-        memmove(block_->data + block_->length, text, added);
+        moveBytes(block_->data + block_->length, text, added);
         block_->length = newLength;
         block_->data[newLength] = 0;
         return;
     }
-    StringBlock* fresh = newBlock(nullptr, newLength);
+    // A text of its own that outgrows its block is growing: half as much again, so that a
+    // text built piece by piece is copied a bounded number of times per byte.
+    uint32_t room = block_->refCount == 1 ? grownCapacity(block_->capacity) : 0;
+    StringBlock* fresh = allocBlock(nullptr, newLength, room);
     memcpy(fresh->data, block_->data, block_->length);
     memcpy(fresh->data + block_->length, text, added);
     release(block_);
@@ -165,6 +180,7 @@ int SharedString::insert(int position, const char* text, int count) {
     uint32_t newLength = block_->length + static_cast<uint32_t>(count);
     if (newLength >= block_->capacity) {
         uint32_t capacity = newLength + kSlack;
+        if (capacity < grownCapacity(block_->capacity)) capacity = grownCapacity(block_->capacity);
         char* buffer = static_cast<char*>(moduleAlloc(capacity));
         memcpy(buffer, block_->data, block_->length + 1);
         moduleFree(block_->data);

@@ -34,6 +34,12 @@ UINT threadAnsiCodePage() {
 SharedString toAnsiText(const WCHAR* text) {
     if (!text) return SharedString();
     UINT codePage = threadAnsiCodePage();
+    // Names and folders mostly fit a buffer on the stack: one conversion, no size asked first.
+    char buffer[1024];
+    int direct = WideCharToMultiByte(codePage, 0, text, -1, buffer, static_cast<int>(sizeof buffer),
+                                     nullptr, nullptr);
+    if (direct > 0) return direct <= 1 ? SharedString() : SharedString(buffer, direct - 1);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return SharedString();
     int size = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
     if (size <= 1) return SharedString();
     SharedString converted(nullptr, size);

@@ -39,11 +39,11 @@ NtRegistryEnumerator::~NtRegistryEnumerator() = default;
 bool NtRegistryEnumerator::next(uint32_t& type, SharedString& name, SharedString& path) {
     if (!valueIterator) valueIterator.reset(regKey->values("", HKEY_LOCAL_MACHINE));
     SharedString valueName;
-    SharedString shortData;  // the walk's copy is cut at 255 bytes; the value is read again
-    if (valueIterator->nextValue(valueName, shortData)) {
+    SharedString data;  // whole, read through the walk's open key
+    if (valueIterator->nextValueText(valueName, data)) {
         type = 0;
         name = valueName;
-        path = ntSharePathLine(regKey->readString("", valueName.data(), "", HKEY_LOCAL_MACHINE));
+        path = ntSharePathLine(data);
         return true;
     }
     valueIterator.reset();

@@ -1,12 +1,15 @@
 #include "enumerators/xml_share_enumerator.h"
 
+#include "core/file_probe.h"
+
 namespace {
 
 const int32_t kMissingAttribute = 1;
 
 }  // namespace
 
-XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* shareXPath) {
+XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* shareXPath)
+    : fileMissing(fileIsMissing(filePath)), com(!fileMissing) {
     if (!start(filePath)) return;
     try {
         shareNodes = document.selectNodes(shareXPath);
@@ -16,7 +19,8 @@ XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* shareXP
 }
 
 XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* profileXPath,
-                                       int32_t profileIndex, const char* shareXPath) {
+                                       int32_t profileIndex, const char* shareXPath)
+    : fileMissing(fileIsMissing(filePath)), com(!fileMissing) {
     if (!start(filePath)) return;
     try {
         XmlNode profile = document.selectNodes(profileXPath).item(profileIndex);
@@ -28,6 +32,7 @@ XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* profile
 
 // The document, with COM held for the enumerator's life; false when there is none.
 bool XmlShareEnumerator::start(const char* filePath) {
+    if (fileMissing) return false;
     try {
         if (!document.create()) return false;
         document.load(filePath);  // a missing or broken file leaves the document empty

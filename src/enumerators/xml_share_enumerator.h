@@ -17,6 +17,7 @@ private:
     bool start(const char* filePath);
 
     // In this order, so the nodes go before the document and COM goes last.
+    bool fileMissing;  // no file: neither COM nor the component is started
     ComInitialization com;
     XmlDocument document;
     XmlNodeList shareNodes;

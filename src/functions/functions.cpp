@@ -74,3 +74,22 @@ SharedString replaceAll(const SharedString& text, const SharedString& what,
     result.append(source + copied, length - copied);
     return result;
 }
+
+void replaceAllInto(SharedString& out, const SharedString& text, const char* what,
+                    int whatLength, const char* to, int toLength) {
+    out.setLength(0);
+    const char* source = text.data();
+    int length = text.length();
+    int copied = 0;
+    for (int at = 0; whatLength > 0 && at + whatLength <= length;) {
+        if (memcmp(source + at, what, static_cast<size_t>(whatLength)) != 0) {
+            ++at;
+            continue;
+        }
+        out.append(source + copied, at - copied);
+        out.append(to, toLength);
+        at += whatLength;
+        copied = at;
+    }
+    out.append(source + copied, length - copied);
+}

@@ -12,3 +12,6 @@ bool isDriveLetterPath(const SharedString& path);
 // Every occurrence of what in text replaced by to, scanning the original text only.
 SharedString replaceAll(const SharedString& text, const SharedString& what,
                         const SharedString& to);
+// The same written into out, whose own block is reused when it can be; out is not text.
+void replaceAllInto(SharedString& out, const SharedString& text, const char* what,
+                    int whatLength, const char* to, int toLength);

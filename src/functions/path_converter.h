@@ -4,6 +4,7 @@
 #include "core/module_heap.h"
 #include "core/shared_string.h"
 #include "enumerators/share_enumerator.h"
+#include "functions/share_table.h"
 
 struct Profile;
 
@@ -12,6 +13,7 @@ public:
     PathConverter();
     ~PathConverter();
 
+    // A new command's share sources: the shares are read from them at its first search.
     void setEnumerator(ShareEnumerator* source);
     ShareEnumerator* currentEnumerator() const { return enumerator.get(); }
 
@@ -32,6 +34,46 @@ public:
     SharedString defaultComputerName;
 
 private:
-    void considerShare(uint32_t type, const SharedString& name, const SharedString& path);
-    bool firstFound = false;  // with isFirstMatch: a surviving share has won this search
+    MatchRules rules() const;
+    ShareTable& readShares();
+    const SharedString& folderBase(const SharedString& folder);
+    bool finishSearch(ShareTable& shares, const char* restKey, int restLength);
+
+    // The command's shares, read from the enumerator once.
+    ShareTable table;
+    bool sharesRead = false;
+    bool sharesFailed = false;
+    // The command's last drive and folder: every item of a command lies in one folder.
+    bool driveKnown = false;
+    SharedString drive;
+    SharedString driveTarget;
+    bool folderKnown = false;
+    SharedString folderGiven;  // as convert got it
+    SharedString base;         // the local folder with the backslash that names follow
+    bool folderSelected = false;  // the table holds the selection for base
+    SharedString nameKey;      // the item name's part of the key
+    // The key of a name in ASCII, byte by byte, as the platform makes it; asked once per command.
+    bool asciiKeysReady = false;
+    unsigned char asciiKeys[128] = {};
+    // input and bestMatch keep their first part from item to item: the folder, and the
+    // winning share's name with the folder's rest.
+    bool inputHoldsBase = false;
+    int prefixWinner = -1;  // the share whose name and folder rest begin bestMatch
+    int prefixLength = 0;
+    // The item's text as it is written, in blocks reused from item to item.
+    SharedString text;
+    SharedString spare;
+
+    // A profile without rules and quotes, taken apart once: what its pattern puts before and
+    // after the share-relative path. The cached texts hold their blocks, so an unchanged block
+    // is an unchanged text.
+    SharedString cachedPattern;
+    SharedString cachedComputerName;
+    int patternSlots = -1;  // occurrences of "$1"; -1: not taken apart yet
+    SharedString head;      // the pattern before "$1", the computer's name and its backslash
+    SharedString tail;      // the pattern after "$1"
+
+    void makeNameKey(const char* name, int length);
+    void appendNetworkPath(SharedString& out, const SharedString& computerName) const;
+    void takeApart(const Profile& profile);
 };

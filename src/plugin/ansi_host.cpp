@@ -9,6 +9,13 @@ SharedString fieldText(const char* field, size_t size) {
     return SharedString(field, static_cast<int>(strnlen(field, size)));
 }
 
+// A name field's length: up to its zero, never past the field.
+int nameLength(const char* field) {
+    int length = 0;
+    while (length < MAX_PATH && field[length]) ++length;
+    return length;
+}
+
 // The record must reach past the last service we call.
 constexpr size_t kNeededSize = offsetof(PluginStartupInfo, Control) + sizeof(FarControlFn);
 
@@ -68,9 +75,13 @@ bool AnsiHost::activePanel(PanelView& view) {
     view.folder = fieldText(panel.CurDir, MAX_PATH);
     view.selected.clear();
     if (panel.SelectedItems && panel.SelectedItemsNumber > 0) {
+        // One pass over the host's records: each is read once, its name copied as measured.
         view.selected.reserve(panel.SelectedItemsNumber);
-        for (int i = 0; i < panel.SelectedItemsNumber; ++i)
-            view.selected.append(fieldText(panel.SelectedItems[i].FindData.cFileName, MAX_PATH));
+        for (int i = 0; i < panel.SelectedItemsNumber; ++i) {
+            const char* name = panel.SelectedItems[i].FindData.cFileName;
+            int length = nameLength(name);
+            view.selected.append(name, length, length < MAX_PATH);
+        }
     }
     // The host reports no selection while the cursor stands on "..".
     view.cursorOnParent =

@@ -155,13 +155,14 @@ HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList&
                     break;
                 }
             }
-            const SharedString& name = panel.selected[i];
+            const char* name = panel.selected.text(i);
             inItem = true;
-            bool converted = converter.convert(folder, name.data(), profile, separator, result);
+            bool converted = converter.convert(folder, name, profile, separator, result);
             inItem = false;
             if (!converted) {
                 ++failures;
-                failedItem = SharedString::joinPath(folder, name);
+                failedItem = SharedString::joinPath(
+                    folder, SharedString(name, panel.selected.length(i)));
             }
         }
         // The host reports no selection while the cursor stands on "..": the folder itself.

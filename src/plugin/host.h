@@ -5,13 +5,14 @@
 #include "core/module_heap.h"
 #include "core/module_vector.h"
 #include "core/shared_string.h"
+#include "core/text_list.h"
 #include "plugin/far_api.h"
 
 // The active panel, read once per command.
 struct PanelView {
     bool isFilePanel = false;
     SharedString folder;                  // the panel's folder, as the host shows it
-    ModuleVector<SharedString> selected;  // the selected items' names, in panel order
+    TextList selected;                    // the selected items' names, in panel order
     bool cursorOnParent = false;          // the cursor stands on ".."
 };
 

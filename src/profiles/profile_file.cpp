@@ -1,5 +1,6 @@
 #include "profiles/profile_file.h"
 
+#include "core/file_probe.h"
 #include "core/owners.h"
 #include "functions/path_converter.h"
 
@@ -43,6 +44,7 @@ void readProfile(ProfileList& list, const PathConverter& converter, const XmlNod
 }
 
 void readProfileFile(ProfileList& list, PathConverter& converter, const char* path) {
+    if (fileIsMissing(path)) return;  // nothing to read: COM and the component are not started
     ComInitialization com;
     try {
         XmlDocument document;

@@ -19,6 +19,7 @@ constexpr char16_t kReplacement = 0xFFFD;
 UINT gOem = 866;
 UINT gAnsi = 1251;
 bool gLocaleTextSet = false;
+int gWideConversions = 0;  // MultiByteToWideChar and WideCharToMultiByte calls
 std::string gLocaleText;
 
 struct Page {
@@ -201,6 +202,7 @@ std::string toAnsi(const char16_t* text, size_t length) {
 }
 
 void resetCodePages() {
+    gWideConversions = 0;
     gOem = 866;
     gAnsi = 1251;
     gLocaleTextSet = false;
@@ -221,6 +223,8 @@ void setLocaleAnsiCodePage(const char* text) {
     gLocaleTextSet = true;
     gLocaleText = text ? text : "";
 }
+
+int wideConversionCalls() { return gWideConversions; }
 
 }  // namespace standin
 
@@ -251,6 +255,7 @@ DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length) {
 
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, LPWSTR dst,
                                int dstLength) {
+    ++gWideConversions;
     UINT page = resolve(codePage);
     if (!page || !src || srcLength == 0 || dstLength < 0 || (dstLength > 0 && !dst)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -278,6 +283,7 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLe
 
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLength, LPSTR dst,
                                int dstLength, LPCSTR defaultChar, LPBOOL usedDefault) {
+    ++gWideConversions;
     UINT page = resolve(codePage);
     if (!page || !src || srcLength == 0 || dstLength < 0 || (dstLength > 0 && !dst) ||
         (page == kUtf8 && (defaultChar || usedDefault))) {

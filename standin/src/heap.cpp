@@ -20,6 +20,7 @@ struct alignas(16) Header {
 
 int gProcessHeap;  // its address is the heap's handle
 long gLiveBlocks = 0;
+long gAllocCalls = 0;  // HeapAlloc and HeapReAlloc calls, never reset
 
 Header* headerOf(LPVOID block, const char* caller) {
     Header* header = static_cast<Header*>(block) - 1;
@@ -55,6 +56,7 @@ void fatal(const char* what) {
 namespace standin {
 
 long liveHeapBlocks() { return gLiveBlocks; }
+long heapAllocCalls() { return gAllocCalls; }
 
 }  // namespace standin
 
@@ -64,6 +66,7 @@ HANDLE WINAPI GetProcessHeap(void) { return &gProcessHeap; }
 
 LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
     checkHeap(heap, "HeapAlloc");
+    ++gAllocCalls;
     Header* header = static_cast<Header*>(malloc(sizeof(Header) + bytes));
     if (!header) return nullptr;
     header->size = bytes;
@@ -82,6 +85,7 @@ LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes) 
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    ++gAllocCalls;
     Header* header = headerOf(block, "HeapReAlloc");
     size_t oldSize = header->size;
     Header* moved = static_cast<Header*>(realloc(header, sizeof(Header) + bytes));

@@ -47,6 +47,7 @@ struct Registry {
     std::shared_ptr<Node> localMachine = std::make_shared<Node>();
     std::set<Handle*> handles;
     int openCalls = 0;
+    int calls = 0;  // every registry function
 };
 
 Registry& registry() {
@@ -224,6 +225,7 @@ void resetRegistry() {
         *root = std::make_shared<Node>();
     }
     r.openCalls = 0;
+    r.calls = 0;
 }
 
 }  // namespace standin_internal
@@ -298,12 +300,14 @@ void regDenyAccess(HKEY root, const char* path, bool deny) {
 int regOpenKeys() { return static_cast<int>(registry().handles.size()); }
 
 int regOpenCalls() { return registry().openCalls; }
+int regCalls() { return registry().calls; }
 
 }  // namespace standin
 
 extern "C" {
 
 LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) {
+    ++registry().calls;
     ++registry().openCalls;
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -322,6 +326,7 @@ LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access
 LONG WINAPI RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
                             REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result,
                             LPDWORD disposition) {
+    ++registry().calls;
     ++registry().openCalls;
     if (!result || !subKey) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -341,6 +346,7 @@ LONG WINAPI RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyC
 }
 
 LONG WINAPI RegCloseKey(HKEY key) {
+    ++registry().calls;
     if (rootNode(key)) return ERROR_SUCCESS;
     Handle* handle = reinterpret_cast<Handle*>(key);
     if (!registry().handles.erase(handle)) return kErrorInvalidHandle;
@@ -350,6 +356,7 @@ LONG WINAPI RegCloseKey(HKEY key) {
 
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type,
                              LPBYTE data, LPDWORD size) {
+    ++registry().calls;
     std::shared_ptr<Node> node;
     LONG status = resolveHandle(key, KEY_QUERY_VALUE, &node);
     if (status != ERROR_SUCCESS) return status;
@@ -369,6 +376,7 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWO
 
 LONG WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type,
                            const BYTE* data, DWORD size) {
+    ++registry().calls;
     std::shared_ptr<Node> node;
     LONG status = resolveHandle(key, KEY_SET_VALUE, &node);
     if (status != ERROR_SUCCESS) return status;
@@ -379,6 +387,7 @@ LONG WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD typ
 
 LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPSTR keyClass, LPDWORD classSize, PFILETIME lastWrite) {
+    ++registry().calls;
     std::shared_ptr<Node> node;
     LONG status = resolveHandle(key, KEY_ENUMERATE_SUB_KEYS, &node);
     if (status != ERROR_SUCCESS) return status;
@@ -393,6 +402,7 @@ LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, L
 
 LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+    ++registry().calls;
     std::shared_ptr<Node> node;
     LONG status = resolveHandle(key, KEY_QUERY_VALUE, &node);
     if (status != ERROR_SUCCESS) return status;

@@ -74,6 +74,7 @@ void reset() {
     resetClipboard();
     resetLibraries();
     resetCom();
+    resetFiles();
 }
 
 void setPlatform(DWORD platformId, DWORD major, DWORD minor) {

@@ -483,9 +483,9 @@ TEST_F(EnumeratorsTest, NtRegistryGivesEveryValueInIndexOrderEachPassAnew) {
         {0, "DATA", "C:\\DATA"}, {0, "MEDIA$", "D:\\MEDIA"}, {0, "ODD", ""}};
     int before = standin::regOpenCalls();
     EXPECT_EQ(pass(source), expected);
-    EXPECT_EQ(standin::regOpenCalls() - before, 1 + 3);  // the walk, then one read per share
+    EXPECT_EQ(standin::regOpenCalls() - before, 1);  // the walk reads every value's data
     EXPECT_EQ(pass(source), expected);
-    EXPECT_EQ(standin::regOpenCalls() - before, 2 * (1 + 3));
+    EXPECT_EQ(standin::regOpenCalls() - before, 2);
 
     standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "NEW", ntLines("Path=E:\\NEW"));
     std::vector<Share> shares = pass(source);

@@ -167,8 +167,9 @@ TEST_F(Converter, EverySearchSeesEveryShare) {
         // A failed search clears the previous result.
         EXPECT_FALSE(converter->findShare("D:\\X"));
         EXPECT_TRUE(converter->bestMatch.isEmpty());
-        EXPECT_EQ(source->passes, 4);
-        EXPECT_EQ(source->calls, 12);
+        // The shares were read once, at the first search.
+        EXPECT_EQ(source->passes, 1);
+        EXPECT_EQ(source->calls, 3);
     }
 }
 
@@ -324,7 +325,7 @@ TEST_F(Converter, ConvertTable) {
         SharedString appended("OLD");
         EXPECT_EQ(converter->convert(c.folder, c.item, profile, "\r\n", appended), c.converted);
         EXPECT_EQ(text(appended), c.converted ? "OLD\r\n" + std::string(c.expected) : "OLD");
-        EXPECT_EQ(source->passes, 2);
+        EXPECT_EQ(source->passes, 1);  // both items matched against one reading
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(ProfileFile, MissingFileGivesNothingAndLeavesTheDefault) {
     readProfileFile(list, converter, configtest::fixturePath("no-such-config.xml").c_str());
     EXPECT_EQ(list.size(), 0);
     EXPECT_EQ(text(converter.defaultComputerName), "HOST");
-    EXPECT_EQ(standin::coInitializeCalls(), 1);
+    EXPECT_EQ(standin::coInitializeCalls(), 0);  // no file: COM is not started
 }
 
 TEST_F(ProfileFile, AppendsAfterTheBuiltInProfilesWhichKeepTheirComputerName) {

@@ -16,6 +16,7 @@ void reset();
 
 // Process heap
 long liveHeapBlocks();
+long heapAllocCalls();  // HeapAlloc and HeapReAlloc calls since the process began
 
 // Code pages: the OEM/ANSI pair (866/1251 or 437/1252).
 void setCodePages(UINT oem, UINT ansi);
@@ -25,6 +26,9 @@ void setPlatform(DWORD platformId, DWORD major = 5, DWORD minor = 1);
 void setComputerName(const char* ansiName);
 void failComputerName(bool fail);
 int computerNameCalls();
+
+// MultiByteToWideChar and WideCharToMultiByte calls (the XML and network texts pass them).
+int wideConversionCalls();
 
 // Thread locale: the text GetLocaleInfoA gives for LOCALE_IDEFAULTANSICODEPAGE ("" for none).
 void setLocaleAnsiCodePage(const char* text);
@@ -43,6 +47,7 @@ bool regGetValue(HKEY root, const char* path, const char* name, DWORD* type, std
 void regDenyAccess(HKEY root, const char* path, bool deny);  // opening it answers 5
 int regOpenKeys();   // handles not yet closed
 int regOpenCalls();  // RegOpenKeyExA and RegCreateKeyExA calls
+int regCalls();      // calls of every registry function
 
 // Drives: the raw answer of QueryDosDeviceA (zero-separated strings; the terminating
 // double zero is added), or an error for that device.
@@ -50,6 +55,9 @@ void setDosDevice(const char* device, const std::string& targets);
 void failDosDevice(const char* device, DWORD error);
 int dosDeviceCalls();
 std::vector<DWORD> dosDeviceBufferSizes();  // the size of every call, in order
+
+// Files: GetFileAttributesA answers from the real file system, for the path as given.
+int fileAttributeCalls();
 
 // Clipboard and global memory
 void failOpenClipboard(bool fail);

@@ -1,0 +1,5 @@
+// Whether a file is there at all, asked of the system before heavier machinery is started.
+#pragma once
+
+// True only when the system says the file, or a folder on its way, does not exist (ANSI path).
+bool fileIsMissing(const char* path);

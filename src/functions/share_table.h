@@ -1,0 +1,88 @@
+// The shares of one convert command: read from the chain in one pass, prepared for matching,
+// with the few that matter for one folder picked out once for all of its items.
+#pragma once
+
+#include "core/module_heap.h"
+#include "core/module_vector.h"
+#include "core/shared_string.h"
+#include "enumerators/share_enumerator.h"
+
+#include <stdint.h>
+
+// The filters and the winner rule one search applies.
+struct MatchRules {
+    bool isHidden = false;
+    bool isSystem = false;
+    bool isFirstMatch = false;
+
+    bool operator==(const MatchRules& other) const {
+        return isHidden == other.isHidden && isSystem == other.isSystem &&
+               isFirstMatch == other.isFirstMatch;
+    }
+};
+
+// One search's outcome: found when a share contains the path (filtered or not), and the
+// winning share's index; -1 when every containing share was filtered out.
+struct ShareMatch {
+    bool found = false;
+    int winner = -1;
+};
+
+class ShareTable : public ModuleObject {
+public:
+    struct Entry {
+        uint32_t type;
+        SharedString name;     // ANSI, as delivered
+        SharedString path;     // ANSI, as delivered
+        SharedString oemName;  // the name in OEM, made when the share first wins
+        int upperStart;        // where the upper-cased path begins in the table's block
+        int folderLength;      // the path's length without its trailing backslash
+        bool oemReady;
+        bool hidden;           // the name ends with "$"
+        bool special;          // exactly STYPE_SPECIAL
+    };
+
+    // One complete pass over the source, every share in delivery order. Rethrows what the
+    // source throws; the table then holds nothing.
+    void read(ShareEnumerator* source);
+    void clear();
+
+    int size() const { return entries.size(); }
+    const Entry& entry(int i) const { return entries[i]; }
+    // The share's path upper-cased, the text a key is compared with; zero-terminated.
+    const char* upperPath(int i) const { return upperPaths.data() + entries[i].upperStart; }
+    // The share's name converted to OEM, once.
+    const SharedString& oemName(int i);
+
+    // Picks out what matters for paths whose key begins with folderKey (ANSI, upper-cased):
+    // the shares that contain every such path, their winner, and the shares below it.
+    void selectFolder(const char* folderKey, int length, const MatchRules& rules);
+    const MatchRules& selectedRules() const { return rules; }
+
+    // Matches one path of the selected folder, given by the rest of its key after the
+    // folder's key; restKey is read only when shares lie below the folder.
+    ShareMatch matchItem(const char* restKey, int restLength) const;
+    // True when matchItem reads the rest of the key.
+    bool needsRestKey() const { return below.size() != 0; }
+
+    // Appends the winner's share-relative path for path (OEM, in its own case): the OEM name
+    // and the rest of the path after the share's folder.
+    void appendCandidate(SharedString& out, int winner, const SharedString& path);
+
+private:
+    bool survives(const Entry& e) const {
+        return (rules.isSystem || !e.special) && (rules.isHidden || !e.hidden);
+    }
+    int restLength(const Entry& e, int pathLength) const {
+        return pathLength > e.folderLength ? pathLength - e.folderLength : 0;
+    }
+
+    ModuleVector<Entry> entries{16};
+    SharedString upperPaths;  // every path upper-cased, each followed by a zero
+    // The selected folder.
+    MatchRules rules;
+    int folderLength = 0;
+    bool folderFound = false;  // a share contains every path of the folder
+    int folderWinner = -1;     // the best of those that survive the filters
+    ModuleVector<int> below{16};  // shares whose folder begins with the folder's key
+};

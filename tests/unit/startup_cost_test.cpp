@@ -1,0 +1,85 @@
+// Without config.xml neither the start-up nor a command starts COM or the XML component: the
+// file is looked for, and that is all. With the file, both read it as before.
+#include "core/version_record.h"
+#include "host_double.h"
+
+#include <gtest/gtest.h>
+#include <standin/control.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kOptionNames[6] = {"isHidden", "isSystem", "isFirstMatch",
+                                     "enumXML",  "enumNet",  "enumReg"};
+
+class StartupCost : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        standin::reset();
+        versionRecord() = OSVERSIONINFOA();
+        dir = fs::temp_directory_path() /
+              ("startup-cost-" + std::to_string(getpid()) + (GetParam() ? "-file" : "-none"));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* file : {"RavelinEng.lng", "RavelinRus.lng"})
+            fs::copy_file(fs::path(RAVELIN_SOURCE_DIR) / "lang" / file, dir / file);
+        // The module joins "config.xml" to its folder with a backslash, part of the name here.
+        if (GetParam()) {
+            std::ofstream(dir / "\\config.xml")
+                << "<profiles><shares><share name='DATA' path='C:\\DATA'/></shares>"
+                   "<profile name='Own' resultTo='Clipboard' QuoteSpaces='false'/></profiles>";
+        }
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        standin::reset();
+    }
+    fs::path dir;
+};
+
+TEST_P(StartupCost, ComOnlyWhereThereIsAFileToRead) {
+    const bool file = GetParam();
+    HostDouble host(makePluginModule((dir / "Ravelin.dll").string()));
+    // Only the config.xml source: the listing and the registry stay out of the counts.
+    for (int i = 0; i < 6; ++i) writeStoredOption(host.rootKey(), kOptionNames[i], i == 3);
+    ASSERT_TRUE(host.load());
+    EXPECT_EQ(standin::fileAttributeCalls(), 1);
+    EXPECT_EQ(standin::coInitializeCalls(), file ? 1 : 0);
+    host.getPluginInfo();
+
+    PanelSetup panel;
+    panel.curDir = "C:\\DATA";
+    panel.items.push_back({"A.TXT", true, 0});
+    host.setPanel(panel);
+    host.queueAnswer(0);
+    host.queueAnswer(0);  // the box when no share is found
+    host.openPlugin();
+    EXPECT_EQ(standin::fileAttributeCalls(), 2);
+    EXPECT_EQ(standin::coInitializeCalls(), file ? 2 : 0);
+    std::string clip;
+    if (file) {
+        EXPECT_TRUE(host.messageBoxes.empty());
+        EXPECT_TRUE(hostClipboardText(CF_OEMTEXT, &clip));
+        EXPECT_EQ(clip, "\\\\HOST\\DATA\\A.TXT");
+    } else {
+        EXPECT_EQ(host.messageBoxes.size(), 1u);  // none of the items could be converted
+        EXPECT_FALSE(hostClipboardText(CF_OEMTEXT, &clip));
+    }
+    host.exitFar();
+    host.unload();
+    EXPECT_EQ(standin::coInitializeCalls(), standin::coUninitializeCalls());
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfigFile, StartupCost, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "present" : "missing";
+                         });
+
+}  // namespace

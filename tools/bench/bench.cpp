@@ -1,0 +1,508 @@
+// The convert command's cost against its floor: the real Ravelin.dll in the host double under
+// Wine, N selected items in one folder and S shares in one source (config.xml, the NT server's
+// registry key, the network listing of our netapi32 double), and in the same process the bare
+// platform calls that one reading of that source, the result text and the clipboard need.
+//
+//   ravelin-bench.exe [--dll PATH] [--reps R] [--items 1,100,...] [--shares 1,10,...]
+//                     [--sources 0,1,2]   (config.xml, registry, network)
+//
+// Prints one table: per source, shares and items the medians of the whole command (OpenPlugin:
+// panel, menu, conversion, clipboard) and of the floor, and the median of the ratios of each
+// command to the floor run right beside it. Exits 1 when a command gives a wrong result.
+#include "host_double.h"
+#include "support/netapi_double.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <oleauto.h>
+#include <msxml.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kRoot[] = "Software\\Ravelin Bench\\Plugins";
+const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
+const char* const kOptionNames[6] = {"isHidden", "isSystem", "isFirstMatch",
+                                     "enumXML",  "enumNet",  "enumReg"};
+
+enum Source { kXml, kRegistry, kNetwork };
+const char* const kSourceNames[] = {"config.xml", "NT registry key", "network listing"};
+const char* const kSourceOptions[] = {"000100", "000001", "000010"};
+
+double nowMs() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string shareName(int i) {
+    char text[16];
+    snprintf(text, sizeof text, "SHARE%03d", i);
+    return text;
+}
+std::string sharePath(int i) { return "C:\\BENCH\\" + shareName(i); }
+std::string itemName(int i) {
+    char text[24];
+    snprintf(text, sizeof text, "FILE%05d.TXT", i);
+    return text;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+std::string computerNameOem() {
+    char name[64] = {};
+    DWORD size = sizeof name;
+    if (!GetComputerNameA(name, &size)) return std::string();
+    CharToOemBuffA(name, name, size);
+    return name;
+}
+
+std::vector<int> parseList(const char* text) {
+    std::vector<int> values;
+    for (const char* p = text; *p;) {
+        values.push_back(atoi(p));
+        while (*p && *p != ',') ++p;
+        if (*p == ',') ++p;
+    }
+    return values;
+}
+
+// ---- the machine: the shares of one source ---------------------------------------------------
+
+void clearRegistryShares(int count) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNtKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    for (int i = 0; i < count; ++i) RegDeleteValueA(key, shareName(i).c_str());
+    RegCloseKey(key);
+}
+
+bool writeRegistryShares(int count) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kNtKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    bool ok = true;
+    for (int i = 0; i < count; ++i) {
+        std::string data = "CSCFlags=0";
+        data += '\0';
+        data += "MaxUses=4294967295";
+        data += '\0';
+        data += "Path=" + sharePath(i);
+        data += '\0';
+        data += "Permissions=0";
+        data += '\0';
+        data += "Type=0";
+        data += '\0';
+        data += '\0';
+        ok = ok && RegSetValueExA(key, shareName(i).c_str(), 0, REG_MULTI_SZ,
+                                  reinterpret_cast<const BYTE*>(data.data()),
+                                  static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+    }
+    RegCloseKey(key);
+    return ok;
+}
+
+std::string configXml(int count) {
+    std::string xml = "<?xml version=\"1.0\"?>\r\n<profiles>\r\n<shares>\r\n";
+    for (int i = 0; i < count; ++i)
+        xml += "<share name=\"" + shareName(i) + "\" path=\"" + sharePath(i) + "\"/>\r\n";
+    return xml + "</shares>\r\n</profiles>\r\n";
+}
+
+// ---- the floor: what one command cannot do without -------------------------------------------
+
+struct ReadShare {
+    std::string name, path;
+};
+
+// length -1: up to the terminator, which the converted text then leaves out.
+std::string wideToAnsi(const wchar_t* text, int length) {
+    if (!text || length == 0) return std::string();
+    char buffer[520];
+    int n = WideCharToMultiByte(CP_ACP, 0, text, length, buffer, sizeof buffer, nullptr, nullptr);
+    if (n > 0 && length < 0) --n;
+    return std::string(buffer, n > 0 ? n : 0);
+}
+
+void readRegistry(std::vector<ReadShare>& shares) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNtKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    char name[256];
+    char data[1024];
+    for (DWORD index = 0;; ++index) {
+        DWORD nameSize = sizeof name;
+        DWORD dataSize = sizeof data;
+        DWORD type = 0;
+        if (RegEnumValueA(key, index, name, &nameSize, nullptr, &type,
+                          reinterpret_cast<BYTE*>(data), &dataSize) != ERROR_SUCCESS)
+            break;
+        ReadShare share;
+        share.name.assign(name, nameSize);
+        for (DWORD at = 0; at < dataSize;) {  // the line "Path=..."
+            const char* line = data + at;
+            size_t length = strnlen(line, dataSize - at);
+            if (length > 5 && memcmp(line, "Path=", 5) == 0) share.path.assign(line + 5, length - 5);
+            at += static_cast<DWORD>(length) + 1;
+        }
+        shares.push_back(share);
+    }
+    RegCloseKey(key);
+}
+
+struct ShareInfo2 {
+    wchar_t* netname;
+    DWORD type;
+    wchar_t* remark;
+    DWORD permissions, maxUses, currentUses;
+    wchar_t* path;
+    wchar_t* passwd;
+};
+
+void readNetwork(std::vector<ReadShare>& shares) {
+    HMODULE library = LoadLibraryA("netapi32");
+    if (!library) return;
+    auto list = reinterpret_cast<NetShareEnumFn>(GetProcAddress(library, "NetShareEnum"));
+    auto release = reinterpret_cast<NetApiBufferFreeFn>(GetProcAddress(library, "NetApiBufferFree"));
+    BYTE* buffer = nullptr;
+    DWORD read = 0, total = 0, resume = 0;
+    if (list && release && list(nullptr, 2, &buffer, 0xFFFFFFFFu, &read, &total, &resume) == 0) {
+        const ShareInfo2* records = reinterpret_cast<const ShareInfo2*>(buffer);
+        for (DWORD i = 0; i < read; ++i) {
+            ReadShare share;
+            share.name = wideToAnsi(records[i].netname, -1);
+            share.path = wideToAnsi(records[i].path, -1);
+            shares.push_back(share);
+        }
+    }
+    if (buffer && release) release(buffer);
+    FreeLibrary(library);
+}
+
+void readXml(const std::wstring& file, std::vector<ReadShare>& shares) {
+    HRESULT com = CoInitialize(nullptr);
+    CLSID clsid;
+    IXMLDOMDocument* document = nullptr;
+    if (SUCCEEDED(CLSIDFromProgID(L"Msxml.DOMDocument", &clsid)) &&
+        SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                                   reinterpret_cast<void**>(&document)))) {
+        VARIANT source;
+        VariantInit(&source);
+        source.vt = VT_BSTR;
+        source.bstrVal = SysAllocString(file.c_str());
+        VARIANT_BOOL loaded = VARIANT_FALSE;
+        IXMLDOMNodeList* list = nullptr;
+        BSTR query = SysAllocString(L"/profiles/shares/share");
+        BSTR nameAttribute = SysAllocString(L"name");
+        BSTR pathAttribute = SysAllocString(L"path");
+        if (SUCCEEDED(document->load(source, &loaded)) && loaded == VARIANT_TRUE &&
+            SUCCEEDED(document->selectNodes(query, &list)) && list) {
+            LONG count = 0;
+            list->get_length(&count);
+            for (LONG i = 0; i < count; ++i) {
+                IXMLDOMNode* node = nullptr;
+                IXMLDOMElement* element = nullptr;
+                if (SUCCEEDED(list->get_item(i, &node)) && node &&
+                    SUCCEEDED(node->QueryInterface(IID_IXMLDOMElement,
+                                                   reinterpret_cast<void**>(&element)))) {
+                    ReadShare share;
+                    VARIANT value;
+                    VariantInit(&value);
+                    if (SUCCEEDED(element->getAttribute(nameAttribute, &value)) &&
+                        value.vt == VT_BSTR)
+                        share.name = wideToAnsi(value.bstrVal, SysStringLen(value.bstrVal));
+                    VariantClear(&value);
+                    if (SUCCEEDED(element->getAttribute(pathAttribute, &value)) &&
+                        value.vt == VT_BSTR)
+                        share.path = wideToAnsi(value.bstrVal, SysStringLen(value.bstrVal));
+                    VariantClear(&value);
+                    shares.push_back(share);
+                    element->Release();
+                }
+                if (node) node->Release();
+            }
+            list->Release();
+        }
+        SysFreeString(query);
+        SysFreeString(nameAttribute);
+        SysFreeString(pathAttribute);
+        VariantClear(&source);
+        document->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+}
+
+void putFormat(UINT format, const void* bytes, SIZE_T size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
+    if (!block) return;
+    void* memory = GlobalLock(block);
+    if (memory) memcpy(memory, bytes, size);
+    GlobalUnlock(block);
+    if (!SetClipboardData(format, block)) GlobalFree(block);
+}
+
+// One reading of the source, the share that contains the folder, the text of every item from
+// its name where the host keeps it, and the clipboard in its three formats: what the command
+// has to do at the least.
+std::string runFloor(Source source, const std::wstring& configFile, const std::string& folder,
+                     const PanelInfo& panel, const std::string& computer) {
+    std::vector<ReadShare> shares;
+    if (source == kXml) readXml(configFile, shares);
+    if (source == kRegistry) readRegistry(shares);
+    if (source == kNetwork) readNetwork(shares);
+
+    std::string key = folder;
+    CharUpperBuffA(&key[0], static_cast<DWORD>(key.size()));
+    const ReadShare* found = nullptr;
+    for (ReadShare& share : shares) {
+        CharUpperBuffA(&share.path[0], static_cast<DWORD>(share.path.size()));
+        if (share.path.size() <= key.size() &&
+            memcmp(key.data(), share.path.data(), share.path.size()) == 0 &&
+            (key.size() == share.path.size() || key[share.path.size()] == '\\')) {
+            found = &share;
+            break;
+        }
+    }
+    std::string prefix = "\\\\" + computer + "\\" + (found ? found->name : std::string()) + "\\";
+    std::string text;
+    for (int i = 0; i < panel.SelectedItemsNumber; ++i) {
+        if (i) text += "\r\n";
+        text += prefix;
+        text += panel.SelectedItems[i].FindData.cFileName;
+    }
+
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        putFormat(CF_OEMTEXT, text.c_str(), text.size() + 1);
+        std::string ansi(text);
+        OemToCharBuffA(ansi.c_str(), &ansi[0], static_cast<DWORD>(ansi.size()));
+        putFormat(CF_TEXT, ansi.c_str(), ansi.size() + 1);
+        std::vector<wchar_t> wide(text.size() + 1);
+        MultiByteToWideChar(CP_OEMCP, 0, text.c_str(), -1, wide.data(),
+                            static_cast<int>(wide.size()));
+        putFormat(CF_UNICODETEXT, wide.data(), wide.size() * sizeof(wchar_t));
+        CloseClipboard();
+    }
+    return text;
+}
+
+// ---- one configuration: a source with S shares, the DLL loaded once --------------------------
+
+struct Row {
+    Source source;
+    int shares, items;
+    double total, floor;  // medians
+    double ratio;         // the median of each run's total over the floor run beside it
+};
+
+bool copyFile(const std::string& from, const std::string& to) {
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+}
+
+bool measure(Source source, int shares, const std::vector<int>& itemCounts, int reps,
+             const std::string& dll, std::vector<Row>& rows) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string folder = std::string(temp) + "ravelin-bench-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
+        if (!copyFile(folderOf(dll) + "\\" + file, folder + "\\" + file)) {
+            fprintf(stderr, "bench: cannot copy %s beside %s\n", file, dll.c_str());
+            return false;
+        }
+    }
+    std::string config = folder + "\\config.xml";
+    DeleteFileA(config.c_str());
+    if (source == kXml && !writeFile(config, configXml(shares))) return false;
+    std::wstring configWide(config.begin(), config.end());
+
+    clearRegistryShares(100);
+    if (source == kRegistry && !writeRegistryShares(shares)) {
+        fprintf(stderr, "bench: cannot write the registry's shares\n");
+        return false;
+    }
+    NetDouble net = netDouble();
+    net.reset();
+    if (source == kNetwork) {
+        for (int i = 0; i < shares; ++i) {
+            std::string narrowName = shareName(i), narrowPath = sharePath(i);
+            std::wstring name(narrowName.begin(), narrowName.end());
+            std::wstring path(narrowPath.begin(), narrowPath.end());
+            net.addShare(name.c_str(), 0, path.c_str());
+        }
+    }
+    clearStoredOptions(kRoot);
+    for (int i = 0; i < 6; ++i)
+        writeStoredOption(kRoot, kOptionNames[i], kSourceOptions[source][i] - '0');
+
+    bool ok = true;
+    {
+        HostDouble host(makePluginModule(folder + "\\Ravelin.dll"));
+        host.setRootKey(kRoot);
+        host.setCheapPanels(true);
+        if (!host.load()) {
+            fprintf(stderr, "bench: %s\n", host.module().error().c_str());
+            return false;
+        }
+        const std::string computer = computerNameOem();
+        const std::string curDir = sharePath(shares - 1);
+        for (int count : itemCounts) {
+            PanelSetup panel;
+            panel.curDir = curDir;
+            for (int i = 0; i < count; ++i) panel.items.push_back({itemName(i), true, 0});
+            host.setPanel(panel);
+            // The panel as the host hands it over; with cheap panels the plug-in reads these
+            // same records.
+            PanelInfo info;
+            HostDouble::controlService(INVALID_HANDLE_VALUE, FCTL_GETPANELINFO, &info);
+            auto command = [&] {
+                host.clearRecords();
+                host.queueAnswer(0);  // the clipboard profile
+                double start = nowMs();
+                host.openPlugin();
+                return nowMs() - start;
+            };
+            auto floorRun = [&](std::string* text) {
+                double start = nowMs();
+                std::string made = runFloor(source, configWide, curDir, info, computer);
+                double spent = nowMs() - start;
+                if (text) *text = made;
+                return spent;
+            };
+            // Both once before timing; the command's result must be the floor's text.
+            std::string expected;
+            floorRun(&expected);
+            command();
+            std::string clip;
+            if (!hostClipboardText(CF_OEMTEXT, &clip) || clip != expected ||
+                !host.messageBoxes.empty()) {
+                fprintf(stderr, "bench: %s, %d shares, %d items: wrong result (%zu bytes, %zu "
+                        "expected, %zu boxes)\n", kSourceNames[source], shares, count,
+                        clip.size(), expected.size(), host.messageBoxes.size());
+                ok = false;
+            }
+            // Each command is timed right beside a floor run, the order alternating, so that
+            // the load of a busy machine falls on both alike.
+            std::vector<double> totals, floors, ratios;
+            for (int r = 0; r < reps; ++r) {
+                double total, floor;
+                if (r % 2 == 0) {
+                    total = command();
+                    floor = floorRun(nullptr);
+                } else {
+                    floor = floorRun(nullptr);
+                    total = command();
+                }
+                totals.push_back(total);
+                floors.push_back(floor);
+                ratios.push_back(total / floor);
+            }
+            rows.push_back({source, shares, count, median(totals), median(floors), median(ratios)});
+            fprintf(stderr, ".");
+        }
+        host.exitFar();
+        host.unload();
+    }
+    clearStoredOptions(kRoot);
+    clearRegistryShares(100);
+    net.reset();
+    for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng", "config.xml"})
+        DeleteFileA((folder + "\\" + file).c_str());
+    RemoveDirectoryA(folder.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string dll = folderOf(self) + "\\Ravelin.dll";
+    int reps = 15;
+    std::vector<int> items = {1, 100, 1000, 10000};
+    std::vector<int> shareCounts = {1, 10, 100};
+    std::vector<int> sources = {kXml, kRegistry, kNetwork};  // 0 config.xml, 1 registry, 2 network
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i];
+        if (option == "--dll") dll = argv[i + 1];
+        else if (option == "--reps") reps = atoi(argv[i + 1]);
+        else if (option == "--items") items = parseList(argv[i + 1]);
+        else if (option == "--shares") shareCounts = parseList(argv[i + 1]);
+        else if (option == "--sources") sources = parseList(argv[i + 1]);
+    }
+    if (reps < 1) reps = 1;
+
+    // The host process has COM going, so that a reading's own start and end of COM are cheap for
+    // the plug-in and for the floor alike.
+    CoInitialize(nullptr);
+    // Our netapi32 double, held for the run so that its shares outlive the plug-in's loading.
+    HMODULE netapi = LoadLibraryA("netapi32");
+    if (!netapi || !netDouble()) {
+        fprintf(stderr, "bench: netapi32.dll beside the program is not the test double\n");
+        return 1;
+    }
+
+    std::vector<Row> rows;
+    bool ok = true;
+    for (int source : sources) {
+        if (source < kXml || source > kNetwork) continue;
+        for (int shares : shareCounts)
+            ok = measure(static_cast<Source>(source), shares, items, reps, dll, rows) && ok;
+    }
+    fprintf(stderr, "\n");
+
+    printf("| share source | shares | items | total ms | ms per item | floor ms | total / floor |\n");
+    printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    for (const Row& row : rows) {
+        printf("| %s | %d | %d | %.3f | %.5f | %.3f | %.2f |\n", kSourceNames[row.source],
+               row.shares, row.items, row.total, row.total / row.items, row.floor, row.ratio);
+    }
+    // The slope between the two largest selections: the cost of one more item.
+    if (items.size() >= 2) {
+        int large = items[items.size() - 1], smaller = items[items.size() - 2];
+        printf("\n| share source | shares | us per item, %d to %d items |\n", smaller, large);
+        printf("|---|---:|---:|\n");
+        for (const Row& a : rows) {
+            if (a.items != smaller) continue;
+            for (const Row& b : rows) {
+                if (b.source == a.source && b.shares == a.shares && b.items == large)
+                    printf("| %s | %d | %.3f |\n", kSourceNames[a.source], a.shares,
+                           1000.0 * (b.total - a.total) / (large - smaller));
+            }
+        }
+    }
+    FreeLibrary(netapi);
+    CoUninitialize();
+    return ok ? 0 : 1;
+}
