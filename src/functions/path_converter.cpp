@@ -3,6 +3,7 @@
 #include "core/ve_error.h"
 #include "core/version_record.h"
 #include "functions/functions.h"
+#include "functions/network_path.h"
 #include "profiles/profile.h"
 
 #include <string.h>
@@ -75,31 +76,11 @@ SharedString PathConverter::networkPath(const SharedString& computerName) const 
     return text;
 }
 
-bool PathConverter::convert(const SharedString& folder, const char* itemName,
-                            const Profile& profile, const SharedString& separator,
-                            SharedString& result) {
-    if (!isDriveLetterPath(folder)) throw veNotLocalPath;
+namespace {
 
-    SharedString local = folder;
-    SharedString target = resolveDrive(folder.left(2).data());
-    if (!target.isEmpty()) {
-        target.appendBackslash();
-        local = SharedString::concat(target, folder.tail(3));
-    }
-
-    bool found = false;
-    try {
-        SharedString name(itemName);
-        SharedString itemPath = SharedString::joinPath(local, name);
-        found = findShare(itemPath);
-    } catch (...) {
-        throw veShareEnum;
-    }
-    if (!found) return false;
-
-    SharedString text = networkPath(profile.computerName);
-    if (text.isEmpty()) return false;
-
+// The profile's rules on the converted text ("$1"), and the text appended to the result.
+bool appendByProfile(SharedString text, const Profile& profile, const SharedString& separator,
+                     SharedString& result) {
     for (int i = 0; i < profile.whatList.size(); ++i)
         text = replaceAll(text, profile.whatList[i], profile.toList[i]);
     if (!profile.pattern.isEmpty()) text = replaceAll(profile.pattern, "$1", text);
@@ -110,4 +91,40 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
     else
         result = text;
     return true;
+}
+
+}  // namespace
+
+bool PathConverter::convert(const SharedString& folder, const char* itemName,
+                            const Profile& profile, const SharedString& separator,
+                            SharedString& result) {
+    // A folder on the network already needs no share: its path without the leading "\\".
+    FolderPlace place = placeFolder(folder);
+    if (place.kind == FolderPlace::kNoPath) throw veNotLocalPath;
+    if (place.kind == FolderPlace::kUnreachable) return false;
+    if (place.kind == FolderPlace::kNetwork) {
+        SharedString itemPath = SharedString::joinPath(place.path, SharedString(itemName));
+        return appendByProfile(itemPath.tail(2), profile, separator, result);
+    }
+    const SharedString& local = place.path;
+
+    bool found = false;
+    SharedString itemPath;
+    try {
+        SharedString name(itemName);
+        itemPath = SharedString::joinPath(local, name);
+        found = findShare(itemPath);
+    } catch (...) {
+        throw veShareEnum;
+    }
+    // No share fits: the drive's administrative share, when the user asked for it.
+    if (bestMatch.isEmpty() && useAdminShare) {
+        bestMatch = adminShareMatch(itemPath);
+        found = !bestMatch.isEmpty();
+    }
+    if (!found) return false;
+
+    SharedString text = networkPath(profile.computerName);
+    if (text.isEmpty()) return false;
+    return appendByProfile(text, profile, separator, result);
 }

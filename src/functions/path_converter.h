@@ -15,8 +15,8 @@ public:
     void setEnumerator(ShareEnumerator* source);
     ShareEnumerator* currentEnumerator() const { return enumerator.get(); }
 
-    // Appends the item's network path to result; false when no usable share contains it.
-    // Throws veNotLocalPath or veShareEnum.
+    // Appends the item's network path to result; false when no usable share contains it or
+    // its network drive cannot be reached. Throws veNotLocalPath or veShareEnum.
     bool convert(const SharedString& folder, const char* itemName, const Profile& profile,
                  const SharedString& separator, SharedString& result);
 
@@ -26,6 +26,8 @@ public:
     bool isHidden = false;
     bool isSystem = false;
     bool isFirstMatch = false;
+    // No share fits a path on a local fixed drive: its administrative share (C$) serves.
+    bool useAdminShare = false;
     SharedString input;
     SharedString bestMatch;
     Owned<ShareEnumerator> enumerator;

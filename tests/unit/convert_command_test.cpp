@@ -343,7 +343,8 @@ TEST_F(ConvertCommand, NoSelectionElsewhereEmptiesACommandLine) {
 
 TEST_F(ConvertCommand, AFolderThatIsNoDrivePathShowsMessage21) {
     netShares({{"DATA", "C:\\DATA"}});
-    for (const char* folder : {"\\\\SERVER\\SHARE\\DIR", ""}) {
+    // A device path and an empty folder; a UNC folder is a network path already.
+    for (const char* folder : {"\\\\?\\C:\\DIR", ""}) {
         SCOPED_TRACE(folder);
         host.messages.clear();
         host.commandLines.clear();
