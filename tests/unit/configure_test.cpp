@@ -11,8 +11,8 @@ namespace {
 
 using fakehost::kSettingsKey;
 
-const char* const kNames[6] = {"isHidden", "isSystem", "isFirstMatch",
-                               "enumXML",  "enumNet",  "enumReg"};
+const char* const kNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                               "enumNet",  "enumReg",  "useAdminShare"};
 
 struct Texts {
     const char* label;
@@ -22,6 +22,7 @@ struct Texts {
 
 const Texts kShortCaption = {"check box widest",
                              {{0, "Ravelin"},
+                              {22, "Administrative share"},
                               {3, "OK"},
                               {4, "Cancel"},
                               {5, "Share sources:"},
@@ -31,7 +32,7 @@ const Texts kShortCaption = {"check box widest",
                               {9, "Hidden shares"},
                               {10, "System shares"},
                               {11, "First match"}},
-                             9 + 13};
+                             9 + 20};
 const Texts kLongCaption = {"caption widest",
                             {{0, "Ravelin"},
                              {3, "OK"},
@@ -42,7 +43,8 @@ const Texts kLongCaption = {"caption widest",
                              {8, "config.xml"},
                              {9, "Hidden shares"},
                              {10, "System shares"},
-                             {11, "First match"}},
+                             {11, "First match"},
+                             {22, "Admin share"}},
                             5 + 42};
 
 struct Row {
@@ -56,6 +58,10 @@ class ConfigureDialog : public fakehost::Fixture {
 protected:
     void useTexts(const Texts& t) {
         for (const auto& entry : t.texts) host.texts[entry.first] = entry.second;
+    }
+    // The seven options as digits, in registry order.
+    std::string all() {
+        return options() + static_cast<char>('0' + state().settings.useAdminShare);
     }
     // Ticks the boxes as the user would; -1 leaves a box as it is.
     void userSets(std::vector<std::pair<int, int>> boxes) {
@@ -88,7 +94,7 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
         useTexts(*t);
         host.dialogs.clear();
         start();
-        ASSERT_EQ(options(), "000110");
+        ASSERT_EQ(all(), "0001100");
         EXPECT_EQ(Configure(0), 0);
         ASSERT_EQ(host.dialogs.size(), 1u);
         const fakehost::DialogCall& call = host.dialogs[0];
@@ -97,24 +103,25 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
         EXPECT_EQ(call.x1, -1);
         EXPECT_EQ(call.y1, -1);
         EXPECT_EQ(call.x2, w + 6);
-        EXPECT_EQ(call.y2, 14);
+        EXPECT_EQ(call.y2, 15);
         EXPECT_EQ(call.helpTopic, "");
         const Row rows[] = {
-            {DI_DOUBLEBOX, 3, 1, w + 2, 12, 0, 0, 0, 0, 0},
+            {DI_DOUBLEBOX, 3, 1, w + 2, 13, 0, 0, 0, 0, 0},
             {DI_CHECKBOX, 5, 2, 0, 0, 1, 0, 0, 0, 9},
             {DI_CHECKBOX, 5, 3, 0, 0, 0, 0, 0, 0, 10},
             {DI_CHECKBOX, 5, 4, 0, 0, 0, 0, 0, 0, 11},
-            {DI_TEXT, -1, 5, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
-            {DI_TEXT, 5, 6, 0, 0, 0, 0, 0, 0, 5},
-            {DI_CHECKBOX, 5, 7, 0, 0, 0, 1, 0, 0, 8},
-            {DI_CHECKBOX, 5, 8, 0, 0, 0, 1, 0, 0, 7},
-            {DI_CHECKBOX, 5, 9, 0, 0, 0, 0, 0, 0, 6},
-            {DI_TEXT, -1, 10, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
-            {DI_BUTTON, 5, 11, 0, 0, 0, 0, DIF_CENTERGROUP, 1, 3},
-            {DI_BUTTON, 0, 11, 0, 0, 0, 0, DIF_CENTERGROUP, 0, 4},
+            {DI_CHECKBOX, 5, 5, 0, 0, 0, 0, 0, 0, 22},
+            {DI_TEXT, -1, 6, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
+            {DI_TEXT, 5, 7, 0, 0, 0, 0, 0, 0, 5},
+            {DI_CHECKBOX, 5, 8, 0, 0, 0, 1, 0, 0, 8},
+            {DI_CHECKBOX, 5, 9, 0, 0, 0, 1, 0, 0, 7},
+            {DI_CHECKBOX, 5, 10, 0, 0, 0, 0, 0, 0, 6},
+            {DI_TEXT, -1, 11, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
+            {DI_BUTTON, 5, 12, 0, 0, 0, 0, DIF_CENTERGROUP, 1, 3},
+            {DI_BUTTON, 0, 12, 0, 0, 0, 0, DIF_CENTERGROUP, 0, 4},
         };
-        ASSERT_EQ(call.records.size(), 12u);
-        for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(call.records.size(), 13u);
+        for (int i = 0; i < 13; ++i) {
             SCOPED_TRACE("item " + std::to_string(i));
             const FarDialogItem& r = call.records[i];
             const Row& e = rows[i];
@@ -134,48 +141,55 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
 }
 
 TEST_F(ConfigureDialog, BoxesShowTheCurrentOptions) {
-    for (const char* digits : {"101011", "010100", "111111", "000000"}) {
+    for (const char* digits : {"1010110", "0101001", "1111111", "0000000"}) {
         SCOPED_TRACE(digits);
         host.dialogs.clear();
         start();
         setOptions(digits);
+        state().settings.useAdminShare = digits[6] == '1';
         Configure(0);
         ASSERT_EQ(host.dialogs.size(), 1u);
-        const int boxes[6] = {1, 2, 3, 6, 7, 8};
-        for (int i = 0; i < 6; ++i)
+        const int boxes[7] = {1, 2, 3, 7, 8, 9, 4};
+        for (int i = 0; i < 7; ++i)
             EXPECT_EQ(host.dialogs[0].records[boxes[i]].Selected, digits[i] - '0') << kNames[i];
         stop();
     }
 }
 
-TEST_F(ConfigureDialog, OkStoresEachBoxIntoItsOwnFlagAndWritesAllSix) {
+TEST_F(ConfigureDialog, OkStoresEachBoxIntoItsOwnFlagAndWritesAllSeven) {
     start();
     setOptions("101001");
-    userSets({{6, 1}, {7, 1}, {8, 0}});
-    host.dialogAnswers = {10};
+    userSets({{7, 1}, {8, 1}, {9, 0}, {4, 1}});
+    host.dialogAnswers = {11};
     EXPECT_EQ(Configure(0), 1);
-    EXPECT_EQ(options(), "101110");
-    EXPECT_EQ(stored(), "101110");
+    EXPECT_EQ(all(), "1011101");
+    EXPECT_EQ(stored(), "1011101");
+    // The new box alone, back off.
+    userSets({{4, 0}});
+    host.dialogAnswers = {11};
+    EXPECT_EQ(Configure(0), 1);
+    EXPECT_EQ(all(), "1011100");
+    EXPECT_EQ(stored(), "1011100");
 }
 
-TEST_F(ConfigureDialog, OkWithoutChangesCreatesTheKeyWithAllSix) {
+TEST_F(ConfigureDialog, OkWithoutChangesCreatesTheKeyWithAllSeven) {
     ASSERT_FALSE(standin::regKeyExists(HKEY_CURRENT_USER, kSettingsKey));
     start();
-    host.dialogAnswers = {10};
+    host.dialogAnswers = {11};
     EXPECT_EQ(Configure(0), 1);
-    EXPECT_EQ(stored(), "000110");
-    EXPECT_EQ(options(), "000110");
+    EXPECT_EQ(stored(), "0001100");
+    EXPECT_EQ(all(), "0001100");
 }
 
 TEST_F(ConfigureDialog, EveryOtherWayOutStoresNothing) {
     // Cancel, Esc, a check box or the frame reported as closing, an index past the items.
-    for (int answer : {11, -1, 1, 0, 12, 500, -7}) {
+    for (int answer : {12, -1, 1, 4, 0, 13, 500, -7}) {
         SCOPED_TRACE(answer);
         start();
-        userSets({{1, 1}, {2, 1}, {6, 0}, {8, 1}});
+        userSets({{1, 1}, {2, 1}, {4, 1}, {7, 0}, {9, 1}});
         host.dialogAnswers = {answer};
         EXPECT_EQ(Configure(0), 0);
-        EXPECT_EQ(options(), "000110");
+        EXPECT_EQ(all(), "0001100");
         EXPECT_FALSE(standin::regKeyExists(HKEY_CURRENT_USER, kSettingsKey));
         stop();
     }
@@ -185,26 +199,26 @@ TEST_F(ConfigureDialog, CancelLeavesStoredValuesAlone) {
     standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, "isHidden", 1);
     start();
     userSets({{1, 0}});
-    host.dialogAnswers = {11};
+    host.dialogAnswers = {12};
     EXPECT_EQ(Configure(0), 0);
-    EXPECT_EQ(options(), "100110");
-    EXPECT_EQ(stored(), "1-----");
+    EXPECT_EQ(all(), "1001100");
+    EXPECT_EQ(stored(), "1------");
 }
 
 TEST_F(ConfigureDialog, OffTheNtFamilyTheNetworkBoxIsDisabledAndWrittenZero) {
     standin::setPlatform(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
     standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, "enumNet", 1);
     start();
-    host.dialogAnswers = {10};
+    host.dialogAnswers = {11};
     EXPECT_EQ(Configure(0), 1);
     ASSERT_EQ(host.dialogs.size(), 1u);
     const std::vector<FarDialogItem>& records = host.dialogs[0].records;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
         DWORD disabled = records[i].Flags & DIF_DISABLE;
-        EXPECT_EQ(disabled, i == 7 ? DIF_DISABLE : 0u) << "item " << i;
+        EXPECT_EQ(disabled, i == 8 ? DIF_DISABLE : 0u) << "item " << i;
     }
-    EXPECT_EQ(records[7].Selected, 0);
-    EXPECT_EQ(stored(), "000100");
+    EXPECT_EQ(records[8].Selected, 0);
+    EXPECT_EQ(stored(), "0001000");
 }
 
 TEST_F(ConfigureDialog, AValueThatCannotBeWrittenStillChangesTheFlag) {
@@ -212,11 +226,11 @@ TEST_F(ConfigureDialog, AValueThatCannotBeWrittenStillChangesTheFlag) {
     standin::regDenyAccess(HKEY_CURRENT_USER, kSettingsKey, true);
     start();
     userSets({{1, 1}});
-    host.dialogAnswers = {10};
+    host.dialogAnswers = {11};
     EXPECT_EQ(Configure(0), 1);
-    EXPECT_EQ(options(), "100110");
+    EXPECT_EQ(all(), "1001100");
     standin::regDenyAccess(HKEY_CURRENT_USER, kSettingsKey, false);
-    EXPECT_EQ(stored(), "------");
+    EXPECT_EQ(stored(), "-------");
 }
 
 TEST_F(ConfigureDialog, DialogTextsAreCutTo510Characters) {

@@ -493,7 +493,7 @@ TEST_F(ConvertCommand, OptionsChangedInTheDialogCountFromTheNextCommand) {
     netShares({{"DATA$", "C:\\DATA"}});
     start();
     host.dialogUser = [](FarDialogItem* items, int) { items[1].Selected = 1; };  // isHidden
-    host.dialogAnswers = {10};
+    host.dialogAnswers = {11};  // OK
     EXPECT_EQ(Configure(0), 1);
     setPanel("C:\\DATA", {"A.TXT"});
     run();

@@ -15,8 +15,8 @@ namespace {
 const char kRoot[] = "Software\\Ravelin Command Tests\\Plugins";
 const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
 const char kWin9xKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
-const char* const kOptionNames[6] = {"isHidden", "isSystem", "isFirstMatch",
-                                     "enumXML",  "enumNet",  "enumReg"};
+const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
 
 std::string ansiToOem(const std::string& ansi) {
     std::string oem(ansi);
@@ -83,7 +83,8 @@ struct NetShares {
 };
 
 // One start of the host: the plug-in in a folder of its own with the given config.xml (none
-// when empty), the six options stored beforehand ("------" digits, '-' for no value).
+// when empty), the options stored beforehand (digits in registry order, '-' for no value;
+// those past the end of the text are not stored).
 class Session {
 public:
     Session(const std::string& configXml, const char* options = "------")
@@ -95,7 +96,7 @@ public:
         }
         if (!configXml.empty()) CHECK(wc::writeFile(folder + "\\config.xml", configXml));
         clearStoredOptions(kRoot);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 7 && options[i]; ++i)
             if (options[i] != '-') writeStoredOption(kRoot, kOptionNames[i], options[i] - '0');
         host.reset(new HostDouble(makePluginModule(folder + "\\Ravelin.dll")));
         host->setRootKey(kRoot);
@@ -325,12 +326,13 @@ TEST_CASE(cursorOnParentConvertsTheFolderAndElsewhereNothing) {
     CHECK_EQ_STR(session.host->commandLine, "");
 }
 
-TEST_CASE(uncFolderIsNoLocalPath) {
+// A UNC folder is a network path already (test_network_paths); a device path is no path.
+TEST_CASE(devicePathIsNoLocalPath) {
     NetShares net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
-    session.convert(panel("\\\\SERVER\\SHARE", {"a.txt", "b.txt"}), 0);
+    session.convert(panel("\\\\?\\C:\\windows", {"a.txt", "b.txt"}), 0);
     checkBoxes(session.boxes(), {session.box({session.message(21)})});
     CHECK_EQ_STR(clipboard(), "old");
 }
@@ -451,24 +453,29 @@ TEST_CASE(oemNamesReachTheClipboardInEveryFormat) {
     CHECK_EQ_WSTR(wide, L"\\\\" + wideHost + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
 }
 
-TEST_CASE(dialogOkWritesSixValuesAndCancelNothing) {
+TEST_CASE(dialogOkWritesSevenValuesAndCancelNothing) {
     {
         Session session("");
         HostDouble& host = *session.host;
-        host.queueAnswer(10, {1, 8});  // isHidden on, enumReg on
+        host.queueAnswer(11, {1, 9});  // isHidden on, enumReg on
         CHECK_EQ_INT(host.configure(0), 1);
         REQUIRE(host.dialogs.size() == 1);
         const DialogCall& dialog = host.dialogs[0];
-        CHECK_EQ_INT(dialog.itemsNumber, 12);
-        CHECK_EQ_INT(dialog.y2, 14);
+        CHECK_EQ_INT(dialog.itemsNumber, 13);
+        CHECK_EQ_INT(dialog.y2, 15);
         CHECK_EQ_INT(dialog.x2, dialog.items[0].X2 + 4);
         CHECK_EQ_INT(dialog.items[1].Focus, 1);
-        CHECK_EQ_INT(dialog.items[10].DefaultButton, 1);
-        CHECK_EQ_INT(dialog.items[7].Flags & DIF_DISABLE, 0);
+        CHECK_EQ_INT(dialog.items[11].DefaultButton, 1);
+        CHECK_EQ_INT(dialog.items[8].Flags & DIF_DISABLE, 0);
+        // The administrative share's box closes the first group, unticked.
+        CHECK_EQ_INT(dialog.items[4].Type, DI_CHECKBOX);
+        CHECK_EQ_STR(dialog.items[4].Data, session.message(22));
+        CHECK_EQ_INT(dialog.items[4].Y1, 5);
+        CHECK_EQ_INT(dialog.items[4].Selected, 0);
         std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        REQUIRE(stored.size() == 6);
-        const DWORD expected[6] = {1, 0, 0, 1, 1, 1};
-        for (int i = 0; i < 6; ++i) {
+        REQUIRE(stored.size() == 7);
+        const DWORD expected[7] = {1, 0, 0, 1, 1, 1, 0};
+        for (int i = 0; i < 7; ++i) {
             SCOPE("%s", kOptionNames[i]);
             CHECK(stored[i].present);
             CHECK_EQ_INT(stored[i].type, REG_DWORD);
@@ -476,7 +483,7 @@ TEST_CASE(dialogOkWritesSixValuesAndCancelNothing) {
             CHECK_EQ_INT(stored[i].number(), expected[i]);
         }
     }
-    for (int answer : {11, -1}) {
+    for (int answer : {12, -1}) {
         SCOPE("closed by %d", answer);
         Session session("");
         session.host->queueAnswer(answer, {1, 2, 3});
@@ -492,7 +499,7 @@ TEST_CASE(dialogOptionsCountFromTheNextCommand) {
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
     checkBoxes(session.boxes(), {session.box({session.message(20)})});
-    session.host->queueAnswer(10, {1});  // isHidden on
+    session.host->queueAnswer(11, {1});  // isHidden on
     CHECK_EQ_INT(session.host->configure(0), 1);
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
     CHECK(session.boxes().empty());
@@ -507,13 +514,13 @@ CHILD_CASE(win9xChild) {
         // A stored enumNet 1 is read as 0; the box is disabled and OK writes 0.
         Session session("", "----1-");
         HostDouble& host = *session.host;
-        host.queueAnswer(10, {7, 8});  // the disabled box does not react; enumReg on
+        host.queueAnswer(11, {8, 9});  // the disabled box does not react; enumReg on
         CHECK_EQ_INT(host.configure(0), 1);
         REQUIRE(host.dialogs.size() == 1);
-        CHECK_EQ_INT(host.dialogs[0].items[7].Flags & DIF_DISABLE, DIF_DISABLE);
-        CHECK_EQ_INT(host.dialogs[0].items[7].Selected, 0);
+        CHECK_EQ_INT(host.dialogs[0].items[8].Flags & DIF_DISABLE, DIF_DISABLE);
+        CHECK_EQ_INT(host.dialogs[0].items[8].Selected, 0);
         std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        REQUIRE(stored.size() == 6);
+        REQUIRE(stored.size() == 7);
         CHECK_EQ_INT(stored[4].number(), 0);
         CHECK_EQ_INT(stored[5].number(), 1);
 

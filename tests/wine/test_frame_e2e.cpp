@@ -37,12 +37,12 @@ std::vector<std::string> exportedNames(HMODULE module) {
 // The options as the plug-in holds them, read off its configuration dialog (cancelled).
 struct Shown {
     bool found = false;
-    int flags[6] = {-1, -1, -1, -1, -1, -1};  // registry order
+    int flags[7] = {-1, -1, -1, -1, -1, -1, -1};  // registry order
     bool enumNetDisabled = false;
 };
 
-// Message numbers of the six check boxes, in registry order.
-const int kOptionMessages[6] = {9, 10, 11, 8, 7, 6};
+// Message numbers of the seven check boxes, in registry order.
+const int kOptionMessages[7] = {9, 10, 11, 8, 7, 6, 22};
 
 Shown showOptions(HostDouble& host) {
     Shown shown;
@@ -53,7 +53,7 @@ Shown showOptions(HostDouble& host) {
     if (host.dialogs.size() != before + 1) return shown;
     const DialogCall& dialog = host.dialogs.back();
     shown.found = true;
-    for (int option = 0; option < 6; ++option) {
+    for (int option = 0; option < 7; ++option) {
         const std::string& caption = host.messages().at(kOptionMessages[option]);
         for (const FarDialogItem& item : dialog.items) {
             if (item.Type != DI_CHECKBOX || caption != item.Data) continue;
@@ -90,8 +90,9 @@ long heapBusyBlocks() {
     return busy;
 }
 
-std::string flagsText(const int flags[6]) {
-    return wc::format("%d%d%d%d%d%d", flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]);
+std::string flagsText(const int flags[7]) {
+    return wc::format("%d%d%d%d%d%d%d", flags[0], flags[1], flags[2], flags[3], flags[4],
+                      flags[5], flags[6]);
 }
 
 }  // namespace
@@ -221,21 +222,22 @@ TEST_CASE(options_read_from_the_registry) {
         const char* name;  // null: no key at all
         DWORD type;
         std::string data;
-        const char* shown;  // isHidden isSystem isFirstMatch enumXML enumNet enumReg
+        const char* shown;  // isHidden isSystem isFirstMatch enumXML enumNet enumReg useAdminShare
     };
     auto dword = [](DWORD value) { return std::string(reinterpret_cast<char*>(&value), 4); };
     const Row rows[] = {
-        {"no key", nullptr, 0, "", "000110"},
-        {"isHidden 7", "isHidden", REG_DWORD, dword(7), "100110"},
-        {"isSystem 1", "isSystem", REG_DWORD, dword(1), "010110"},
-        {"isFirstMatch 0xFFFFFFFF", "isFirstMatch", REG_DWORD, dword(0xFFFFFFFFu), "001110"},
-        {"enumXML 0", "enumXML", REG_DWORD, dword(0), "000010"},
-        {"enumNet 0", "enumNet", REG_DWORD, dword(0), "000100"},
-        {"enumReg 7", "enumReg", REG_DWORD, dword(7), "000111"},
+        {"no key", nullptr, 0, "", "0001100"},
+        {"isHidden 7", "isHidden", REG_DWORD, dword(7), "1001100"},
+        {"isSystem 1", "isSystem", REG_DWORD, dword(1), "0101100"},
+        {"isFirstMatch 0xFFFFFFFF", "isFirstMatch", REG_DWORD, dword(0xFFFFFFFFu), "0011100"},
+        {"enumXML 0", "enumXML", REG_DWORD, dword(0), "0000100"},
+        {"enumNet 0", "enumNet", REG_DWORD, dword(0), "0001000"},
+        {"enumReg 7", "enumReg", REG_DWORD, dword(7), "0001110"},
+        {"useAdminShare 1", "useAdminShare", REG_DWORD, dword(1), "0001101"},
         // The type is not looked at; a value that is not 4 bytes gives the default.
-        {"enumReg binary 1", "enumReg", REG_BINARY, dword(1), "000111"},
-        {"isHidden text of 4 bytes", "isHidden", REG_SZ, std::string("abc", 4), "100110"},
-        {"enumXML 8 bytes of 0", "enumXML", REG_BINARY, std::string(8, '\0'), "000110"},
+        {"enumReg binary 1", "enumReg", REG_BINARY, dword(1), "0001110"},
+        {"isHidden text of 4 bytes", "isHidden", REG_SZ, std::string("abc", 4), "1001100"},
+        {"enumXML 8 bytes of 0", "enumXML", REG_BINARY, std::string(8, '\0'), "0001100"},
     };
     for (const Row& row : rows) {
         SCOPE("%s", row.label);
@@ -267,7 +269,7 @@ TEST_CASE(options_follow_the_root_key) {
         Host h(root);
         REQUIRE(h.loaded);
         Shown shown = showOptions(h.host);
-        CHECK_EQ_STR(flagsText(shown.flags), "010010");
+        CHECK_EQ_STR(flagsText(shown.flags), "0100100");
         wc::regDeleteTree(HKEY_CURRENT_USER, key.c_str());
     }
     wc::regDeleteTree(HKEY_CURRENT_USER, "Software\\Ravelin Frame Tests");
@@ -278,7 +280,7 @@ TEST_CASE(options_saved_by_configure_are_read_at_the_next_load) {
     {
         Host h;
         REQUIRE(h.loaded);
-        h.host.queueAnswer(10, {1, 8});  // isHidden and enumReg on, then OK
+        h.host.queueAnswer(11, {1, 9, 4});  // isHidden, enumReg and useAdminShare on, then OK
         CHECK_EQ_INT(h.host.configure(0), 1);
     }
     DWORD value = 9;
@@ -287,7 +289,7 @@ TEST_CASE(options_saved_by_configure_are_read_at_the_next_load) {
     Host again;
     REQUIRE(again.loaded);
     Shown shown = showOptions(again.host);
-    CHECK_EQ_STR(flagsText(shown.flags), "100111");
+    CHECK_EQ_STR(flagsText(shown.flags), "1001111");
     wc::regDeleteTree(HKEY_CURRENT_USER, "Software\\Ravelin Frame Tests");
 }
 
@@ -298,12 +300,12 @@ CHILD_CASE(win9x_options_child) {
         bool storeOnes;
         const char* shown;
     };
-    const Row rows[] = {{"no key", false, "000100"}, {"all stored as 1", true, "111101"}};
+    const Row rows[] = {{"no key", false, "0001000"}, {"all stored as 1", true, "1111011"}};
     for (const Row& row : rows) {
         SCOPE("%s", row.label);
         REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, kSettings));
-        const char* const names[] = {"isHidden", "isSystem", "isFirstMatch",
-                                     "enumXML",  "enumNet",  "enumReg"};
+        const char* const names[] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
         for (const char* name : names) {
             if (row.storeOnes) REQUIRE(wc::regSetDword(HKEY_CURRENT_USER, kSettings, name, 1));
         }
