@@ -37,7 +37,8 @@ struct UniversalNameInfo {
 // A zero-filled block of the module heap with one spare zero byte at its end.
 class HeapBlock {
 public:
-    explicit HeapBlock(DWORD size) : data_(static_cast<char*>(moduleAlloc(size + 1))), size_(size) {}
+    explicit HeapBlock(DWORD size)
+        : data_(static_cast<char*>(moduleAlloc(size + 1))), size_(size) {}
     HeapBlock(const HeapBlock&) = delete;
     HeapBlock& operator=(const HeapBlock&) = delete;
     ~HeapBlock() { moduleFree(data_); }
@@ -117,7 +118,8 @@ DriveConnection askProvider(const SharedString& drive, SharedString& remote) {
         result = askWithRoom([&](HeapBlock& block, DWORD& size) {
             DWORD answered = universal(root.data(), kUniversalNameLevel, block.data(), &size);
             if (answered == kNoError)
-                answer = textIn(block, reinterpret_cast<UniversalNameInfo*>(block.data())->universalName);
+                answer = textIn(block,
+                                reinterpret_cast<UniversalNameInfo*>(block.data())->universalName);
             return answered;
         });
     }
@@ -156,7 +158,8 @@ FolderPlace placeFolder(const SharedString& folder) {
         // A drive substituted for a network folder: its target comes as UNC\SERVER\SHARE\...
         if (startsWithUnc(target)) {
             place.path = joinRest(SharedString::concat("\\\\", target.tail(4)), folder);
-            place.kind = isNetworkPath(place.path) ? FolderPlace::kNetwork : FolderPlace::kUnreachable;
+            place.kind =
+                isNetworkPath(place.path) ? FolderPlace::kNetwork : FolderPlace::kUnreachable;
             return place;
         }
         target.appendBackslash();
@@ -166,15 +169,15 @@ FolderPlace placeFolder(const SharedString& folder) {
     if (isDriveLetterPath(local)) {
         SharedString remote;
         switch (askProvider(local.left(2), remote)) {
-        case DriveConnection::kConnected:
-            place.kind = FolderPlace::kNetwork;
-            place.path = joinRest(remote, local);
-            return place;
-        case DriveConnection::kUnreachable:
-            place.kind = FolderPlace::kUnreachable;
-            return place;
-        case DriveConnection::kLocal:
-            break;
+            case DriveConnection::kConnected:
+                place.kind = FolderPlace::kNetwork;
+                place.path = joinRest(remote, local);
+                return place;
+            case DriveConnection::kUnreachable:
+                place.kind = FolderPlace::kUnreachable;
+                return place;
+            case DriveConnection::kLocal:
+                break;
         }
     }
     place.kind = FolderPlace::kLocal;
