@@ -17,6 +17,7 @@ fi
 
 export RAVELIN_WINEPREFIX="$root/build/windows/demo-prefix"
 export RAVELIN_NETAPI=system
+export RAVELIN_MPR=system
 # Wine names Unix files in the locale's character set: UTF-8 keeps "C:\Données" a name.
 export LC_ALL=C.UTF-8
 trap 'bash "$root/scripts/wine-stop" >/dev/null 2>&1 || true' EXIT
@@ -27,5 +28,6 @@ echo
 scripts/wine-run build/windows/bin/ravelin-host.exe --dll "$root/dist/Ravelin/Ravelin.dll" demo
 echo
 echo "Try it yourself:  RAVELIN_WINEPREFIX=$RAVELIN_WINEPREFIX RAVELIN_NETAPI=system \\"
+echo "    RAVELIN_MPR=system \\"
 echo "    scripts/wine-run build/windows/bin/ravelin-host.exe --dll dist/Ravelin/Ravelin.dll \\"
 echo "    interactive --demo-machine"

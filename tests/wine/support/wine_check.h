@@ -118,6 +118,10 @@ int runSelf(const char* caseName, const std::map<std::string, std::string>& env 
 // The same, in a copy of this program for which Wine reports the Win9x family
 // (HKCU\Software\Wine\AppDefaults\<copy>.exe, Version "win98"); nothing global changes.
 int runSelfInWin9xMode(const char* caseName, const std::map<std::string, std::string>& env = {});
+// The same, in a copy of this program in a fresh temporary folder that holds only the named
+// files from beside this one: DLLs not taken along are the system's there.
+int runCopyOfSelf(const char* caseName, const std::vector<std::string>& companions,
+                  const std::map<std::string, std::string>& env = {});
 DWORD platformId();  // GetVersionExA's dwPlatformId in this process
 
 }  // namespace wc
