@@ -3,7 +3,6 @@
 #include "core/ve_error.h"
 #include "core/version_record.h"
 #include "functions/functions.h"
-#include "functions/network_path.h"
 #include "profiles/profile.h"
 
 #include <string.h>
@@ -18,6 +17,16 @@ PathConverter::~PathConverter() = default;
 void PathConverter::setEnumerator(ShareEnumerator* source) {
     enumerator.reset();
     enumerator.reset(source);
+    folderPlaced = false;
+}
+
+const FolderPlace& PathConverter::placeOf(const SharedString& folder) {
+    if (!folderPlaced || !placedFolder.equals(folder.data())) {
+        folderPlace = placeFolder(folder);
+        placedFolder = folder;
+        folderPlaced = true;
+    }
+    return folderPlace;
 }
 
 bool PathConverter::findShare(const SharedString& itemPath) {
@@ -99,7 +108,7 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
                             const Profile& profile, const SharedString& separator,
                             SharedString& result) {
     // A folder on the network already needs no share: its path without the leading "\\".
-    FolderPlace place = placeFolder(folder);
+    const FolderPlace& place = placeOf(folder);
     if (place.kind == FolderPlace::kNoPath) throw veNotLocalPath;
     if (place.kind == FolderPlace::kUnreachable) return false;
     if (place.kind == FolderPlace::kNetwork) {

@@ -4,6 +4,7 @@
 #include "core/module_heap.h"
 #include "core/shared_string.h"
 #include "enumerators/share_enumerator.h"
+#include "functions/network_path.h"
 
 struct Profile;
 
@@ -36,4 +37,10 @@ public:
 private:
     void considerShare(uint32_t type, const SharedString& name, const SharedString& path);
     bool firstFound = false;  // with isFirstMatch: a surviving share has won this search
+    // Where the panel folder lies, asked once per command (setEnumerator starts one): every
+    // item of a command lies in the same folder.
+    const FolderPlace& placeOf(const SharedString& folder);
+    FolderPlace folderPlace;
+    SharedString placedFolder;
+    bool folderPlaced = false;
 };

@@ -115,6 +115,8 @@ TEST_F(NetworkCommand, MappedDriveToTheClipboardAndTheCommandLine) {
         "\\\\FILESERVER\\TEAM\\Projects\\Plan.doc\r\n\\\\FILESERVER\\TEAM\\Projects\\Budget.xls";
     EXPECT_EQ(clipboard(CF_OEMTEXT), both);
     EXPECT_EQ(clipboard(CF_TEXT), both);
+    // One folder, one question to the provider for the whole command.
+    EXPECT_EQ(standin::mprCalls(), std::vector<std::string>{"WNetGetUniversalNameA(Z:\\)"});
 
     convert("Z:\\Projects", {"Plan.doc", "Budget.xls"}, 1);
     EXPECT_TRUE(host->commandLineSet);

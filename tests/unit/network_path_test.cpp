@@ -331,6 +331,29 @@ TEST_F(NetworkPaths, ConvertTable) {
     }
 }
 
+TEST_F(NetworkPaths, TheFolderIsPlacedOncePerCommand) {
+    setUp(kTeam);
+    install({});
+    Profile profile("Test", -1);
+    fill(profile, Rules());
+    SharedString result;
+    for (const char* item : {"a", "b", "c"})
+        EXPECT_TRUE(converter->convert("Z:\\Docs", item, profile, " ", result));
+    EXPECT_TRUE(converter->convert("Z:\\Docs", nullptr, profile, " ", result));
+    EXPECT_EQ(standin::mprCalls().size(), 1u);
+    EXPECT_EQ(standin::dosDeviceCalls(), 1);
+    // Another folder is asked about; the next command asks again.
+    EXPECT_TRUE(converter->convert("Z:\\Other", "d", profile, " ", result));
+    EXPECT_EQ(standin::mprCalls().size(), 2u);
+    install({});
+    EXPECT_TRUE(converter->convert("Z:\\Other", "e", profile, " ", result));
+    EXPECT_EQ(standin::mprCalls().size(), 3u);
+    EXPECT_EQ(text(result),
+              "\\\\FILESERVER\\TEAM\\Docs\\a \\\\FILESERVER\\TEAM\\Docs\\b "
+              "\\\\FILESERVER\\TEAM\\Docs\\c \\\\FILESERVER\\TEAM\\Docs\\ "
+              "\\\\FILESERVER\\TEAM\\Other\\d \\\\FILESERVER\\TEAM\\Other\\e");
+}
+
 TEST_F(NetworkPaths, DevicePathsAreNoNetworkPaths) {
     install(kLocalShares);
     Profile profile("Test", -1);
