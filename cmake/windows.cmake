@@ -1,5 +1,5 @@
-# Windows build: the real plug-in DLL, the console host double, the netapi32 double and the
-# Win32 test programs that run under Wine. The toolchain picks the kind: 32-bit (preset
+# Windows build: the real plug-in DLL, the console host double, the netapi32 and mpr doubles
+# and the Win32 test programs that run under Wine. The toolchain picks the kind: 32-bit (preset
 # windows, for the 32-bit hosts) or 64-bit (preset windows64, for the 64-bit hosts).
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -92,6 +92,16 @@ if(NETAPI_DOUBLE_SOURCES)
   target_link_libraries(netapi32_double PRIVATE advapi32)
 endif()
 
+# An mpr.dll of our own for the tests, the network provider with scripted drives, loaded in
+# place of Wine's (which knows no mapped drive); never shipped.
+file(GLOB MPR_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/mpr_double/*.cpp)
+if(MPR_DOUBLE_SOURCES)
+  add_library(mpr_double SHARED ${MPR_DOUBLE_SOURCES}
+              ${CMAKE_SOURCE_DIR}/tools/mpr_double/mpr${RAVELIN_DEF_SUFFIX}.def)
+  set_target_properties(mpr_double PROPERTIES PREFIX "" OUTPUT_NAME mpr)
+  target_link_options(mpr_double PRIVATE ${RAVELIN_KILL_AT})
+endif()
+
 # The console host double as a Win32 program that loads the real DLL.
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
 list(FILTER HOST_SOURCES EXCLUDE REGEX "(_native|main)\\.cpp$")
@@ -116,7 +126,7 @@ if(HOST_SOURCES)
                      ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host>
                      --dll ${RAVELIN_DIST}/Ravelin.dll)
     set_tests_properties(host.demo host.interactive_terminal PROPERTIES
-                         ENVIRONMENT "RAVELIN_WINEPREFIX=${CMAKE_BINARY_DIR}/demo-prefix;RAVELIN_NETAPI=system"
+                         ENVIRONMENT "RAVELIN_WINEPREFIX=${CMAKE_BINARY_DIR}/demo-prefix;RAVELIN_NETAPI=system;RAVELIN_MPR=system"
                          RESOURCE_LOCK demo_machine TIMEOUT 300)
     # The package's sample configuration, copied to config.xml, read by the real DLL.
     add_test(NAME package.sample_config
@@ -151,6 +161,9 @@ foreach(source ${WINE_TEST_SOURCES})
   add_dependencies(${name} Ravelin)
   if(TARGET netapi32_double)
     add_dependencies(${name} netapi32_double)
+  endif()
+  if(TARGET mpr_double)
+    add_dependencies(${name} mpr_double)
   endif()
   add_test(NAME wine.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)

@@ -355,7 +355,11 @@ bool listPanel(const std::string& oemFolder, std::vector<PanelEntry>* items) {
         std::string drive = folder.substr(0, 2);
         if (QueryDosDeviceA(drive.c_str(), target, MAX_PATH) &&
             strncmp(target, "\\??\\", 4) == 0) {
-            listed = machine::listFolder(std::string(target + 4) + folder.substr(2), &entries);
+            // A drive substituted for a network folder: \??\UNC\SERVER\SHARE stands for \\SERVER\SHARE.
+            std::string real = strncmp(target + 4, "UNC\\", 4) == 0
+                                   ? std::string("\\\\") + (target + 8)
+                                   : std::string(target + 4);
+            listed = machine::listFolder(real + folder.substr(2), &entries);
         }
     }
     if (!listed) return false;

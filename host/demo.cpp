@@ -43,7 +43,22 @@ const DemoStep kSteps[] = {
     {"An unshared folder", "no share holds C:\\Private: the warning box, and the clipboard "
      "keeps what it held",
      "C:\\Private", {"diary.txt"}, "", 0, {0}, false},
+    {"A folder on the network already",
+     "a UNC folder needs no share: its path goes through the profile as it stands\n"
+     "(under Wine the folder lies behind its unc device)",
+     "\\\\FILESERVER\\Team\\Plans", {"Plan.txt", "Budget.xls"}, "", 0, {}, false},
+    {"The same folder as a file URL", "the profile's rules work on \\\\SERVER\\SHARE\\rest too",
+     "\\\\FILESERVER\\Team\\Plans", {"Plan.txt"}, "", 3, {}, false},
+    {"A SUBST drive onto the network share, to the command line",
+     "T: stands for \\\\FILESERVER\\Team (\\??\\UNC\\FILESERVER\\Team)",
+     "T:\\Plans", {"Plan.txt"}, "", 1, {}, false},
 };
+
+// After the option is switched on: the folder no share holds, through C$.
+const DemoStep kAdminShareStep = {
+    "The unshared folder again, through the administrative share",
+    "no share holds C:\\Private; C: is a fixed drive, so its C$ stands in",
+    "C:\\Private", {"diary.txt"}, "", 0, {}, false};
 
 int gHeading = 0;
 
@@ -189,11 +204,12 @@ bool runStep(HostDouble& host, const DemoStep& step) {
     return scripted;
 }
 
-void runDialog(HostDouble& host) {
-    heading("The options dialog (Configure), closed with Esc");
+// answer: the item that closes the dialog (-1: Esc); toggles: the boxes flipped before.
+void runDialog(HostDouble& host, const char* title, int answer, std::vector<int> toggles) {
+    heading(title);
     say("   the plug-ins configuration menu, Ravelin: Configure(0)\n");
     host.clearRecords();
-    host.queueAnswer(-1);
+    host.queueAnswer(answer, toggles);
     int result = host.configure(0);
     for (const HostCallRef& ref : host.sequence) {
         std::string line = compactCall(host, ref);
@@ -201,7 +217,9 @@ void runDialog(HostDouble& host) {
         say("     %s\n", line.c_str());
         if (ref.kind == HostCallKind::Dialog) {
             const DialogCall& call = host.dialogs[ref.index];
-            sayLines(drawDialog(call, call.items, false), "     ");
+            // As it closed: with the boxes the person flipped.
+            sayLines(drawDialog(call, call.closed.empty() ? call.items : call.closed, false),
+                     "     ");
         }
     }
     say("   Configure -> %d: %s\n", result, result ? "options stored" : "nothing stored");
@@ -260,7 +278,12 @@ int runDemo(const ConsoleOptions& options) {
 
     bool ok = true;
     for (const DemoStep& step : kSteps) ok = runStep(host, step) && ok;
-    runDialog(host);
+    runDialog(host,
+              "The options dialog: \"Use the drive's administrative share when no share fits\" "
+              "on, OK",
+              11, {4});
+    ok = runStep(host, kAdminShareStep) && ok;
+    runDialog(host, "The options dialog (Configure), closed with Esc", -1, {});
 
     heading("The host quits");
     host.exitFar();

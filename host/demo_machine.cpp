@@ -12,6 +12,8 @@
 const char* const kDemoStartFolder = "C:\\Data\\Reports";
 const char* const kDemoSubstDrive = "S:";
 const char* const kDemoSubstTarget = "C:\\Data";
+const char* const kDemoNetworkDrive = "T:";
+const char* const kDemoNetworkShare = "\\\\FILESERVER\\Team";
 
 namespace {
 
@@ -30,6 +32,7 @@ const DemoFolder kFolders[] = {
     {"C:\\Données", {"Café.txt", "Menu du jour.txt"}},
     {"C:\\Projects\\Website", {"index.html", "style.css"}},
     {"C:\\Private", {"diary.txt"}},
+    {"\\\\FILESERVER\\Team\\Plans", {"Plan.txt", "Budget.xls"}},
 };
 
 struct RegistryShare {
@@ -78,6 +81,31 @@ void probeNetList(DemoMachine* machine) {
     machine->netListResult = list(nullptr, 2, &records, 0xFFFFFFFFu, &read, &total, &resume);
     buffer.reset(records);
     machine->netListEntries = read;
+}
+
+typedef DWORD(WINAPI* GetConnectionFn)(LPCSTR, LPSTR, LPDWORD);
+
+// What the network provider says of each drive letter, as the plug-in would ask it.
+void probeProvider(DemoMachine* machine) {
+    machine->mappedDrives.clear();
+    machine->providerPresent = false;
+    HMODULE module = LoadLibraryA("mpr");
+    if (!module) return;
+    typedef void (*AnyFunction)();
+    GetConnectionFn connection = reinterpret_cast<GetConnectionFn>(
+        reinterpret_cast<AnyFunction>(GetProcAddress(module, "WNetGetConnectionA")));
+    if (connection) {
+        machine->providerPresent = true;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const char drive[3] = {letter, ':', 0};
+            char remote[MAX_PATH] = {};
+            DWORD length = MAX_PATH;
+            DWORD answer = connection(drive, remote, &length);
+            if (letter == 'C') machine->providerAnswerForC = answer;
+            if (answer == 0) machine->mappedDrives.push_back(std::string(drive) + " = " + remote);
+        }
+    }
+    FreeLibrary(module);
 }
 
 std::string joined(const std::vector<const char*>& names) {
@@ -155,8 +183,15 @@ bool setUpDemoMachine(const std::string& dll, const std::string& rootKey, DemoMa
         *error = "cannot define the SUBST drive";
         return false;
     }
+    machine::removeSubst(kDemoNetworkDrive, kDemoNetworkShare);
+    if (!machine::defineSubst(kDemoNetworkDrive, kDemoNetworkShare)) {
+        *error = "cannot define the SUBST drive onto the network share";
+        return false;
+    }
     char target[MAX_PATH] = {};
     machine->substTarget = QueryDosDeviceA(kDemoSubstDrive, target, MAX_PATH) ? target : "";
+    machine->networkSubstTarget =
+        QueryDosDeviceA(kDemoNetworkDrive, target, MAX_PATH) ? target : "";
     if (!machine::installPlugin(dll, demoConfigXml(), &machine->pluginDll, &machine->pluginFiles,
                                 error)) {
         return false;
@@ -165,11 +200,13 @@ bool setUpDemoMachine(const std::string& dll, const std::string& rootKey, DemoMa
     DWORD size = sizeof(name);
     machine->computerName = GetComputerNameA(name, &size) ? name : "";
     probeNetList(machine);
+    probeProvider(machine);
     return true;
 }
 
 void tearDownDemoMachine() {
     machine::removeSubst(kDemoSubstDrive, kDemoSubstTarget);
+    machine::removeSubst(kDemoNetworkDrive, kDemoNetworkShare);
     machine::endDemo();
 }
 
@@ -189,7 +226,7 @@ std::vector<std::string> describeDemoMachine(const DemoMachine& machine,
     lines.push_back(padded("system", label) + text);
     bool first = true;
     for (const DemoFolder& folder : kFolders) {
-        lines.push_back(padded(first ? "folders" : "", label) + padded(folder.path, 24) +
+        lines.push_back(padded(first ? "folders" : "", label) + padded(folder.path, 25) +
                         joined(folder.files));
         first = false;
     }
@@ -214,6 +251,22 @@ std::vector<std::string> describeDemoMachine(const DemoMachine& machine,
     lines.push_back(padded("SUBST", label) + kDemoSubstDrive + " -> " + kDemoSubstTarget +
                     "   (QueryDosDeviceA(\"" + kDemoSubstDrive + "\") = \"" +
                     ansiToUtf8(machine.substTarget) + "\")");
+    lines.push_back(padded("", label) + kDemoNetworkDrive + " -> " + kDemoNetworkShare +
+                    "   (QueryDosDeviceA(\"" + kDemoNetworkDrive + "\") = \"" +
+                    ansiToUtf8(machine.networkSubstTarget) + "\")");
+    if (!machine.providerPresent) {
+        lines.push_back(padded("network drives", label) + "no provider (mpr) to ask");
+    } else if (machine.mappedDrives.empty()) {
+        snprintf(text, sizeof(text),
+                 "none: WNetGetConnectionA knows no letter (C: -> %lu%s)",
+                 static_cast<unsigned long>(machine.providerAnswerForC),
+                 machine.providerAnswerForC == 2250 ? ", not connected" : "");
+        lines.push_back(padded("network drives", label) + text);
+    } else {
+        for (size_t i = 0; i < machine.mappedDrives.size(); ++i)
+            lines.push_back(padded(i == 0 ? "network drives" : "", label) +
+                            ansiToUtf8(machine.mappedDrives[i]));
+    }
     std::string folder = machine.pluginDll.substr(0, machine.pluginDll.find_last_of("\\/"));
     std::vector<std::string> names = machine.pluginFiles;
     std::sort(names.begin(), names.end(), [](std::string a, std::string b) {
@@ -229,6 +282,6 @@ std::vector<std::string> describeDemoMachine(const DemoMachine& machine,
     lines.push_back(padded("plug-in", label) + ansiToUtf8(folder));
     lines.push_back(padded("", label) + files);
     lines.push_back(padded("options", label) + "HKCU\\" + rootKey +
-                    "\\Ravelin: enumReg = 1 (REG_DWORD); the other five at their defaults");
+                    "\\Ravelin: enumReg = 1 (REG_DWORD); the other six at their defaults");
     return lines;
 }

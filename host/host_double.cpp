@@ -17,8 +17,8 @@ namespace {
 
 const DWORD kSelectedFlag = 0x40000000;  // PluginPanelItem.Flags of a selected item
 const DWORD kDirectoryAttribute = 0x10;
-const char* const kOptionNames[6] = {"isHidden", "isSystem",  "isFirstMatch",
-                                     "enumXML",  "enumNet",   "enumReg"};
+const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
 
 HostDouble* gServing = nullptr;  // the host whose module is loaded
 

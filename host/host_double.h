@@ -34,9 +34,9 @@ public:
     virtual int configure(int itemNumber) = 0;
     virtual void exitFar() = 0;
 
-    // The six options as the plug-in holds them, in registry order, where the build can see
+    // The seven options as the plug-in holds them, in registry order, where the build can see
     // them (the linked-in module); false for a DLL, whose options are not exported.
-    virtual bool options(uint8_t flags[6]) const { return false; }
+    virtual bool options(uint8_t flags[7]) const { return false; }
 };
 
 // The module of this build. Native: the linked-in entry points, with path the ModuleName to
@@ -157,7 +157,7 @@ struct StoredOption {
     DWORD number() const;  // the first 4 bytes, 0 when shorter
 };
 
-// The six values in the plug-in's order, read from HKEY_CURRENT_USER.
+// The seven values in the plug-in's order, read from HKEY_CURRENT_USER.
 std::vector<StoredOption> readStoredOptions(const std::string& rootKey);
 // Stores one value as REG_DWORD; clearStoredOptions removes the whole settings key.
 bool writeStoredOption(const std::string& rootKey, const char* name, DWORD value);

@@ -36,7 +36,8 @@ std::string defaultPlugin();
 // The folder the panel shows first when none is given.
 std::string currentFolder();
 
-// The disk. makeFolder makes the missing parents too.
+// The disk. makeFolder makes the missing parents too; for a network folder (\\SERVER\SHARE\...)
+// also the share where the machine can (native: its disk; Wine: its unc device).
 bool makeFolder(const std::string& path);
 bool writeFile(const std::string& path, const std::string& bytes);
 bool listFolder(const std::string& path, std::vector<DiskEntry>* entries);  // no "." or ".."

@@ -24,7 +24,8 @@ struct Node {
     std::vector<std::string> children;  // keys, in the order they were made
 };
 
-// Keyed by the upper-case path without a trailing backslash, except at a drive root ("C:\").
+// Keyed by the upper-case path without a trailing backslash, except at a drive root ("C:\");
+// a network share's root is \\SERVER\SHARE.
 std::map<std::string, Node> gDisk;
 fs::path gPluginRoot;
 
@@ -36,9 +37,20 @@ std::string keyOf(const std::string& path) {
     return key;
 }
 
+// The length of a path's root: 3 for "C:\", the end of SHARE for \\SERVER\SHARE\..., else 0.
+size_t rootLength(const std::string& path) {
+    if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') return 3;
+    if (path.size() < 3 || path[0] != '\\' || path[1] != '\\') return 0;
+    size_t server = path.find('\\', 2);
+    if (server == std::string::npos || server == 2) return 0;
+    size_t share = path.find('\\', server + 1);
+    return share == std::string::npos ? path.size() : share;
+}
+
 std::string parentKey(const std::string& key) {
     size_t slash = key.find_last_of('\\');
-    if (slash == std::string::npos || key.size() <= 3) return std::string();
+    size_t root = rootLength(key);
+    if (slash == std::string::npos || root == 0 || key.size() <= root) return std::string();
     return slash == 2 ? key.substr(0, 3) : key.substr(0, slash);
 }
 
@@ -103,8 +115,12 @@ std::string currentFolder() { return "C:\\"; }
 
 bool makeFolder(const std::string& path) {
     std::string key = keyOf(path);
-    if (key.size() < 3) return false;
-    for (size_t at = key.find('\\', 3); ; at = key.find('\\', at + 1)) {
+    size_t root = rootLength(key);
+    if (root == 0) return false;
+    if (root > 3 && gDisk.find(key.substr(0, root)) == gDisk.end())
+        gDisk[key.substr(0, root)] = Node{path.substr(0, root), true, {}};
+    if (root == key.size()) return true;
+    for (size_t at = key.find('\\', root); ; at = key.find('\\', at + 1)) {
         size_t end = at == std::string::npos ? path.size() : at;
         if (!addNode(path.substr(0, end), true)) return false;
         if (at == std::string::npos) return true;
@@ -127,8 +143,11 @@ bool listFolder(const std::string& path, std::vector<DiskEntry>* entries) {
     return true;
 }
 
+// As the system keeps them: \??\C:\DATA, and \??\UNC\SERVER\SHARE for \\SERVER\SHARE.
 bool defineSubst(const std::string& drive, const std::string& target) {
-    standin::setDosDevice(drive.c_str(), "\\??\\" + target);
+    bool network = target.compare(0, 2, "\\\\") == 0;
+    standin::setDosDevice(drive.c_str(), network ? "\\??\\UNC\\" + target.substr(2)
+                                                 : "\\??\\" + target);
     return true;
 }
 

@@ -44,6 +44,11 @@ bool eachEntry(const std::string& folder, Visit visit) {
     return true;
 }
 
+bool isFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
     return GetConsoleMode(handle, &mode) != 0;
@@ -104,9 +109,28 @@ std::string currentFolder() {
     return n > 0 && n < MAX_PATH ? withoutSlash(std::string(path, n)) : std::string("C:\\");
 }
 
+// \\SERVER\SHARE as Wine serves it: the folder dosdevices\unc\SERVER\SHARE of its prefix.
+bool makeShare(const std::string& share) {
+    if (isFolder(share)) return true;
+    char prefix[MAX_PATH];
+    DWORD n = GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH || prefix[0] != '/') return false;
+    std::string folder = windowsPath(std::string(prefix, n)) + "\\dosdevices\\unc" + share.substr(1);
+    return makeFolder(folder) && isFolder(share);
+}
+
 bool makeFolder(const std::string& path) {
     std::string folder = withoutSlash(path);
-    for (size_t at = folder.find('\\', 3); ; at = folder.find('\\', at + 1)) {
+    size_t start = 3;
+    if (folder.compare(0, 2, "\\\\") == 0) {
+        size_t server = folder.find('\\', 2);
+        if (server == std::string::npos) return false;
+        start = folder.find('\\', server + 1);
+        if (start == std::string::npos) start = folder.size();
+        if (!makeShare(folder.substr(0, start))) return false;
+        if (start == folder.size()) return true;
+    }
+    for (size_t at = folder.find('\\', start); ; at = folder.find('\\', at + 1)) {
         std::string part = at == std::string::npos ? folder : folder.substr(0, at);
         if (!CreateDirectoryA(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
             return false;

@@ -294,24 +294,24 @@ void printStoredOptions(const std::string& rootKey) {
     printf("stored options (HKEY_CURRENT_USER\\%s\\Ravelin):\n", rootKey.c_str());
     for (const StoredOption& option : readStoredOptions(rootKey)) {
         if (!option.present) {
-            printf("  %-12s (absent)\n", option.name);
+            printf("  %-13s (absent)\n", option.name);
         } else if (option.type == REG_DWORD && option.data.size() == 4) {
-            printf("  %-12s REG_DWORD %lu\n", option.name,
+            printf("  %-13s REG_DWORD %lu\n", option.name,
                    static_cast<unsigned long>(option.number()));
         } else {
-            printf("  %-12s %s %s\n", option.name, typeName(option.type).c_str(),
+            printf("  %-13s %s %s\n", option.name, typeName(option.type).c_str(),
                    HostDouble::quote(option.data).c_str());
         }
     }
 }
 
 void printHeldOptions(HostDouble& host) {
-    static const char* const names[6] = {"isHidden", "isSystem", "isFirstMatch",
-                                         "enumXML",  "enumNet",  "enumReg"};
-    uint8_t flags[6];
+    static const char* const names[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                         "enumNet",  "enumReg",  "useAdminShare"};
+    uint8_t flags[7];
     if (!host.module().options(flags)) return;
     printf("options held by the plug-in:");
-    for (int i = 0; i < 6; ++i) printf(" %s=%d", names[i], flags[i]);
+    for (int i = 0; i < 7; ++i) printf(" %s=%d", names[i], flags[i]);
     printf("\n");
 }
 

@@ -41,12 +41,12 @@ public:
     int configure(int itemNumber) override { return Configure(itemNumber); }
     void exitFar() override { ExitFAR(); }
 
-    bool options(uint8_t flags[6]) const override {
+    bool options(uint8_t flags[7]) const override {
         if (!loaded_) return false;
         const Settings& s = module()->settings;
-        const uint8_t values[6] = {s.isHidden, s.isSystem, s.isFirstMatch,
-                                   s.enumXML,  s.enumNet,  s.enumReg};
-        for (int i = 0; i < 6; ++i) flags[i] = values[i];
+        const uint8_t values[7] = {s.isHidden, s.isSystem, s.isFirstMatch, s.enumXML,
+                                   s.enumNet,  s.enumReg,  s.useAdminShare};
+        for (int i = 0; i < 7; ++i) flags[i] = values[i];
         return true;
     }
 

@@ -29,6 +29,7 @@ fi
 
 export RAVELIN_WINEPREFIX="$root/build/$build/demo-prefix"
 export RAVELIN_NETAPI=system
+export RAVELIN_MPR=system
 # Wine names Unix files in the locale's character set: UTF-8 keeps "C:\Données" a name.
 export LC_ALL=C.UTF-8
 trap 'bash "$root/scripts/wine-stop" >/dev/null 2>&1 || true' EXIT
@@ -40,5 +41,6 @@ echo
 scripts/wine-run "build/$build/bin/ravelin-host.exe" --dll "$root/dist/$package/Ravelin.dll" demo
 echo
 echo "Try it yourself:  RAVELIN_WINEPREFIX=$RAVELIN_WINEPREFIX RAVELIN_NETAPI=system \\"
+echo "    RAVELIN_MPR=system \\"
 echo "    scripts/wine-run build/$build/bin/ravelin-host.exe --dll dist/$package/Ravelin.dll \\"
 echo "    interactive --demo-machine"

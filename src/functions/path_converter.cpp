@@ -18,6 +18,18 @@ void swapTexts(SharedString& a, SharedString& b) {
     b = held;
 }
 
+// The profile's rules on a path already on the network ("$1"), appended to the result.
+bool appendByProfile(SharedString text, const Profile& profile, const SharedString& separator,
+                     SharedString& result) {
+    for (int i = 0; i < profile.whatList.size(); ++i)
+        text = replaceAll(text, profile.whatList[i], profile.toList[i]);
+    if (!profile.pattern.isEmpty()) text = replaceAll(profile.pattern, "$1", text);
+    if (profile.quoteSpaces) text.quoteIfSpaces();
+    if (!result.isEmpty()) result.append(separator.data(), separator.length());
+    result.append(text.data(), text.length());
+    return true;
+}
+
 }  // namespace
 
 PathConverter::PathConverter() {
@@ -33,12 +45,21 @@ void PathConverter::setEnumerator(ShareEnumerator* source) {
     table.clear();
     sharesRead = false;
     sharesFailed = false;
-    driveKnown = false;
     folderKnown = false;
     folderSelected = false;
     inputHoldsBase = false;
     prefixWinner = -1;
     asciiKeysReady = false;
+    folderPlaced = false;
+}
+
+const FolderPlace& PathConverter::placeOf(const SharedString& folder) {
+    if (!folderPlaced || !placedFolder.equals(folder.data())) {
+        folderPlace = placeFolder(folder);
+        placedFolder = folder;
+        folderPlaced = true;
+    }
+    return folderPlace;
 }
 
 MatchRules PathConverter::rules() const {
@@ -84,26 +105,15 @@ bool PathConverter::finishSearch(ShareTable& shares, const char* restKey, int re
     return match.found;
 }
 
-// The folder with the SUBST target in place of its drive and the backslash that joins names;
-// the drive is asked once per command and the folder worked out once for all of its items.
+// The local folder (its SUBST drive already in place) with the backslash that joins names,
+// worked out once for all of a command's items.
 const SharedString& PathConverter::folderBase(const SharedString& folder) {
     if (folderKnown && (folder.block() == folderGiven.block() ||
                         (folder.length() == folderGiven.length() &&
                          memcmp(folder.data(), folderGiven.data(), folder.length()) == 0)))
         return base;
 
-    SharedString letter = folder.left(2);
-    if (!driveKnown || !letter.equals(drive.data())) {
-        drive = letter;
-        driveTarget = resolveDrive(letter.data());
-        driveKnown = true;
-    }
     SharedString local = folder;
-    if (!driveTarget.isEmpty()) {
-        SharedString target = driveTarget;
-        target.appendBackslash();
-        local = SharedString::concat(target, folder.tail(3));
-    }
     local.appendBackslash();
     base = local;
     folderGiven = folder;
@@ -151,8 +161,15 @@ void PathConverter::makeNameKey(const char* name, int length) {
 bool PathConverter::convert(const SharedString& folder, const char* itemName,
                             const Profile& profile, const SharedString& separator,
                             SharedString& result) {
-    if (!isDriveLetterPath(folder)) throw veNotLocalPath;
-    const SharedString& local = folderBase(folder);
+    // A folder on the network already needs no share: its path without the leading "\\".
+    const FolderPlace& place = placeOf(folder);
+    if (place.kind == FolderPlace::kNoPath) throw veNotLocalPath;
+    if (place.kind == FolderPlace::kUnreachable) return false;
+    if (place.kind == FolderPlace::kNetwork) {
+        SharedString itemPath = SharedString::joinPath(place.path, SharedString(itemName));
+        return appendByProfile(itemPath.tail(2), profile, separator, result);
+    }
+    const SharedString& local = folderBase(place.path);
 
     // Every text below is written into a block the converter keeps, so an item allocates
     // nothing once the first one has made them.
@@ -206,6 +223,12 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
         bestMatch.setLength(0);
         prefixWinner = -1;
         throw veShareEnum;
+    }
+    // No share fits: the drive's administrative share, when the user asked for it.
+    if (bestMatch.isEmpty() && useAdminShare) {
+        bestMatch = adminShareMatch(input);
+        prefixWinner = -1;
+        found = !bestMatch.isEmpty();
     }
     if (!found || bestMatch.isEmpty()) return false;
 

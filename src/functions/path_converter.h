@@ -4,6 +4,7 @@
 #include "core/module_heap.h"
 #include "core/shared_string.h"
 #include "enumerators/share_enumerator.h"
+#include "functions/network_path.h"
 #include "functions/share_table.h"
 
 struct Profile;
@@ -17,8 +18,8 @@ public:
     void setEnumerator(ShareEnumerator* source);
     ShareEnumerator* currentEnumerator() const { return enumerator.get(); }
 
-    // Appends the item's network path to result; false when no usable share contains it.
-    // Throws veNotLocalPath or veShareEnum.
+    // Appends the item's network path to result; false when no usable share contains it or
+    // its network drive cannot be reached. Throws veNotLocalPath or veShareEnum.
     bool convert(const SharedString& folder, const char* itemName, const Profile& profile,
                  const SharedString& separator, SharedString& result);
 
@@ -28,6 +29,8 @@ public:
     bool isHidden = false;
     bool isSystem = false;
     bool isFirstMatch = false;
+    // No share fits a path on a local fixed drive: its administrative share (C$) serves.
+    bool useAdminShare = false;
     SharedString input;
     SharedString bestMatch;
     Owned<ShareEnumerator> enumerator;
@@ -43,10 +46,7 @@ private:
     ShareTable table;
     bool sharesRead = false;
     bool sharesFailed = false;
-    // The command's last drive and folder: every item of a command lies in one folder.
-    bool driveKnown = false;
-    SharedString drive;
-    SharedString driveTarget;
+    // The command's last folder: every item of a command lies in one folder.
     bool folderKnown = false;
     SharedString folderGiven;  // as convert got it
     SharedString base;         // the local folder with the backslash that names follow
@@ -76,4 +76,10 @@ private:
     void makeNameKey(const char* name, int length);
     void appendNetworkPath(SharedString& out, const SharedString& computerName) const;
     void takeApart(const Profile& profile);
+    // Where the panel folder lies, asked once per command (setEnumerator starts one): every
+    // item of a command lies in the same folder.
+    const FolderPlace& placeOf(const SharedString& folder);
+    FolderPlace folderPlace;
+    SharedString placedFolder;
+    bool folderPlaced = false;
 };

@@ -9,6 +9,7 @@ int runConfigure(Host& host, Settings& options) {
     CheckBoxItem hidden(&builder, 9, &options.isHidden);
     CheckBoxItem system(&builder, 10, &options.isSystem);
     CheckBoxItem firstMatch(&builder, 11, &options.isFirstMatch);
+    CheckBoxItem adminShare(&builder, 22, &options.useAdminShare);
     SeparatorItem sourcesLine(&builder);
     TextItem sourcesCaption(&builder, 5, -1);
     CheckBoxItem xml(&builder, 8, &options.enumXML);
@@ -22,7 +23,7 @@ int runConfigure(Host& host, Settings& options) {
     ButtonItem cancel(&builder, 4, kSameRow);
 
     if (builder.run() != &ok) return 0;
-    // The boxes have stored their states; all six go to the registry, changed or not.
+    // The boxes have stored their states; all seven go to the registry, changed or not.
     writeSettings(options, host.settingsRoot());
     return 1;
 }

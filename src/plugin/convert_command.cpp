@@ -138,6 +138,7 @@ HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList&
         converter.isHidden = options.isHidden != 0;
         converter.isSystem = options.isSystem != 0;
         converter.isFirstMatch = options.isFirstMatch != 0;
+        converter.useAdminShare = options.useAdminShare != 0;
 
         SharedString separator(profile.toCommandLine ? " " : "\r\n");
         const SharedString& folder = panel.folder;

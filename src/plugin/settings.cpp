@@ -17,6 +17,7 @@ const Option kOptions[] = {
     {"isHidden", &Settings::isHidden, 0},   {"isSystem", &Settings::isSystem, 0},
     {"isFirstMatch", &Settings::isFirstMatch, 0}, {"enumXML", &Settings::enumXML, 1},
     {"enumNet", &Settings::enumNet, 1},     {"enumReg", &Settings::enumReg, 0},
+    {"useAdminShare", &Settings::useAdminShare, 0},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The six options, stored as REG_DWORD values under the host's root key + "\Ravelin".
+// The seven options, stored as REG_DWORD values under the host's root key + "\Ravelin".
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,7 @@ struct Settings {
     uint8_t enumXML;
     uint8_t enumNet;
     uint8_t enumReg;
+    uint8_t useAdminShare;
 };
 
 void readSettings(Settings& settings, const char* rootKey, DWORD platform);

@@ -73,6 +73,12 @@ typedef void (*FARPROC)();
 #define ERROR_NOT_SUPPORTED 50L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_PROC_NOT_FOUND 127L
+#define ERROR_BAD_DEVICE 1200L
+#define ERROR_CONNECTION_UNAVAIL 1201L
+#define ERROR_NO_NET_OR_BAD_PATH 1203L
+#define ERROR_EXTENDED_ERROR 1208L
+#define ERROR_NO_NETWORK 1222L
+#define ERROR_NOT_CONNECTED 2250L
 
 // Heap and global memory
 #define HEAP_ZERO_MEMORY 0x00000008
@@ -92,6 +98,21 @@ typedef void (*FARPROC)();
 #define VER_PLATFORM_WIN32s 0
 #define VER_PLATFORM_WIN32_WINDOWS 1
 #define VER_PLATFORM_WIN32_NT 2
+
+// Drive types
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+#define DRIVE_RAMDISK 6
+
+// Network connections (mpr)
+#define UNIVERSAL_NAME_INFO_LEVEL 1
+typedef struct _UNIVERSAL_NAME_INFOA {
+    LPSTR lpUniversalName;
+} UNIVERSAL_NAME_INFOA, *LPUNIVERSAL_NAME_INFOA;
 
 typedef struct _OSVERSIONINFOA {
     DWORD dwOSVersionInfoSize;
@@ -171,6 +192,7 @@ int WINAPI GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size);
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
 BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size);
 DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size);
+UINT WINAPI GetDriveTypeA(LPCSTR rootPath);
 
 // Registry
 LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);

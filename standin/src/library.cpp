@@ -1,4 +1,5 @@
-// Run-time libraries: only "netapi32" exists, with the network share listing at level 2.
+// Run-time libraries: "netapi32" with the network share listing at level 2, and "mpr", the
+// network provider that knows which drive letters are connected to network resources.
 #include "internal.h"
 
 #include <lm.h>
@@ -8,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +23,16 @@ constexpr DWORD kErrorInvalidLevel = 124;
 
 struct StandinModuleRecord {
     int references = 0;
+    int loads = 0;
+    int frees = 0;
+    bool present = true;
+    std::string missingExport;
+};
+
+// One drive letter as the provider knows it: connected (result 0) or answering an error.
+struct MprDrive {
+    std::string remote;  // ANSI
+    DWORD result = 0;
 };
 
 struct Libraries {
@@ -28,13 +40,15 @@ struct Libraries {
     DWORD result = 0;
     DWORD chunk = 0;
     DWORD totalExtra = 0;
-    bool present = true;
-    std::string missingExport;
     int listCalls = 0;
     std::set<void*> buffers;
-    int loads = 0;
-    int frees = 0;
     StandinModuleRecord netapi;
+
+    std::map<std::string, MprDrive> mprDrives;  // by upper-case "X:"
+    DWORD universalResult = 0;
+    bool moreDataForever = false;
+    std::vector<std::string> mprCalls;
+    StandinModuleRecord mpr;
 };
 
 Libraries& libs() {
@@ -43,19 +57,88 @@ Libraries& libs() {
 }
 
 HMODULE netapiHandle() { return reinterpret_cast<HMODULE>(&libs().netapi); }
+HMODULE mprHandle() { return reinterpret_cast<HMODULE>(&libs().mpr); }
 
-// "netapi32", "NETAPI32.DLL", "netapi32.dll": the module name without its extension.
-bool isNetapi(const char* name) {
+// "netapi32", "NETAPI32.DLL", "netapi32.dll": the module name with or without its extension.
+bool isModule(const char* name, const char* module) {
     std::string lower;
     for (const char* p = name; *p; ++p)
         lower += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
-    return lower == "netapi32" || lower == "netapi32.dll";
+    return lower == module || lower == std::string(module) + ".dll";
 }
 
-void requireLoaded(const char* function) {
-    if (libs().netapi.references > 0) return;
-    fprintf(stderr, "standin: %s called while netapi32 is not loaded\n", function);
+// The record behind a handle this stand-in gave out; null for any other handle.
+StandinModuleRecord* recordOf(HMODULE module) {
+    if (module == netapiHandle()) return &libs().netapi;
+    if (module == mprHandle()) return &libs().mpr;
+    return nullptr;
+}
+
+void requireLoaded(const StandinModuleRecord& module, const char* name, const char* function) {
+    if (module.references > 0) return;
+    fprintf(stderr, "standin: %s called while %s is not loaded\n", function, name);
     fatal("call into an unloaded library");
+}
+
+void requireLoaded(const char* function) { requireLoaded(libs().netapi, "netapi32", function); }
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The provider's record of the drive that a local name or path begins with; null when the
+// provider does not know the drive.
+const MprDrive* mprDrive(const std::string& localName) {
+    if (localName.size() < 2 || localName[1] != ':') return nullptr;
+    auto it = libs().mprDrives.find(upper(localName.substr(0, 2)));
+    return it == libs().mprDrives.end() ? nullptr : &it->second;
+}
+
+// The universal name of a drive-based path: the remote name and the path after the drive.
+DWORD WINAPI wnetGetUniversalName(LPCSTR localPath, DWORD infoLevel, LPVOID buffer,
+                                  LPDWORD bufferSize) {
+    Libraries& l = libs();
+    requireLoaded(l.mpr, "mpr", "WNetGetUniversalNameA");
+    std::string path = localPath ? localPath : "";
+    l.mprCalls.push_back("WNetGetUniversalNameA(" + path + ")");
+    if (!localPath || !bufferSize) return ERROR_INVALID_PARAMETER;
+    if (infoLevel != UNIVERSAL_NAME_INFO_LEVEL) return kErrorInvalidLevel;
+    if (l.universalResult) return l.universalResult;
+    const MprDrive* drive = mprDrive(path);
+    if (!drive) return path.size() >= 2 && path[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
+    if (drive->result) return drive->result;
+    std::string name = drive->remote + path.substr(2);
+    DWORD needed = static_cast<DWORD>(sizeof(UNIVERSAL_NAME_INFOA) + name.size() + 1);
+    if (l.moreDataForever || !buffer || *bufferSize < needed) {
+        *bufferSize = needed;
+        return ERROR_MORE_DATA;
+    }
+    char* text = static_cast<char*>(buffer) + sizeof(UNIVERSAL_NAME_INFOA);
+    memcpy(text, name.c_str(), name.size() + 1);
+    static_cast<UNIVERSAL_NAME_INFOA*>(buffer)->lpUniversalName = text;
+    *bufferSize = needed;
+    return ERROR_SUCCESS;
+}
+
+// The remote name of a drive letter ("Z:"), counted in characters with its terminator.
+DWORD WINAPI wnetGetConnection(LPCSTR localName, LPSTR remoteName, LPDWORD length) {
+    Libraries& l = libs();
+    requireLoaded(l.mpr, "mpr", "WNetGetConnectionA");
+    std::string name = localName ? localName : "";
+    l.mprCalls.push_back("WNetGetConnectionA(" + name + ")");
+    if (!localName || !length) return ERROR_INVALID_PARAMETER;
+    const MprDrive* drive = name.size() == 2 ? mprDrive(name) : nullptr;
+    if (!drive) return name.size() == 2 && name[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
+    if (drive->result) return drive->result;
+    DWORD needed = static_cast<DWORD>(drive->remote.size() + 1);
+    if (l.moreDataForever || !remoteName || *length < needed) {
+        *length = needed;
+        return ERROR_MORE_DATA;
+    }
+    memcpy(remoteName, drive->remote.c_str(), needed);
+    return ERROR_SUCCESS;
 }
 
 DWORD WINAPI netShareEnum(WCHAR* serverName, DWORD level, BYTE** buffer, DWORD preferredLength,
@@ -144,21 +227,49 @@ void setNetChunk(DWORD entries) { libs().chunk = entries; }
 
 void setNetTotalExtra(DWORD extra) { libs().totalExtra = extra; }
 
-void setNetLibraryPresent(bool present) { libs().present = present; }
+void setNetLibraryPresent(bool present) { libs().netapi.present = present; }
 
 void setNetExportMissing(const char* exportName) {
-    libs().missingExport = exportName ? exportName : "";
+    libs().netapi.missingExport = exportName ? exportName : "";
 }
 
 int netListCalls() { return libs().listCalls; }
 
 long netLiveBuffers() { return static_cast<long>(libs().buffers.size()); }
 
-int libraryLoads() { return libs().loads; }
+int libraryLoads() { return libs().netapi.loads; }
 
-int libraryFrees() { return libs().frees; }
+int libraryFrees() { return libs().netapi.frees; }
 
 long liveLibraries() { return libs().netapi.references; }
+
+void setMprConnection(const char* drive, const char* remoteAnsi) {
+    MprDrive& entry = libs().mprDrives[upper(drive ? drive : "")];
+    entry.remote = remoteAnsi ? remoteAnsi : "";
+    entry.result = 0;
+}
+
+void failMprDrive(const char* drive, DWORD error) {
+    libs().mprDrives[upper(drive ? drive : "")].result = error;
+}
+
+void setMprUniversalResult(DWORD code) { libs().universalResult = code; }
+
+void setMprMoreDataForever(bool on) { libs().moreDataForever = on; }
+
+void setMprLibraryPresent(bool present) { libs().mpr.present = present; }
+
+void setMprExportMissing(const char* exportName) {
+    libs().mpr.missingExport = exportName ? exportName : "";
+}
+
+std::vector<std::string> mprCalls() { return libs().mprCalls; }
+
+int mprLoads() { return libs().mpr.loads; }
+
+int mprFrees() { return libs().mpr.frees; }
+
+long liveMpr() { return libs().mpr.references; }
 
 }  // namespace standin
 
@@ -166,40 +277,56 @@ extern "C" {
 
 HMODULE WINAPI LoadLibraryA(LPCSTR name) {
     Libraries& l = libs();
-    ++l.loads;
-    if (!name || !isNetapi(name) || !l.present) {
+    StandinModuleRecord* record = nullptr;
+    HMODULE handle = nullptr;
+    if (name && isModule(name, "netapi32")) {
+        record = &l.netapi;
+        handle = netapiHandle();
+    } else if (name && isModule(name, "mpr")) {
+        record = &l.mpr;
+        handle = mprHandle();
+    }
+    if (record) ++record->loads;
+    if (!record || !record->present) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    ++l.netapi.references;
-    return netapiHandle();
+    ++record->references;
+    return handle;
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
-    Libraries& l = libs();
-    if (module != netapiHandle() || l.netapi.references == 0) {
+    StandinModuleRecord* record = recordOf(module);
+    if (!record || record->references == 0) {
         SetLastError(kErrorInvalidHandle);
         return nullptr;
     }
-    if (!name || reinterpret_cast<uintptr_t>(name) < 0x10000 || name == l.missingExport) {
+    if (!name || reinterpret_cast<uintptr_t>(name) < 0x10000 || name == record->missingExport) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
-    if (strcmp(name, "NetShareEnum") == 0) return reinterpret_cast<FARPROC>(&netShareEnum);
-    if (strcmp(name, "NetApiBufferFree") == 0)
-        return reinterpret_cast<FARPROC>(&netApiBufferFree);
+    if (record == &libs().netapi) {
+        if (strcmp(name, "NetShareEnum") == 0) return reinterpret_cast<FARPROC>(&netShareEnum);
+        if (strcmp(name, "NetApiBufferFree") == 0)
+            return reinterpret_cast<FARPROC>(&netApiBufferFree);
+    } else {
+        if (strcmp(name, "WNetGetUniversalNameA") == 0)
+            return reinterpret_cast<FARPROC>(&wnetGetUniversalName);
+        if (strcmp(name, "WNetGetConnectionA") == 0)
+            return reinterpret_cast<FARPROC>(&wnetGetConnection);
+    }
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }
 
 BOOL WINAPI FreeLibrary(HMODULE module) {
-    Libraries& l = libs();
-    if (module != netapiHandle() || l.netapi.references == 0) {
+    StandinModuleRecord* record = recordOf(module);
+    if (!record || record->references == 0) {
         SetLastError(kErrorInvalidHandle);
         return FALSE;
     }
-    --l.netapi.references;
-    ++l.frees;
+    --record->references;
+    ++record->frees;
     return TRUE;
 }
 

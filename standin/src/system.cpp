@@ -1,4 +1,5 @@
-// Last error, version, computer name, MS-DOS device names; and the reset of the whole machine.
+// Last error, version, computer name, MS-DOS device names, drive types; and the reset of the
+// whole machine.
 #include "internal.h"
 
 #include <standin/control.h>
@@ -33,6 +34,8 @@ struct System {
     std::map<std::string, Device> devices;  // by upper-case device name
     int dosDeviceCalls = 0;
     std::vector<DWORD> dosDeviceSizes;
+    std::map<char, UINT> driveTypes = {{'C', DRIVE_FIXED}};  // by upper-case letter
+    std::vector<std::string> driveTypeQueries;
 };
 
 System& sys() {
@@ -105,6 +108,13 @@ void failDosDevice(const char* device, DWORD error) {
 int dosDeviceCalls() { return sys().dosDeviceCalls; }
 
 std::vector<DWORD> dosDeviceBufferSizes() { return sys().dosDeviceSizes; }
+
+void setDriveType(const char* root, UINT type) {
+    std::string key = deviceKey(root);
+    if (!key.empty()) sys().driveTypes[key[0]] = type;
+}
+
+std::vector<std::string> driveTypeQueries() { return sys().driveTypeQueries; }
 
 }  // namespace standin
 
@@ -182,6 +192,17 @@ DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size) {
     }
     memcpy(target, answer.data(), answer.size());
     return static_cast<DWORD>(answer.size());
+}
+
+// Only a drive's root names a drive ("C:\\"); anything else has no root there.
+UINT WINAPI GetDriveTypeA(LPCSTR rootPath) {
+    System& s = sys();
+    std::string root = rootPath ? rootPath : "";
+    s.driveTypeQueries.push_back(root);
+    std::string key = deviceKey(root.c_str());
+    if (key.size() != 3 || key[1] != ':' || key[2] != '\\') return DRIVE_NO_ROOT_DIR;
+    auto it = s.driveTypes.find(key[0]);
+    return it == s.driveTypes.end() ? DRIVE_NO_ROOT_DIR : it->second;
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo end to end: runs "ravelin-host ... demo" and checks the lines that show what each
-# profile delivered, the SUBST drive, the non-ASCII folder and the unshared folder's box.
+# profile delivered, the SUBST drives, the non-ASCII folder, the unshared folder's box, the
+# network folder and the administrative share.
 #   demo_test.sh HOST-COMMAND...   (the ravelin-host command line before "demo")
 set -uo pipefail
 # Wine names Unix files in the locale's character set: UTF-8 keeps "Données" a name.
@@ -35,6 +36,17 @@ expect "command line:  $(quoted Budget.xls) $(quoted 'Summary 2023.txt')"
 expect 'CF_OEMTEXT      \\FILESERVER\Projects\Website\'
 expect '║ None of the items could be converted. ║'
 expect 'clipboard, unchanged:'
+# Paths on the network already: a UNC folder, a file URL of it, a SUBST drive onto the share.
+expect 'QueryDosDeviceA("T:") = "\??\UNC\FILESERVER\Team"'
+expect 'network drives    none: WNetGetConnectionA knows no letter (C: -> 2250, not connected)'
+expect 'CF_OEMTEXT      \\FILESERVER\Team\Plans\Budget.xls'
+expect '                \\FILESERVER\Team\Plans\Plan.txt'
+expect 'CF_OEMTEXT      file://FILESERVER/Team/Plans/Plan.txt'
+expect 'command line:  \\FILESERVER\Team\Plans\Plan.txt'
+# The administrative share: the dialog's new box, then the unshared folder through C$.
+expect '-> 11 "OK"'
+expect "║ [x] Use the drive's administrative share when no share fits"
+expect "CF_OEMTEXT      \\\\$c\\C\$\\Private\\diary.txt"
 expect 'Configure -> 0: nothing stored'
 expect 'ExitFAR, then the plug-in is unloaded'
 if grep -q 'surprises' <<<"$output"; then echo "the demo met surprises"; failed=1; fi

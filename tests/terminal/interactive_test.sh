@@ -19,7 +19,7 @@ cleanup() {
 trap cleanup EXIT
 
 command=""
-for name in RAVELIN_WINEPREFIX RAVELIN_NETAPI LC_ALL; do
+for name in RAVELIN_WINEPREFIX RAVELIN_NETAPI RAVELIN_MPR LC_ALL; do
   [[ -n "${!name:-}" ]] && command+="$name=$(printf '%q' "${!name}") "
 done
 for arg in "$@"; do command+="$(printf '%q' "$arg") "; done

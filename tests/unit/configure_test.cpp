@@ -19,8 +19,8 @@ namespace {
 using dialogcases::DialogCase;
 
 const char* const kSettingsKey = "Software\\Far Manager\\Plugins\\Ravelin";
-const char* const kNames[6] = {"isHidden", "isSystem", "isFirstMatch",
-                               "enumXML",  "enumNet",  "enumReg"};
+const char* const kNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                               "enumNet",  "enumReg",  "useAdminShare"};
 
 struct Texts {
     const char* label;
@@ -32,10 +32,10 @@ struct Texts {
 std::map<int, std::string> dialogTexts(const std::string& sourcesCaption) {
     return {{0, "Ravelin"},        {3, "OK"},          {4, "Cancel"},     {5, sourcesCaption},
             {6, "Registry"},       {7, "Network"},     {8, "config.xml"}, {9, "Hidden shares"},
-            {10, "System shares"}, {11, "First match"}};
+            {10, "System shares"}, {11, "First match"}, {22, "Administrative share"}};
 }
 
-const Texts kShortCaption = {"check box widest", dialogTexts("Share sources:"), 9 + 13};
+const Texts kShortCaption = {"check box widest", dialogTexts("Share sources:"), 9 + 20};
 const Texts kLongCaption = {"caption widest",
                             dialogTexts("Where the shares come from, in this order:"), 5 + 42};
 
@@ -46,7 +46,7 @@ struct Row {
     int message;  // -1: no text
 };
 
-// The stored options as six digits in registry order: '-' for no value, '?' for a value that
+// The stored options as seven digits in registry order: '-' for no value, '?' for a value that
 // is not a REG_DWORD 0 or 1.
 std::string stored() {
     std::string digits;
@@ -78,7 +78,7 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
         SCOPED_TRACE(t->label);
         useTexts(*t);
         start();
-        ASSERT_EQ(options(), "000110");
+        ASSERT_EQ(allOptions(), "0001100");
         EXPECT_EQ(host.configure(0), 0);
         ASSERT_EQ(host.dialogs.size(), 1u);
         const DialogCall& call = host.dialogs[0];
@@ -87,24 +87,25 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
         EXPECT_EQ(call.x1, -1);
         EXPECT_EQ(call.y1, -1);
         EXPECT_EQ(call.x2, w + 6);
-        EXPECT_EQ(call.y2, 14);
+        EXPECT_EQ(call.y2, 15);
         EXPECT_EQ(testsupport::shown(call.helpTopic), "Config");
         const Row rows[] = {
-            {DI_DOUBLEBOX, 3, 1, w + 2, 12, 0, 0, 0, 0, 0},
+            {DI_DOUBLEBOX, 3, 1, w + 2, 13, 0, 0, 0, 0, 0},
             {DI_CHECKBOX, 5, 2, 0, 0, 1, 0, 0, 0, 9},
             {DI_CHECKBOX, 5, 3, 0, 0, 0, 0, 0, 0, 10},
             {DI_CHECKBOX, 5, 4, 0, 0, 0, 0, 0, 0, 11},
-            {DI_TEXT, -1, 5, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
-            {DI_TEXT, 5, 6, 0, 0, 0, 0, 0, 0, 5},
-            {DI_CHECKBOX, 5, 7, 0, 0, 0, 1, 0, 0, 8},
-            {DI_CHECKBOX, 5, 8, 0, 0, 0, 1, 0, 0, 7},
-            {DI_CHECKBOX, 5, 9, 0, 0, 0, 0, 0, 0, 6},
-            {DI_TEXT, -1, 10, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
-            {DI_BUTTON, 5, 11, 0, 0, 0, 0, DIF_CENTERGROUP, 1, 3},
-            {DI_BUTTON, 0, 11, 0, 0, 0, 0, DIF_CENTERGROUP, 0, 4},
+            {DI_CHECKBOX, 5, 5, 0, 0, 0, 0, 0, 0, 22},
+            {DI_TEXT, -1, 6, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
+            {DI_TEXT, 5, 7, 0, 0, 0, 0, 0, 0, 5},
+            {DI_CHECKBOX, 5, 8, 0, 0, 0, 1, 0, 0, 8},
+            {DI_CHECKBOX, 5, 9, 0, 0, 0, 1, 0, 0, 7},
+            {DI_CHECKBOX, 5, 10, 0, 0, 0, 0, 0, 0, 6},
+            {DI_TEXT, -1, 11, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
+            {DI_BUTTON, 5, 12, 0, 0, 0, 0, DIF_CENTERGROUP, 1, 3},
+            {DI_BUTTON, 0, 12, 0, 0, 0, 0, DIF_CENTERGROUP, 0, 4},
         };
-        ASSERT_EQ(call.items.size(), 12u);
-        for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(call.items.size(), 13u);
+        for (int i = 0; i < 13; ++i) {
             SCOPED_TRACE("item " + std::to_string(i));
             const FarDialogItem& r = call.items[i];
             const Row& e = rows[i];
@@ -124,13 +125,13 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
 }
 
 TEST_F(ConfigureDialog, BoxesShowTheCurrentOptions) {
-    for (const char* digits : {"101011", "010100", "111111", "000000"}) {
+    for (const char* digits : {"1010110", "0101001", "1111111", "0000000"}) {
         SCOPED_TRACE(digits);
         start();
         setOptions(digits);
         host.configure(0);
         ASSERT_EQ(host.dialogs.size(), 1u);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             EXPECT_EQ(host.dialogs[0].items[dialogcases::kBoxItems[i]].Selected, digits[i] - '0')
                 << kNames[i];
         }
@@ -147,7 +148,7 @@ TEST_P(DialogClosed, ReturnsHoldsAndStoresAsTheTableSays) {
     if (c.win9x) standin::setPlatform(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
     if (c.storedBefore) {
         standin::regCreateKey(HKEY_CURRENT_USER, kSettingsKey);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             if (c.storedBefore[i] != '-')
                 standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, kNames[i],
                                      c.storedBefore[i] - '0');
@@ -158,8 +159,8 @@ TEST_P(DialogClosed, ReturnsHoldsAndStoresAsTheTableSays) {
     EXPECT_EQ(host.configure(0), c.result);
     ASSERT_EQ(host.dialogs.size(), 1u);
     const std::vector<FarDialogItem>& records = host.dialogs[0].items;
-    ASSERT_EQ(records.size(), 12u);
-    for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(records.size(), static_cast<size_t>(dialogcases::kItemCount));
+    for (int i = 0; i < dialogcases::kItemCount; ++i) {
         // Off the NT family the network box is disabled and shown clear.
         DWORD disabled = records[i].Flags & DIF_DISABLE;
         EXPECT_EQ(disabled, c.win9x && i == dialogcases::kNet ? DIF_DISABLE : 0u) << "item " << i;
@@ -167,7 +168,7 @@ TEST_P(DialogClosed, ReturnsHoldsAndStoresAsTheTableSays) {
     if (c.win9x) {
         EXPECT_EQ(records[dialogcases::kNet].Selected, 0);
     }
-    EXPECT_EQ(options(), c.held);
+    EXPECT_EQ(allOptions(), c.held);
     if (c.storedAfter) {
         EXPECT_EQ(stored(), c.storedAfter);
     } else {
@@ -186,9 +187,9 @@ TEST_F(ConfigureDialog, AValueThatCannotBeWrittenStillChangesTheFlag) {
     start();
     host.queueAnswer(dialogcases::kOk, {dialogcases::kHidden});
     EXPECT_EQ(host.configure(0), 1);
-    EXPECT_EQ(options(), "100110");
+    EXPECT_EQ(allOptions(), "1001100");
     standin::regDenyAccess(HKEY_CURRENT_USER, kSettingsKey, false);
-    EXPECT_EQ(stored(), "------");
+    EXPECT_EQ(stored(), "-------");
 }
 
 TEST_F(ConfigureDialog, DialogTextsAreCutTo510Characters) {

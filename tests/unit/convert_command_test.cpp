@@ -381,7 +381,8 @@ TEST_F(ConvertCommand, NoSelectionElsewhereEmptiesACommandLine) {
 
 TEST_F(ConvertCommand, AFolderThatIsNoDrivePathShowsMessage21) {
     netShares({{"DATA", "C:\\DATA"}});
-    for (const char* folder : {"\\\\SERVER\\SHARE\\DIR", ""}) {
+    // A device path and an empty folder; a UNC folder is a network path already.
+    for (const char* folder : {"\\\\?\\C:\\DIR", ""}) {
         SCOPED_TRACE(folder);
         setPanel(folder, {"A.TXT", "B.TXT"});
         run();
@@ -438,7 +439,7 @@ TEST_F(ConvertCommand, EachBoxNamesTheHelpPageAboutIt) {
     const std::vector<HelpCase> cases = {
         {"a failed item, then the count", "<profiles/>", "", "C:\\ELSEWHERE",
          {"ItemFailed", "NotConverted"}},
-        {"a folder on no drive", "<profiles/>", "", "\\\\SERVER\\SHARE", {"NotLocalDrive"}},
+        {"a device path", "<profiles/>", "", "\\\\?\\C:\\DATA", {"NotLocalDrive"}},
         {"a broken listing with the network source", kBrokenShares, "", "C:\\DATA",
          {"ShareListFailed"}},
         {"a broken listing without it", kBrokenShares, "000100", "C:\\DATA", {"NotConverted"}},
@@ -559,7 +560,7 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
 TEST_F(ConvertCommand, OptionsChangedInTheDialogCountFromTheNextCommand) {
     netShares({{"DATA$", "C:\\DATA"}});
     start();
-    host.queueAnswer(10, {1});  // isHidden ticked, then OK
+    host.queueAnswer(11, {1});  // isHidden ticked, then OK
     EXPECT_EQ(host.configure(0), 1);
     setPanel("C:\\DATA", {"A.TXT"});
     run();

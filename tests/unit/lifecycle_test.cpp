@@ -49,14 +49,14 @@ protected:
 
 TEST_F(Lifecycle, OptionsWithoutKeyTakeTheirDefaults) {
     start();
-    EXPECT_EQ(options(), "000110");
+    EXPECT_EQ(allOptions(), "0001100");
 }
 
 TEST_F(Lifecycle, OptionsOffTheNtFamilyHaveNoNetworkListing) {
     standin::setPlatform(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
     standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, "enumNet", 1);
     start();
-    EXPECT_EQ(options(), "000100");
+    EXPECT_EQ(allOptions(), "0001000");
 }
 
 TEST_F(Lifecycle, StoredOptionsAreReadAsFlags) {
@@ -66,15 +66,17 @@ TEST_F(Lifecycle, StoredOptionsAreReadAsFlags) {
         std::string data;
         const char* expected;
     } cases[] = {
-        {"isHidden", REG_DWORD, std::string("\x07\0\0\0", 4), "100110"},
-        {"enumXML", REG_DWORD, std::string("\0\0\0\0", 4), "000010"},
-        {"enumReg", REG_BINARY, std::string("\x01\0\0\0", 4), "000111"},
+        {"isHidden", REG_DWORD, std::string("\x07\0\0\0", 4), "1001100"},
+        {"enumXML", REG_DWORD, std::string("\0\0\0\0", 4), "0000100"},
+        {"enumReg", REG_BINARY, std::string("\x01\0\0\0", 4), "0001110"},
         // The type is not examined; a value longer than four bytes is the default.
-        {"isSystem", REG_SZ, std::string("1\0", 2), "010110"},
-        {"isFirstMatch", REG_BINARY, std::string("\x01\0\0\0\0\0\0\0", 8), "000110"},
+        {"isSystem", REG_SZ, std::string("1\0", 2), "0101100"},
+        {"isFirstMatch", REG_BINARY, std::string("\x01\0\0\0\0\0\0\0", 8), "0001100"},
         // Shorter data fills only the low bytes.
-        {"isFirstMatch", REG_BINARY, std::string("\x02", 1), "001110"},
-        {"enumNet", REG_BINARY, std::string(), "000100"},
+        {"isFirstMatch", REG_BINARY, std::string("\x02", 1), "0011100"},
+        {"enumNet", REG_BINARY, std::string(), "0001000"},
+        {"useAdminShare", REG_DWORD, std::string("\x01\0\0\0", 4), "0001101"},
+        {"useAdminShare", REG_DWORD, std::string("\0\0\0\0", 4), "0001100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.data.size()));
@@ -82,7 +84,7 @@ TEST_F(Lifecycle, StoredOptionsAreReadAsFlags) {
         standin::regSetValue(HKEY_CURRENT_USER, kSettingsKey, c.name, c.type, c.data.data(),
                              static_cast<DWORD>(c.data.size()));
         start();
-        EXPECT_EQ(options(), c.expected);
+        EXPECT_EQ(allOptions(), c.expected);
         stop();
     }
 }
@@ -91,7 +93,7 @@ TEST_F(Lifecycle, AKeyThatRefusesAccessGivesTheDefaults) {
     standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, "isHidden", 1);
     standin::regDenyAccess(HKEY_CURRENT_USER, kSettingsKey, true);
     start();
-    EXPECT_EQ(options(), "000110");
+    EXPECT_EQ(allOptions(), "0001100");
 }
 
 TEST_F(Lifecycle, ConfigFileLiesBesideTheModule) {
@@ -149,7 +151,7 @@ TEST_F(Lifecycle, ExitFarReleasesTheHostTextsAndTheSharedEmptyText) {
     EXPECT_EQ(standin::liveHeapBlocks(), heapBaseline);
     // A second load works as the first.
     start();
-    EXPECT_EQ(options(), "000110");
+    EXPECT_EQ(allOptions(), "0001100");
 }
 
 TEST_F(Lifecycle, ARecordWithoutEveryServiceLeavesThePluginInert) {

@@ -332,7 +332,8 @@ TEST_F(Converter, ConvertTable) {
 TEST_F(Converter, FoldersThatAreNoDrivePath) {
     install(kData);
     Profile profile("Test", -1);
-    for (const char* folder : {"", "C", "\\\\SRV\\DATA", "1:\\DATA", "\xC3:\\DATA", "CD\\X"}) {
+    // A device path is none; a UNC folder is a network path already.
+    for (const char* folder : {"", "C", "\\\\?\\C:\\DATA", "1:\\DATA", "\xC3:\\DATA", "CD\\X"}) {
         SCOPED_TRACE(folder);
         SharedString result("OLD");
         try {

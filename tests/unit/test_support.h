@@ -161,15 +161,18 @@ protected:
     }
     Module& state() { return *module(); }
 
-    // "isHidden isSystem isFirstMatch enumXML enumNet enumReg" as six digits.
+    // "isHidden isSystem isFirstMatch enumXML enumNet enumReg" as six digits, and
+    // useAdminShare as a seventh where one is given.
     void setOptions(const char* digits) {
         Settings& s = module()->settings;
-        uint8_t* flags[] = {&s.isHidden, &s.isSystem, &s.isFirstMatch,
-                            &s.enumXML,  &s.enumNet,  &s.enumReg};
-        for (int i = 0; i < 6; ++i) *flags[i] = digits[i] == '1';
+        uint8_t* flags[] = {&s.isHidden, &s.isSystem, &s.isFirstMatch, &s.enumXML,
+                            &s.enumNet,  &s.enumReg,  &s.useAdminShare};
+        for (int i = 0; i < 7 && digits[i]; ++i) *flags[i] = digits[i] == '1';
     }
-    std::string options() {
-        uint8_t flags[6];
+    // The first six options, and all seven.
+    std::string options() { return allOptions().substr(0, 6); }
+    std::string allOptions() {
+        uint8_t flags[7];
         if (!host.module().options(flags)) return "not loaded";
         std::string digits;
         for (uint8_t f : flags) digits += static_cast<char>('0' + f);

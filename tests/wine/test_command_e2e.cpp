@@ -19,8 +19,8 @@ namespace {
 const char kRoot[] = "Software\\Ravelin Command Tests\\Plugins";
 const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
 const char kWin9xKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
-const char* const kOptionNames[6] = {"isHidden", "isSystem", "isFirstMatch",
-                                     "enumXML",  "enumNet",  "enumReg"};
+const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
 
 std::string ansiToOem(const std::string& ansi) {
     std::string oem(ansi);
@@ -65,7 +65,8 @@ private:
 };
 
 // One start of the host: the plug-in in a folder of its own with the given config.xml (none
-// when empty), the six options stored beforehand ("------" digits, '-' for no value).
+// when empty), the options stored beforehand (digits in registry order, '-' for no value;
+// those past the end of the text are not stored).
 class Session {
 public:
     Session(const std::string& configXml, const char* options = "------")
@@ -77,7 +78,7 @@ public:
         }
         if (!configXml.empty()) CHECK(wc::writeFile(folder + "\\config.xml", configXml));
         clearStoredOptions(kRoot);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 7 && options[i]; ++i)
             if (options[i] != '-') writeStoredOption(kRoot, kOptionNames[i], options[i] - '0');
         host.reset(new HostDouble(makePluginModule(folder + "\\Ravelin.dll")));
         host->setRootKey(kRoot);
@@ -169,17 +170,21 @@ std::string clipboard(UINT format = CF_OEMTEXT) {
 void checkDialogCase(const dialogcases::DialogCase& c) {
     using namespace dialogcases;
     SCOPE("%s", c.name);
-    Session session("", c.storedBefore ? c.storedBefore : "------");
+    Session session("", c.storedBefore ? c.storedBefore : "-------");
     HostDouble& host = *session.host;
     host.queueAnswer(c.closedBy, c.toggles);
     CHECK_EQ_INT(host.configure(0), c.result);
     REQUIRE(host.dialogs.size() == 1);
     const DialogCall& dialog = host.dialogs[0];
     REQUIRE(dialog.itemsNumber == kItemCount && dialog.items.size() == kItemCount);
-    CHECK_EQ_INT(dialog.y2, 14);
+    CHECK_EQ_INT(dialog.y2, 15);
     CHECK_EQ_INT(dialog.x2, dialog.items[0].X2 + 4);
     CHECK_EQ_INT(dialog.items[kHidden].Focus, 1);
     CHECK_EQ_INT(dialog.items[kOk].DefaultButton, 1);
+    // The administrative share's box closes the first group.
+    CHECK_EQ_INT(dialog.items[kAdminShare].Type, DI_CHECKBOX);
+    CHECK_EQ_STR(dialog.items[kAdminShare].Data, session.message(22));
+    CHECK_EQ_INT(dialog.items[kAdminShare].Y1, 5);
     for (int i = 0; i < kItemCount; ++i) {
         SCOPE("item %d", i);
         CHECK_EQ_INT(dialog.items[i].Flags & DIF_DISABLE, c.win9x && i == kNet ? DIF_DISABLE : 0);
@@ -190,8 +195,8 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
         CHECK(!wc::regKeyExists(HKEY_CURRENT_USER, (std::string(kRoot) + "\\Ravelin").c_str()));
     } else {
         std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        REQUIRE(stored.size() == 6);
-        for (int i = 0; i < 6; ++i) {
+        REQUIRE(stored.size() == 7);
+        for (int i = 0; i < 7; ++i) {
             SCOPE("%s", kOptionNames[i]);
             CHECK_EQ_INT(stored[i].present, c.storedAfter[i] != '-');
             if (!stored[i].present) continue;
@@ -422,12 +427,13 @@ TEST_CASE(cursor_on_parent_converts_the_folder_and_elsewhere_nothing) {
     CHECK_EQ_STR(session.host->commandLine, "");
 }
 
-TEST_CASE(unc_folder_is_no_local_path) {
+// A UNC folder is a network path already (test_network_paths); a device path is no path.
+TEST_CASE(device_path_is_no_local_path) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
-    session.convert(panel("\\\\SERVER\\SHARE", {"a.txt", "b.txt"}), 0);
+    session.convert(panel("\\\\?\\C:\\windows", {"a.txt", "b.txt"}), 0);
     checkBoxes(session.boxes(), {session.box({session.message(21)})});
     CHECK_EQ_STR(clipboard(), "old");
 }
@@ -552,7 +558,7 @@ TEST_CASE(dialog_options_count_from_the_next_command) {
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
     checkBoxes(session.boxes(), {session.box({session.message(20)})});
-    session.host->queueAnswer(10, {1});  // isHidden on
+    session.host->queueAnswer(11, {1});  // isHidden on
     CHECK_EQ_INT(session.host->configure(0), 1);
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
     CHECK(session.boxes().empty());
@@ -595,7 +601,7 @@ TEST_CASE(every_window_names_its_help_page) {
         {"converted", "", "------", "C:\\windows", {"ProfileMenu"}},
         {"a failed item, then the count", "", "------", "C:\\nowhere",
          {"ProfileMenu", "ItemFailed", "NotConverted"}},
-        {"a folder on no drive", "", "------", "\\\\SERVER\\SHARE", {"ProfileMenu", "NotLocalDrive"}},
+        {"a device path", "", "------", "\\\\?\\C:\\windows", {"ProfileMenu", "NotLocalDrive"}},
         {"a broken listing", brokenShares, "------", "C:\\windows",
          {"ProfileMenu", "ShareListFailed"}},
         {"a broken listing, no network source", brokenShares, "----0-", "C:\\windows",

@@ -39,12 +39,12 @@ std::vector<std::string> exportedNames(HMODULE module) {
 // The options as the plug-in holds them, read off its configuration dialog (cancelled).
 struct Shown {
     bool found = false;
-    int flags[6] = {-1, -1, -1, -1, -1, -1};  // registry order
+    int flags[7] = {-1, -1, -1, -1, -1, -1, -1};  // registry order
     bool enumNetDisabled = false;
 };
 
-// Message numbers of the six check boxes, in registry order.
-const int kOptionMessages[6] = {9, 10, 11, 8, 7, 6};
+// Message numbers of the seven check boxes, in registry order.
+const int kOptionMessages[7] = {9, 10, 11, 8, 7, 6, 22};
 
 Shown showOptions(HostDouble& host) {
     Shown shown;
@@ -55,7 +55,7 @@ Shown showOptions(HostDouble& host) {
     if (host.dialogs.size() != before + 1) return shown;
     const DialogCall& dialog = host.dialogs.back();
     shown.found = true;
-    for (int option = 0; option < 6; ++option) {
+    for (int option = 0; option < 7; ++option) {
         const std::string& caption = host.messages().at(kOptionMessages[option]);
         for (const FarDialogItem& item : dialog.items) {
             if (item.Type != DI_CHECKBOX || caption != item.Data) continue;
@@ -92,19 +92,20 @@ long heapBusyBlocks() {
     return busy;
 }
 
-std::string flagsText(const int flags[6]) {
-    return wc::format("%d%d%d%d%d%d", flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]);
+std::string flagsText(const int flags[7]) {
+    return wc::format("%d%d%d%d%d%d%d", flags[0], flags[1], flags[2], flags[3], flags[4],
+                      flags[5], flags[6]);
 }
 
-const char* const kOptionNames[6] = {"isHidden", "isSystem", "isFirstMatch",
-                                     "enumXML",  "enumNet",  "enumReg"};
+const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
 
 // One way of closing the dialog from the table the native tests run as well: the options it
 // leaves are what the next load reads.
 void checkReadAtTheNextLoad(const dialogcases::DialogCase& c) {
     SCOPE("%s", c.name);
     REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, kSettings));
-    for (int i = 0; c.storedBefore && i < 6; ++i) {
+    for (int i = 0; c.storedBefore && i < 7; ++i) {
         if (c.storedBefore[i] != '-')
             REQUIRE(wc::regSetDword(HKEY_CURRENT_USER, kSettings, kOptionNames[i],
                                     c.storedBefore[i] - '0'));
@@ -249,21 +250,22 @@ TEST_CASE(options_read_from_the_registry) {
         const char* name;  // null: no key at all
         DWORD type;
         std::string data;
-        const char* shown;  // isHidden isSystem isFirstMatch enumXML enumNet enumReg
+        const char* shown;  // isHidden isSystem isFirstMatch enumXML enumNet enumReg useAdminShare
     };
     auto dword = [](DWORD value) { return std::string(reinterpret_cast<char*>(&value), 4); };
     const Row rows[] = {
-        {"no key", nullptr, 0, "", "000110"},
-        {"isHidden 7", "isHidden", REG_DWORD, dword(7), "100110"},
-        {"isSystem 1", "isSystem", REG_DWORD, dword(1), "010110"},
-        {"isFirstMatch 0xFFFFFFFF", "isFirstMatch", REG_DWORD, dword(0xFFFFFFFFu), "001110"},
-        {"enumXML 0", "enumXML", REG_DWORD, dword(0), "000010"},
-        {"enumNet 0", "enumNet", REG_DWORD, dword(0), "000100"},
-        {"enumReg 7", "enumReg", REG_DWORD, dword(7), "000111"},
+        {"no key", nullptr, 0, "", "0001100"},
+        {"isHidden 7", "isHidden", REG_DWORD, dword(7), "1001100"},
+        {"isSystem 1", "isSystem", REG_DWORD, dword(1), "0101100"},
+        {"isFirstMatch 0xFFFFFFFF", "isFirstMatch", REG_DWORD, dword(0xFFFFFFFFu), "0011100"},
+        {"enumXML 0", "enumXML", REG_DWORD, dword(0), "0000100"},
+        {"enumNet 0", "enumNet", REG_DWORD, dword(0), "0001000"},
+        {"enumReg 7", "enumReg", REG_DWORD, dword(7), "0001110"},
+        {"useAdminShare 1", "useAdminShare", REG_DWORD, dword(1), "0001101"},
         // The type is not looked at; a value that is not 4 bytes gives the default.
-        {"enumReg binary 1", "enumReg", REG_BINARY, dword(1), "000111"},
-        {"isHidden text of 4 bytes", "isHidden", REG_SZ, std::string("abc", 4), "100110"},
-        {"enumXML 8 bytes of 0", "enumXML", REG_BINARY, std::string(8, '\0'), "000110"},
+        {"enumReg binary 1", "enumReg", REG_BINARY, dword(1), "0001110"},
+        {"isHidden text of 4 bytes", "isHidden", REG_SZ, std::string("abc", 4), "1001100"},
+        {"enumXML 8 bytes of 0", "enumXML", REG_BINARY, std::string(8, '\0'), "0001100"},
     };
     for (const Row& row : rows) {
         SCOPE("%s", row.label);
@@ -295,7 +297,7 @@ TEST_CASE(options_follow_the_root_key) {
         Host h(root);
         REQUIRE(h.loaded);
         Shown shown = showOptions(h.host);
-        CHECK_EQ_STR(flagsText(shown.flags), "010010");
+        CHECK_EQ_STR(flagsText(shown.flags), "0100100");
         wc::regDeleteTree(HKEY_CURRENT_USER, key.c_str());
     }
     wc::regDeleteTree(HKEY_CURRENT_USER, "Software\\Ravelin Frame Tests");
@@ -314,7 +316,7 @@ CHILD_CASE(win9x_options_child) {
         bool storeOnes;
         const char* shown;
     };
-    const Row rows[] = {{"no key", false, "000100"}, {"all stored as 1", true, "111101"}};
+    const Row rows[] = {{"no key", false, "0001000"}, {"all stored as 1", true, "1111011"}};
     for (const Row& row : rows) {
         SCOPE("%s", row.label);
         REQUIRE(wc::regDeleteTree(HKEY_CURRENT_USER, kSettings));

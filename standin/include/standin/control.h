@@ -10,7 +10,8 @@
 namespace standin {
 
 // Everything back to a fresh machine: NT 5.1, code pages 866/1251, computer "HOST",
-// empty registry, no devices, empty clipboard, no shares, no faults, counters at 0.
+// empty registry, no devices, C:\ the only fixed drive, empty clipboard, no shares, no
+// network connections, no faults, counters at 0.
 // Heap accounting is not reset: live blocks are the module's to give back.
 void reset();
 
@@ -55,6 +56,10 @@ void setDosDevice(const char* device, const std::string& targets);
 void failDosDevice(const char* device, DWORD error);
 int dosDeviceCalls();
 std::vector<DWORD> dosDeviceBufferSizes();  // the size of every call, in order
+// What GetDriveTypeA answers for a drive's root ("D:\\" or "D:"; DRIVE_FIXED, DRIVE_CDROM...).
+// Unset roots, and texts that are no root, answer DRIVE_NO_ROOT_DIR.
+void setDriveType(const char* root, UINT type);
+std::vector<std::string> driveTypeQueries();  // the texts GetDriveTypeA was asked, in order
 
 // Files: GetFileAttributesA answers from the real file system, for the path as given.
 int fileAttributeCalls();
@@ -87,9 +92,25 @@ void setNetLibraryPresent(bool present);
 void setNetExportMissing(const char* exportName);  // nullptr: all present
 int netListCalls();
 long netLiveBuffers();
-int libraryLoads();
-int libraryFrees();
-long liveLibraries();
+int libraryLoads();    // LoadLibraryA calls for netapi32, whether present or not
+int libraryFrees();    // FreeLibrary calls for netapi32
+long liveLibraries();  // netapi32's references not yet freed
+
+// The network provider "mpr": WNetGetUniversalNameA (universal-name level) and
+// WNetGetConnectionA over drive letters connected to remote names. A universal name is the
+// remote name followed by the path after the drive letter, both as they stand. A letter it
+// does not know answers ERROR_NOT_CONNECTED; a name that is no drive letter ERROR_BAD_DEVICE.
+void setMprConnection(const char* drive, const char* remoteAnsi);  // "Z:", "\\SRV\\SHARE"
+void failMprDrive(const char* drive, DWORD error);  // both calls answer error for that drive
+void setMprUniversalResult(DWORD code);  // every WNetGetUniversalNameA answers this (0: none)
+void setMprMoreDataForever(bool on);     // a faulty provider: always ERROR_MORE_DATA
+void setMprLibraryPresent(bool present);
+void setMprExportMissing(const char* exportName);  // nullptr: all present
+// Every call, in order: "WNetGetUniversalNameA(Z:\\)", "WNetGetConnectionA(Z:)".
+std::vector<std::string> mprCalls();
+int mprLoads();
+int mprFrees();
+long liveMpr();
 
 // COM
 void failCoInitialize(bool fail);

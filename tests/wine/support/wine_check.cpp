@@ -428,6 +428,20 @@ int runSelfInWin9xMode(const char* caseName, const std::map<std::string, std::st
     return code;
 }
 
+int runCopyOfSelf(const char* caseName, const std::vector<std::string>& companions,
+                  const std::map<std::string, std::string>& env) {
+    std::string dir = makeTempDir();
+    if (dir.empty()) return -1;
+    std::string path = exePath();
+    std::string copyPath = dir + "\\" + path.substr(path.find_last_of("\\/") + 1);
+    if (!CopyFileA(path.c_str(), copyPath.c_str(), FALSE)) return -1;
+    for (const std::string& file : companions) {
+        if (!CopyFileA(besideExe(file.c_str()).c_str(), (dir + "\\" + file).c_str(), FALSE))
+            return -1;
+    }
+    return runProgram(copyPath, caseName, env);
+}
+
 DWORD platformId() {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof(version);

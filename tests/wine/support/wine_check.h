@@ -121,6 +121,10 @@ int runSelf(const char* caseName, const std::map<std::string, std::string>& env 
 // A 64-bit program skips the child (the Win9x family has no 64-bit Windows): it reports it as
 // skipped and returns 0.
 int runSelfInWin9xMode(const char* caseName, const std::map<std::string, std::string>& env = {});
+// The same, in a copy of this program in a fresh temporary folder that holds only the named
+// files from beside this one: DLLs not taken along are the system's there.
+int runCopyOfSelf(const char* caseName, const std::vector<std::string>& companions,
+                  const std::map<std::string, std::string>& env = {});
 DWORD platformId();  // GetVersionExA's dwPlatformId in this process
 
 // This machine's name known apart from the calls the plug-in makes: the variable COMPUTERNAME

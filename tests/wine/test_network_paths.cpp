@@ -1,0 +1,548 @@
+// Paths that are on the network already, end to end on the real Ravelin.dll under Wine: UNC
+// folders and SUBST drives onto UNC targets as Wine itself has them; mapped drives through our
+// mpr double (Wine's provider knows none); Wine's own provider and no provider at all in child
+// processes; the administrative share on Wine's fixed drive C:.
+#include "host_double.h"
+#include "support/mpr_double.h"
+#include "support/netapi_double.h"
+#include "support/wine_check.h"
+
+#include <objbase.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kRoot[] = "Software\\Ravelin Network Tests\\Plugins";
+const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
+// What a child that runs elsewhere takes along: all but our mpr.dll.
+const std::vector<std::string> kWithoutMprDouble = {"Ravelin.dll", "RavelinEng.lng",
+                                                    "RavelinRus.lng", "netapi32.dll"};
+
+std::string ansiToOem(const std::string& ansi) {
+    std::string oem(ansi);
+    if (!ansi.empty()) CharToOemBuffA(ansi.data(), &oem[0], static_cast<DWORD>(ansi.size()));
+    return oem;
+}
+
+std::string computerName() {
+    char name[64] = {};
+    DWORD size = sizeof(name);
+    return GetComputerNameA(name, &size) ? ansiToOem(name) : std::string();
+}
+
+std::string unc(const std::string& rest) { return "\\\\" + computerName() + "\\" + rest; }
+
+std::string clipboard(UINT format = CF_OEMTEXT) {
+    std::string bytes;
+    wc::clipboardBytes(format, &bytes);
+    return bytes;
+}
+
+// Our netapi32 double with the given shares, held for the case.
+struct NetShares {
+    NetShares() {
+        module = LoadLibraryA("netapi32");
+        control = netDouble();
+        if (control) control.reset();
+    }
+    ~NetShares() {
+        if (module) FreeLibrary(module);
+    }
+    void add(const wchar_t* name, const wchar_t* path) {
+        if (control) control.addShare(name, 0, path);
+    }
+    HMODULE module;
+    NetDouble control;
+};
+
+// Our mpr double, held for the case so that its drives outlive the plug-in's loading of it.
+struct Provider {
+    Provider() {
+        module = LoadLibraryA("mpr");
+        control = mprDouble();
+        if (control) control.reset();
+    }
+    ~Provider() {
+        if (control) control.reset();
+        if (module) FreeLibrary(module);
+    }
+    bool ours() const { return static_cast<bool>(control); }
+    void connect(const char* drive, const char* remote) {
+        if (control) control.connect(drive, remote);
+    }
+    void fail(const char* drive, DWORD error) {
+        if (control) control.fail(drive, error);
+    }
+    std::string calls() const { return control.calls(); }
+    HMODULE module;
+    MprDouble control;
+};
+
+// The plug-in in a folder of its own with the given config.xml (none when empty) and options
+// stored beforehand (digits in registry order, '-' for none).
+class Session {
+public:
+    explicit Session(const std::string& configXml = "", const char* options = "")
+        : folder(wc::makeTempDir()) {
+        for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
+            bool copied = CopyFileA(wc::besideExe(file).c_str(),
+                                    (folder + "\\" + file).c_str(), FALSE) != 0;
+            CHECK(copied);
+        }
+        if (!configXml.empty()) CHECK(wc::writeFile(folder + "\\config.xml", configXml));
+        clearStoredOptions(kRoot);
+        for (int i = 0; i < 7 && options[i]; ++i)
+            if (options[i] != '-') writeStoredOption(kRoot, kOptionNames[i], options[i] - '0');
+        host.reset(new HostDouble(makePluginModule(folder + "\\Ravelin.dll")));
+        host->setRootKey(kRoot);
+        started = host->load();
+        CHECK(started);
+        if (!started) wc::fail(__FILE__, __LINE__, host->module().error());
+    }
+    ~Session() {
+        if (started) host->exitFar();
+        host->unload();
+        clearStoredOptions(kRoot);
+    }
+
+    void convert(const std::string& curDir, const std::vector<std::string>& selected,
+                 int menuAnswer = 0, std::vector<int> boxAnswers = {}) {
+        PanelSetup panel;
+        panel.curDir = curDir;
+        for (const std::string& name : selected) panel.items.push_back({name, true, 0});
+        // Nothing selected: the cursor on "..", the folder itself.
+        if (selected.empty()) {
+            panel.items.push_back({"other.txt", false, 0});
+            panel.cursor = "..";
+        }
+        host->clearRecords();
+        host->setPanel(panel);
+        host->queueAnswer(menuAnswer);
+        for (int answer : boxAnswers) host->queueAnswer(answer);
+        host->openPlugin(1, 0);
+    }
+
+    const std::string& message(int id) const {
+        static const std::string none;
+        const std::vector<std::string>& all = host->messages();
+        return id >= 0 && static_cast<size_t>(id) < all.size() ? all[id] : none;
+    }
+    std::vector<std::string> box(int line) const {
+        return {message(12), message(line), message(3)};
+    }
+    std::vector<std::string> question(const std::string& item) const {
+        return {message(12), message(13), item, message(14), message(15)};
+    }
+    std::vector<std::vector<std::string>> boxes() const {
+        std::vector<std::vector<std::string>> all;
+        for (const MessageCall& call : host->messageBoxes) {
+            std::vector<std::string> lines;
+            for (const HostText& line : call.lines) lines.push_back(line.text);
+            all.push_back(lines);
+        }
+        return all;
+    }
+
+    std::string folder;
+    std::unique_ptr<HostDouble> host;
+    bool started = false;
+};
+
+void checkBoxes(const std::vector<std::vector<std::string>>& actual,
+                const std::vector<std::vector<std::string>>& expected) {
+    CHECK_EQ_INT(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i) {
+        SCOPE("box %d", static_cast<int>(i));
+        CHECK_EQ_INT(actual[i].size(), expected[i].size());
+        for (size_t j = 0; j < actual[i].size() && j < expected[i].size(); ++j)
+            CHECK_EQ_STR(actual[i][j], expected[i][j]);
+    }
+}
+
+const char kUrlProfiles[] =
+    "<?xml version='1.0' encoding='utf-8'?>\n"
+    "<profiles computerName='NOT-USED'>\n"
+    " <profile name='URL' resultTo='Clipboard' QuoteSpaces='false' pattern='file://$1'>\n"
+    "  <replace what='\\' to='/'/><replace what=' ' to='%20'/>\n"
+    " </profile>\n"
+    " <profile name='Quoted' resultTo='CommandLine' QuoteSpaces='true' pattern='\\\\$1'/>\n"
+    "</profiles>\n";
+
+}  // namespace
+
+// The double answers as Wine's provider does for drives it does not know, and as the calls are
+// documented for the ones it was given.
+TEST_CASE(theProviderDoubleAnswersAsDocumented) {
+    Provider provider;
+    REQUIRE(provider.ours());
+    typedef void (*AnyFunction)();
+    WNetGetUniversalNameAFn universal = reinterpret_cast<WNetGetUniversalNameAFn>(
+        reinterpret_cast<AnyFunction>(GetProcAddress(provider.module, "WNetGetUniversalNameA")));
+    WNetGetConnectionAFn connection = reinterpret_cast<WNetGetConnectionAFn>(
+        reinterpret_cast<AnyFunction>(GetProcAddress(provider.module, "WNetGetConnectionA")));
+    REQUIRE(universal && connection);
+    provider.connect("Z:", "\\\\FILESERVER\\TEAM");
+    char buffer[300] = {};
+    DWORD size = sizeof(buffer);
+    CHECK_EQ_INT(universal("C:\\", 1, buffer, &size), 2250);
+    CHECK_EQ_INT(connection("C:", buffer, &size), 2250);
+    CHECK_EQ_INT(universal("Z:\\Docs", 1, buffer, &size), 0);
+    CHECK_EQ_STR(*reinterpret_cast<char**>(buffer), "\\\\FILESERVER\\TEAM\\Docs");
+    size = 8;
+    CHECK_EQ_INT(universal("Z:\\Docs", 1, buffer, &size), 234);
+    CHECK_EQ_INT(size, sizeof(char*) + 23);  // the record, the text and its terminator
+    size = 4;
+    CHECK_EQ_INT(connection("Z:", buffer, &size), 234);
+    CHECK_EQ_INT(size, 18);  // 17 characters and the terminator
+    CHECK_EQ_INT(connection("Z:", buffer, &size), 0);
+    CHECK_EQ_STR(buffer, "\\\\FILESERVER\\TEAM");
+    CHECK_EQ_INT(connection("LPT1", buffer, &size), 1200);
+    provider.fail("Z:", 1201);
+    CHECK_EQ_INT(connection("Z:", buffer, &size), 1201);
+    CHECK_EQ_STR(provider.calls(),
+                 "WNetGetUniversalNameA(C:\\)\nWNetGetConnectionA(C:)\n"
+                 "WNetGetUniversalNameA(Z:\\Docs)\nWNetGetUniversalNameA(Z:\\Docs)\n"
+                 "WNetGetConnectionA(Z:)\nWNetGetConnectionA(Z:)\nWNetGetConnectionA(LPT1)\n"
+                 "WNetGetConnectionA(Z:)\n");
+}
+
+TEST_CASE(uncFoldersPassThroughUnchanged) {
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    Provider provider;
+    Session session;
+    struct Row {
+        const char* folder;
+        std::vector<std::string> selected;
+        const char* expected;
+    } rows[] = {
+        {"\\\\FILESERVER\\TEAM", {"Plan.doc", "Budget.xls"},
+         "\\\\FILESERVER\\TEAM\\Plan.doc\r\n\\\\FILESERVER\\TEAM\\Budget.xls"},
+        {"\\\\FILESERVER\\TEAM\\", {"Plan.doc"}, "\\\\FILESERVER\\TEAM\\Plan.doc"},
+        {"\\\\FILESERVER\\TEAM\\Projects\\2024", {}, "\\\\FILESERVER\\TEAM\\Projects\\2024\\"},
+        {"\\\\FILESERVER\\TEAM\\", {}, "\\\\FILESERVER\\TEAM\\"},
+        {"\\\\fileserver\\Team\\a b", {"c d.txt"}, "\\\\fileserver\\Team\\a b\\c d.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPE("%s", row.folder);
+        session.convert(row.folder, row.selected);
+        CHECK(session.boxes().empty());
+        CHECK_EQ_STR(clipboard(CF_OEMTEXT), row.expected);
+        CHECK_EQ_STR(clipboard(CF_TEXT), row.expected);
+    }
+    // Neither the provider nor the share listing is asked about them.
+    CHECK_EQ_STR(provider.calls(), "");
+    CHECK_EQ_INT(net.control.counters().listCalls, 0);
+
+    // An OEM letter of the folder arrives in each format's own code page.
+    std::string folder = ansiToOem("\\\\SERVEUR\\DONN\xC9" "ES");
+    session.convert(folder, {"a.txt"});
+    CHECK_EQ_STR(clipboard(CF_OEMTEXT), folder + "\\a.txt");
+    CHECK_EQ_STR(clipboard(CF_TEXT), "\\\\SERVEUR\\DONN\xC9" "ES\\a.txt");
+    std::wstring wide;
+    CHECK(wc::clipboardWide(&wide));
+    CHECK_EQ_WSTR(wide, L"\\\\SERVEUR\\DONN\u00C9ES\\a.txt");
+}
+
+TEST_CASE(devicePathsKeepTheNotLocalBox) {
+    Session session;
+    for (const char* folder : {"\\\\?\\C:\\windows", "\\\\.\\PIPE", "\\\\?\\UNC\\SRV\\SHARE"}) {
+        SCOPE("%s", folder);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        session.convert(folder, {"a.txt"});
+        checkBoxes(session.boxes(), {session.box(21)});
+        CHECK_EQ_STR(clipboard(), "old");
+    }
+}
+
+TEST_CASE(substDriveOntoAUncTargetAsWineDefinesIt) {
+    Provider provider;
+    char letter = wc::freeDriveLetter();
+    REQUIRE(letter != 0);
+    std::string drive = std::string(1, letter) + ":";
+    for (const char* target :
+         {"\\??\\UNC\\FILESERVER\\TEAM\\Projects", "\\??\\UNC\\FILESERVER\\TEAM\\"}) {
+        SCOPE("%s", target);
+        wc::SubstDrive subst(drive.c_str(), target);
+        REQUIRE(subst.ok());
+        CHECK_EQ_STR(wc::queryDrive(drive.c_str()), target);
+        std::string shared = std::string("\\\\") + (target + 8);  // "\\FILESERVER\TEAM\..."
+        if (shared.back() != '\\') shared += '\\';
+        Session session;
+        session.convert(drive + "\\2024", {"Budget.xls"});
+        CHECK(session.boxes().empty());
+        CHECK_EQ_STR(clipboard(), shared + "2024\\Budget.xls");
+        session.convert(drive + "\\", {});
+        CHECK_EQ_STR(clipboard(), shared);
+        session.convert(drive + "\\2024", {"Budget.xls"}, 1);
+        CHECK_EQ_STR(session.host->commandLine, shared + "2024\\Budget.xls");
+    }
+    CHECK_EQ_STR(provider.calls(), "");
+}
+
+TEST_CASE(mappedDrivesThroughTheProviderDouble) {
+    Provider provider;
+    REQUIRE(provider.ours());
+    NetShares net;
+    net.add(L"ZROOT", L"Z:\\");  // a local share never stands in for a mapped drive
+    provider.connect("Z:", "\\\\FILESERVER\\TEAM");
+    provider.connect("Y:", "\\\\FILESERVER\\ARCHIVE\\");
+    Session session;
+    struct Row {
+        const char* folder;
+        std::vector<std::string> selected;
+        const char* expected;
+    } rows[] = {
+        {"Z:\\", {"Plan.doc"}, "\\\\FILESERVER\\TEAM\\Plan.doc"},
+        {"Z:\\", {}, "\\\\FILESERVER\\TEAM\\"},
+        {"Z:\\Projects\\2024", {"Budget.xls", "Plan.doc"},
+         "\\\\FILESERVER\\TEAM\\Projects\\2024\\Budget.xls\r\n"
+         "\\\\FILESERVER\\TEAM\\Projects\\2024\\Plan.doc"},
+        {"Z:\\Projects\\2024", {}, "\\\\FILESERVER\\TEAM\\Projects\\2024\\"},
+        {"Y:\\1999", {"old.txt"}, "\\\\FILESERVER\\ARCHIVE\\1999\\old.txt"},
+        {"Y:\\", {}, "\\\\FILESERVER\\ARCHIVE\\"},
+    };
+    for (const Row& row : rows) {
+        SCOPE("%s", row.folder);
+        session.convert(row.folder, row.selected);
+        CHECK(session.boxes().empty());
+        CHECK_EQ_STR(clipboard(), row.expected);
+    }
+    CHECK_EQ_INT(net.control.counters().listCalls, 0);
+    std::string calls = provider.calls();
+    CHECK(calls.find("WNetGetUniversalNameA(Z:\\)\n") == 0);
+    CHECK(calls.find("WNetGetConnectionA") == std::string::npos);
+}
+
+TEST_CASE(nonAsciiServerAndShareInEveryFormat) {
+    Provider provider;
+    REQUIRE(provider.ours());
+    // "\\SERVEUR\DONNÉES" as the provider answers, in the ANSI code page (1252 here).
+    provider.connect("Z:", "\\\\SERVEUR\\DONN\xC9" "ES");
+    Session session;
+    session.convert("Z:\\Caf" + ansiToOem("\xE9"), {"a.txt"});
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(CF_OEMTEXT), ansiToOem("\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt"));
+    CHECK_EQ_STR(clipboard(CF_TEXT), "\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt");
+    std::wstring wide;
+    CHECK(wc::clipboardWide(&wide));
+    CHECK_EQ_WSTR(wide, L"\\\\SERVEUR\\DONN\u00C9ES\\Caf\u00E9\\a.txt");
+}
+
+TEST_CASE(aDriveWhoseConnectionCannotBeHad) {
+    Provider provider;
+    REQUIRE(provider.ours());
+    provider.connect("Z:", "\\\\FILESERVER\\TEAM");
+    Session session;
+    for (DWORD error : {1201u /* remembered, not connected */, 1208u /* the network's own */}) {
+        SCOPE("error %lu", static_cast<unsigned long>(error));
+        provider.fail("Z:", error);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        session.convert("Z:\\Docs", {"a.txt", "b.txt"}, 0, {0});
+        checkBoxes(session.boxes(), {session.question("Z:\\Docs\\a.txt"), session.box(20)});
+        CHECK_EQ_STR(clipboard(), "old");
+        session.convert("Z:\\Docs", {});
+        checkBoxes(session.boxes(), {session.box(20)});
+    }
+}
+
+TEST_CASE(drivesTheProviderDoesNotKnowGoTheUsualWay) {
+    Provider provider;
+    REQUIRE(provider.ours());
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    Session session;
+    session.convert("C:\\windows", {"win.ini"});
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+    CHECK_EQ_STR(provider.calls(), "WNetGetUniversalNameA(C:\\)\n");
+}
+
+TEST_CASE(substDriveOntoAMappedDrivesFolder) {
+    Provider provider;
+    REQUIRE(provider.ours());
+    provider.connect("Z:", "\\\\FILESERVER\\TEAM");
+    char letter = wc::freeDriveLetter();
+    REQUIRE(letter != 0);
+    std::string drive = std::string(1, letter) + ":";
+    wc::SubstDrive subst(drive.c_str(), "Z:\\Projects");
+    REQUIRE(subst.ok());
+    CHECK_EQ_STR(wc::queryDrive(drive.c_str()), "\\??\\Z:\\Projects");
+    Session session;
+    session.convert(drive + "\\2024", {"Budget.xls"});
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\Projects\\2024\\Budget.xls");
+    CHECK_EQ_STR(provider.calls(), "WNetGetUniversalNameA(Z:\\)\n");
+}
+
+TEST_CASE(fileProfilesWriteNetworkPathsByTheirRules) {
+    Provider provider;
+    REQUIRE(provider.ours());
+    provider.connect("Z:", "\\\\FILESERVER\\TEAM");
+    Session session(kUrlProfiles);
+    session.convert("Z:\\My Docs", {"a b.txt"}, 3);
+    CHECK_EQ_STR(clipboard(), "file://FILESERVER/TEAM/My%20Docs/a%20b.txt");
+    session.convert("\\\\SRV\\SHARE\\My Docs", {"a b.txt", "c.txt"}, 4);
+    CHECK_EQ_STR(session.host->commandLine,
+                 "\"\\\\SRV\\SHARE\\My Docs\\a b.txt\" \"\\\\SRV\\SHARE\\My Docs\\c.txt\"");
+    CHECK(session.boxes().empty());
+}
+
+TEST_CASE(theAdministrativeShareOnWinesFixedDrive) {
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    CHECK_EQ_INT(GetDriveTypeA("C:\\"), DRIVE_FIXED);
+    char letter = wc::freeDriveLetter();
+    REQUIRE(letter != 0);
+    std::string none = std::string(1, letter) + ":\\";
+    CHECK_EQ_INT(GetDriveTypeA(none.c_str()), DRIVE_NO_ROOT_DIR);
+    struct Row {
+        const char* label;
+        const char* options;
+        std::string folder;
+        std::vector<std::string> selected;
+        std::string expected;  // "": the box of message 20
+    } rows[] = {
+        {"on, no share fits", "------1", "C:\\users", {"Public"}, unc("C$\\users\\Public")},
+        {"on, the share still wins", "------1", "C:\\windows", {"win.ini"}, unc("WIN\\win.ini")},
+        {"on, the root", "------1", "C:\\", {}, unc("C$\\")},
+        {"on, a letter with no drive", "------1", none + "x", {"a.txt"}, ""},
+        {"off, no share fits", "------0", "C:\\users", {"Public"}, ""},
+        {"off by default", "", "C:\\users", {"Public"}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPE("%s", row.label);
+        Session session("", row.options);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        session.convert(row.folder, row.selected);
+        if (row.expected.empty()) {
+            checkBoxes(session.boxes(), {session.box(20)});
+            CHECK_EQ_STR(clipboard(), "old");
+        } else {
+            CHECK(session.boxes().empty());
+            CHECK_EQ_STR(clipboard(), row.expected);
+        }
+    }
+    // Through the dialog: its new box, then OK; from the next command on.
+    Session session;
+    session.host->queueAnswer(11, {4});
+    CHECK_EQ_INT(session.host->configure(0), 1);
+    REQUIRE(session.host->dialogs.size() == 1);
+    CHECK_EQ_STR(session.host->dialogs[0].items[4].Data, session.message(22));
+    CHECK_EQ_STR(session.message(22), "Use the drive's &administrative share when no share fits");
+    session.convert("C:\\users", {"Public"});
+    CHECK_EQ_STR(clipboard(), unc("C$\\users\\Public"));
+}
+
+CHILD_CASE(winesOwnProviderChild) {
+    // Wine's provider answers "not connected" for every letter: each drive is local.
+    HMODULE mpr = LoadLibraryA("mpr");
+    REQUIRE(mpr != nullptr);
+    CHECK(!mprDouble());
+    typedef void (*AnyFunction)();
+    WNetGetConnectionAFn connection = reinterpret_cast<WNetGetConnectionAFn>(
+        reinterpret_cast<AnyFunction>(GetProcAddress(mpr, "WNetGetConnectionA")));
+    REQUIRE(connection != nullptr);
+    char remote[260] = {};
+    DWORD length = sizeof(remote);
+    CHECK_EQ_INT(connection("C:", remote, &length), 2250);
+    WNetGetUniversalNameAFn universal = reinterpret_cast<WNetGetUniversalNameAFn>(
+        reinterpret_cast<AnyFunction>(GetProcAddress(mpr, "WNetGetUniversalNameA")));
+    REQUIRE(universal != nullptr);
+    length = sizeof(remote);
+    CHECK_EQ_INT(universal("C:\\", 1, remote, &length), 2250);
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    Session session;
+    session.convert("C:\\windows", {"win.ini"});
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+    session.convert("\\\\FILESERVER\\TEAM", {"a.txt"});
+    CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\a.txt");
+    FreeLibrary(mpr);
+}
+
+TEST_CASE(winesOwnProvider) {
+    // A copy of this program without our mpr.dll beside it meets Wine's own.
+    CHECK_EQ_INT(wc::runCopyOfSelf("winesOwnProviderChild", kWithoutMprDouble), 0);
+}
+
+// Answers every request for one class with "not available", registered for this process
+// while it lives: a class that cannot be loaded in the process is not served by a surrogate.
+class NoServer : public IClassFactory {
+public:
+    explicit NoServer(const wchar_t* progId) {
+        CoInitialize(nullptr);
+        if (SUCCEEDED(CLSIDFromProgID(progId, &clsid)))
+            registered = SUCCEEDED(CoRegisterClassObject(clsid, this, CLSCTX_LOCAL_SERVER,
+                                                         REGCLS_MULTIPLEUSE, &cookie));
+    }
+    ~NoServer() {
+        if (registered) CoRevokeClassObject(cookie);
+        CoUninitialize();
+    }
+    NoServer(const NoServer&) = delete;
+    NoServer& operator=(const NoServer&) = delete;
+    bool ok() const { return registered; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
+            *object = this;
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID, void** object) override {
+        *object = nullptr;
+        return CLASS_E_CLASSNOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    CLSID clsid = {};
+    DWORD cookie = 0;
+    bool registered = false;
+};
+
+CHILD_CASE(noProviderChild) {
+    REQUIRE(LoadLibraryA("mpr") == nullptr);
+    // Without mpr Wine's XML component cannot load here either (wininet needs mpr); COM would
+    // serve it from a surrogate process that outlives the test.
+    NoServer noXml(L"Msxml.DOMDocument");
+    REQUIRE(noXml.ok());
+    NetShares net;
+    net.add(L"WIN", L"C:\\windows");
+    Session session;
+    session.convert("C:\\windows", {"win.ini"});
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+    session.convert("\\\\FILESERVER\\TEAM\\", {"a.txt"});
+    CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\a.txt");
+}
+
+TEST_CASE(noProviderAtAll) {
+    // Our mpr.dll refuses to load there, so LoadLibraryA("mpr") fails as without one.
+    CHECK_EQ_INT(wc::runSelf("noProviderChild", {{"RAVELIN_MPR_REFUSE", "1"}}), 0);
+}
+
+CHILD_CASE(win9xChild) {
+    REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
+    Provider provider;
+    REQUIRE(provider.ours());
+    provider.connect("Z:", "\\\\FILESERVER\\TEAM\\");
+    Session session;
+    session.convert("Z:\\Docs", {"a.txt"});
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(CF_OEMTEXT), "\\\\FILESERVER\\TEAM\\Docs\\a.txt");
+    // Windows 9x names no universal names: only the drive's connection is asked.
+    CHECK_EQ_STR(provider.calls(), "WNetGetConnectionA(Z:)\n");
+}
+
+TEST_CASE(win9xAsksForTheConnection) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9xChild"), 0); }
