@@ -18,7 +18,7 @@ add_library(standin STATIC ${STANDIN_SOURCES})
 target_include_directories(standin PUBLIC ${CMAKE_SOURCE_DIR}/standin/include)
 
 set(RAVELIN_NATIVE_SOURCES ${RAVELIN_ALL_SOURCES})
-list(FILTER RAVELIN_NATIVE_SOURCES INCLUDE REGEX "_(libxml2|native)\\.cpp$")
+list(FILTER RAVELIN_NATIVE_SOURCES INCLUDE REGEX "_libxml2\\.cpp$")
 add_library(ravelin_parts STATIC ${RAVELIN_SOURCES} ${RAVELIN_NATIVE_SOURCES})
 target_include_directories(ravelin_parts PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(ravelin_parts PUBLIC standin LibXml2::LibXml2)
@@ -54,43 +54,35 @@ endif()
 # The console host double, linking the plug-in's code directly.
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
 list(FILTER HOST_SOURCES EXCLUDE REGEX "(_win32|main)\\.cpp$")
-if(HOST_SOURCES)
-  add_library(host_double STATIC ${HOST_SOURCES})
-  target_include_directories(host_double PUBLIC ${CMAKE_SOURCE_DIR}/host)
-  target_link_libraries(host_double PUBLIC ravelin_parts)
-  # The plug-in ravelin-host loads without --dll: the language files of the source tree.
-  target_compile_definitions(host_double PRIVATE RAVELIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  if(EXISTS ${CMAKE_SOURCE_DIR}/host/main.cpp)
-    add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
-    target_link_libraries(ravelin-host PRIVATE host_double)
-    add_test(NAME host.info COMMAND ravelin-host --dll ${CMAKE_SOURCE_DIR}/lang/Ravelin.dll info)
-    set_tests_properties(host.info PROPERTIES
-                         PASS_REGULAR_EXPRESSION "PluginMenuStringsNumber=1.*plug-in menu \"Ravelin\".*unloaded")
-    # The demo and the interactive host (driven in tmux) on the stand-in's demo machine, and
-    # the package's sample configuration read by the plug-in.
-    add_test(NAME host.demo COMMAND bash ${CMAKE_SOURCE_DIR}/tests/demo/demo_test.sh
-             $<TARGET_FILE:ravelin-host>)
-    add_test(NAME host.interactive_terminal
-             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/terminal/interactive_test.sh native
-                     $<TARGET_FILE:ravelin-host>)
-    add_test(NAME package.sample_config
-             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/sample_config_test.sh native
-                     ${CMAKE_SOURCE_DIR}/lang ${CMAKE_SOURCE_DIR}/package/config.sample.xml
-                     $<TARGET_FILE:ravelin-host>)
-    set_tests_properties(host.demo host.interactive_terminal package.sample_config PROPERTIES
-                         TIMEOUT 120)
-  endif()
-endif()
+add_library(host_double STATIC ${HOST_SOURCES})
+target_include_directories(host_double PUBLIC ${CMAKE_SOURCE_DIR}/host)
+target_link_libraries(host_double PUBLIC ravelin_parts)
+# The plug-in ravelin-host loads without --dll: the language files of the source tree.
+target_compile_definitions(host_double PRIVATE RAVELIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
+target_link_libraries(ravelin-host PRIVATE host_double)
+add_test(NAME host.info COMMAND ravelin-host --dll ${CMAKE_SOURCE_DIR}/lang/Ravelin.dll info)
+set_tests_properties(host.info PROPERTIES
+                     PASS_REGULAR_EXPRESSION "PluginMenuStringsNumber=1.*plug-in menu \"Ravelin\".*unloaded")
+# The demo and the interactive host (driven in tmux) on the stand-in's demo machine, and
+# the package's sample configuration read by the plug-in.
+add_test(NAME host.demo COMMAND bash ${CMAKE_SOURCE_DIR}/tests/demo/demo_test.sh
+         $<TARGET_FILE:ravelin-host>)
+add_test(NAME host.interactive_terminal
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/terminal/interactive_test.sh native
+                 $<TARGET_FILE:ravelin-host>)
+add_test(NAME package.sample_config
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/sample_config_test.sh native
+                 ${CMAKE_SOURCE_DIR}/lang ${CMAKE_SOURCE_DIR}/package/config.sample.xml
+                 $<TARGET_FILE:ravelin-host>)
+set_tests_properties(host.demo host.interactive_terminal package.sample_config PROPERTIES
+                     TIMEOUT 120)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
-if(UNIT_TEST_SOURCES)
-  add_executable(unit_tests ${UNIT_TEST_SOURCES})
-  target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit)
-  target_compile_definitions(unit_tests PRIVATE RAVELIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  target_link_libraries(unit_tests PRIVATE ravelin_parts GTest::gtest GTest::gtest_main)
-  if(TARGET host_double)
-    target_link_libraries(unit_tests PRIVATE host_double)
-  endif()
-  gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
-endif()
+add_executable(unit_tests ${UNIT_TEST_SOURCES})
+target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit)
+target_compile_definitions(unit_tests PRIVATE RAVELIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_libraries(unit_tests PRIVATE ravelin_parts GTest::gtest GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE host_double)
+gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")

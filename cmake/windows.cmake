@@ -24,7 +24,7 @@ add_compile_options(-Wall -Wno-unused-parameter -Os -ffunction-sections -fdata-s
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 
 set(RAVELIN_WIN_SOURCES ${RAVELIN_ALL_SOURCES})
-list(FILTER RAVELIN_WIN_SOURCES INCLUDE REGEX "_(msxml|win32)\\.cpp$")
+list(FILTER RAVELIN_WIN_SOURCES INCLUDE REGEX "_msxml\\.cpp$")
 add_library(ravelin_parts STATIC ${RAVELIN_SOURCES} ${RAVELIN_WIN_SOURCES})
 target_include_directories(ravelin_parts PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(ravelin_parts PUBLIC ole32 oleaut32 uuid user32 advapi32)
@@ -84,66 +84,56 @@ add_test(NAME package.zip_contents
 
 # A netapi32.dll of our own for the tests, loaded in place of the system's; never shipped.
 file(GLOB NETAPI_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/netapi_double/*.cpp)
-if(NETAPI_DOUBLE_SOURCES)
-  add_library(netapi32_double SHARED ${NETAPI_DOUBLE_SOURCES}
-              ${CMAKE_SOURCE_DIR}/tools/netapi_double/netapi32${RAVELIN_DEF_SUFFIX}.def)
-  set_target_properties(netapi32_double PROPERTIES PREFIX "" OUTPUT_NAME netapi32)
-  target_link_options(netapi32_double PRIVATE ${RAVELIN_KILL_AT})
-  target_link_libraries(netapi32_double PRIVATE advapi32)
-endif()
+add_library(netapi32_double SHARED ${NETAPI_DOUBLE_SOURCES}
+            ${CMAKE_SOURCE_DIR}/tools/netapi_double/netapi32${RAVELIN_DEF_SUFFIX}.def)
+set_target_properties(netapi32_double PROPERTIES PREFIX "" OUTPUT_NAME netapi32)
+target_link_options(netapi32_double PRIVATE ${RAVELIN_KILL_AT})
+target_link_libraries(netapi32_double PRIVATE advapi32)
 
 # An mpr.dll of our own for the tests, the network provider with scripted drives, loaded in
 # place of Wine's (which knows no mapped drive); never shipped.
 file(GLOB MPR_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/mpr_double/*.cpp)
-if(MPR_DOUBLE_SOURCES)
-  add_library(mpr_double SHARED ${MPR_DOUBLE_SOURCES}
-              ${CMAKE_SOURCE_DIR}/tools/mpr_double/mpr${RAVELIN_DEF_SUFFIX}.def)
-  set_target_properties(mpr_double PROPERTIES PREFIX "" OUTPUT_NAME mpr)
-  target_link_options(mpr_double PRIVATE ${RAVELIN_KILL_AT})
-endif()
+add_library(mpr_double SHARED ${MPR_DOUBLE_SOURCES}
+            ${CMAKE_SOURCE_DIR}/tools/mpr_double/mpr${RAVELIN_DEF_SUFFIX}.def)
+set_target_properties(mpr_double PROPERTIES PREFIX "" OUTPUT_NAME mpr)
+target_link_options(mpr_double PRIVATE ${RAVELIN_KILL_AT})
 
 # The console host double as a Win32 program that loads the real DLL.
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
 list(FILTER HOST_SOURCES EXCLUDE REGEX "(_native|main)\\.cpp$")
-if(HOST_SOURCES)
-  add_library(host_double STATIC ${HOST_SOURCES})
-  target_include_directories(host_double PUBLIC ${CMAKE_SOURCE_DIR}/host ${CMAKE_SOURCE_DIR}/src)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/host/main.cpp)
-    add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
-    target_link_libraries(ravelin-host PRIVATE host_double)
-    add_dependencies(ravelin-host Ravelin)
-    add_test(NAME host.info COMMAND ravelin-host --dll Ravelin.dll --root-key
-             "Software\\Ravelin Host Test\\Plugins" info WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-    set_tests_properties(host.info PROPERTIES RESOURCE_LOCK wine_machine
-                         PASS_REGULAR_EXPRESSION "PluginMenuStringsNumber=1.*plug-in menu \"Ravelin\".*unloaded")
-    # The demo and the interactive host (driven in tmux) on the packaged DLL, in a prefix of
-    # their own with Wine's own netapi32, as scripts/demo.sh runs them.
-    set(RAVELIN_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
-    add_test(NAME host.demo COMMAND bash ${CMAKE_SOURCE_DIR}/tests/demo/demo_test.sh
-             ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host> --dll ${RAVELIN_DIST}/Ravelin.dll)
-    add_test(NAME host.interactive_terminal
-             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/terminal/interactive_test.sh wine
-                     ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host>
-                     --dll ${RAVELIN_DIST}/Ravelin.dll)
-    set_tests_properties(host.demo host.interactive_terminal PROPERTIES
-                         ENVIRONMENT "RAVELIN_WINEPREFIX=${CMAKE_BINARY_DIR}/demo-prefix;RAVELIN_NETAPI=system;RAVELIN_MPR=system"
-                         RESOURCE_LOCK demo_machine TIMEOUT 300)
-    # The package's sample configuration, copied to config.xml, read by the real DLL.
-    add_test(NAME package.sample_config
-             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/sample_config_test.sh windows
-                     ${RAVELIN_DIST} ${CMAKE_SOURCE_DIR}/package/config.sample.xml
-                     ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host>)
-    set_tests_properties(package.sample_config PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
-  endif()
-endif()
+add_library(host_double STATIC ${HOST_SOURCES})
+target_include_directories(host_double PUBLIC ${CMAKE_SOURCE_DIR}/host ${CMAKE_SOURCE_DIR}/src)
+add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
+target_link_libraries(ravelin-host PRIVATE host_double)
+add_dependencies(ravelin-host Ravelin)
+add_test(NAME host.info COMMAND ravelin-host --dll Ravelin.dll --root-key
+         "Software\\Ravelin Host Test\\Plugins" info WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(host.info PROPERTIES RESOURCE_LOCK wine_machine
+                     PASS_REGULAR_EXPRESSION "PluginMenuStringsNumber=1.*plug-in menu \"Ravelin\".*unloaded")
+# The demo and the interactive host (driven in tmux) on the packaged DLL, in a prefix of
+# their own with Wine's own netapi32, as scripts/demo.sh runs them.
+set(RAVELIN_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
+add_test(NAME host.demo COMMAND bash ${CMAKE_SOURCE_DIR}/tests/demo/demo_test.sh
+         ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host> --dll ${RAVELIN_DIST}/Ravelin.dll)
+add_test(NAME host.interactive_terminal
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/terminal/interactive_test.sh wine
+                 ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host>
+                 --dll ${RAVELIN_DIST}/Ravelin.dll)
+set_tests_properties(host.demo host.interactive_terminal PROPERTIES
+                     ENVIRONMENT "RAVELIN_WINEPREFIX=${CMAKE_BINARY_DIR}/demo-prefix;RAVELIN_NETAPI=system;RAVELIN_MPR=system"
+                     RESOURCE_LOCK demo_machine TIMEOUT 300)
+# The package's sample configuration, copied to config.xml, read by the real DLL.
+add_test(NAME package.sample_config
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/sample_config_test.sh windows
+                 ${RAVELIN_DIST} ${CMAKE_SOURCE_DIR}/package/config.sample.xml
+                 ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host>)
+set_tests_properties(package.sample_config PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
 
 # The convert command against its floor on the real DLL (scripts/bench.sh); built, never a test.
-if(TARGET host_double AND TARGET netapi32_double)
-  add_executable(ravelin-bench ${CMAKE_SOURCE_DIR}/tools/bench/bench.cpp)
-  target_include_directories(ravelin-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
-  target_link_libraries(ravelin-bench PRIVATE host_double ravelin_parts)
-  add_dependencies(ravelin-bench Ravelin netapi32_double)
-endif()
+add_executable(ravelin-bench ${CMAKE_SOURCE_DIR}/tools/bench/bench.cpp)
+target_include_directories(ravelin-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
+target_link_libraries(ravelin-bench PRIVATE host_double ravelin_parts)
+add_dependencies(ravelin-bench Ravelin netapi32_double)
 
 # Win32 test programs: one per file, each a ctest case run under Wine. They share one Wine
 # machine (registry, clipboard, drives), so they never run side by side.
@@ -155,16 +145,10 @@ foreach(source ${WINE_TEST_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
   target_compile_definitions(${name} PRIVATE RAVELIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ravelin_parts)
-  if(TARGET host_double)
-    target_link_libraries(${name} PRIVATE host_double)
-  endif()
+  target_link_libraries(${name} PRIVATE host_double)
   add_dependencies(${name} Ravelin)
-  if(TARGET netapi32_double)
-    add_dependencies(${name} netapi32_double)
-  endif()
-  if(TARGET mpr_double)
-    add_dependencies(${name} mpr_double)
-  endif()
+  add_dependencies(${name} netapi32_double)
+  add_dependencies(${name} mpr_double)
   add_test(NAME wine.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
 endforeach()

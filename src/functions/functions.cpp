@@ -17,16 +17,16 @@ bool isDriveByte(char byte) {
 
 }  // namespace
 
-SharedString resolveDrive(const char* Device) {
-    assert(strlen(Device)==2);
-    assert(Device[1]==':');
+SharedString resolveDrive(const char* device) {
+    assert(strlen(device) == 2);
+    assert(device[1] == ':');
 
     DWORD size = 255;
     char* buffer = nullptr;
     for (;;) {
         buffer = static_cast<char*>(moduleAlloc(size));
         buffer[0] = 0;
-        if (QueryDosDeviceA(Device, buffer, size)) break;
+        if (QueryDosDeviceA(device, buffer, size)) break;
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
         moduleFree(buffer);
         size *= 2;

@@ -91,8 +91,8 @@ TEST(DriveResolutionDeathTest, PreconditionsAreAsserted) {
 #ifdef NDEBUG
     GTEST_SKIP() << "assertions are compiled out";
 #endif
-    EXPECT_DEATH(resolveDrive("C:\\"), "strlen\\(Device\\)==2");
-    EXPECT_DEATH(resolveDrive("CX"), "Device\\[1\\]==':'");
+    EXPECT_DEATH(resolveDrive("C:\\"), "strlen\\(device\\) == 2");
+    EXPECT_DEATH(resolveDrive("CX"), "device\\[1\\] == ':'");
 }
 
 TEST(DriveLetterPath, SignedByteAndColon) {
