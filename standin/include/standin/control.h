@@ -62,6 +62,12 @@ void setClipboardText(UINT format, const std::string& bytes);  // as another pro
 bool clipboardOpen();
 long liveGlobalBlocks();   // blocks not handed to the clipboard and not freed
 long lockedGlobalBlocks();
+long clipboardGlobalBlocks();  // blocks the clipboard holds
+// SetClipboardData refuses (answers null; the block stays the caller's): every call for the
+// format (0: none), or the nth call from now (1-based; 0: none). Calls are counted either way.
+void failClipboardFormat(UINT format);
+void failSetClipboardData(int nth);
+int setClipboardDataCalls();
 
 // Run-time libraries and the network share listing of "netapi32"
 struct NetShare {
