@@ -28,6 +28,7 @@ void resetRegistry();
 void resetClipboard();
 void resetLibraries();
 void resetCom();
+void resetHeapFaults();
 
 // Stops the test run on a misuse that would crash or corrupt a real process.
 [[noreturn]] void fatal(const char* what);

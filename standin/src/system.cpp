@@ -74,6 +74,7 @@ void reset() {
     resetClipboard();
     resetLibraries();
     resetCom();
+    resetHeapFaults();
 }
 
 void setPlatform(DWORD platformId, DWORD major, DWORD minor) {

@@ -16,6 +16,10 @@ void reset();
 
 // Process heap
 long liveHeapBlocks();
+long heapAllocations();  // HeapAlloc and HeapReAlloc calls, the refused ones included
+// The nth HeapAlloc or HeapReAlloc from now (1-based) gives no block (HeapReAlloc leaves the
+// old one as it was); with andAfter every later one too, until the next call. 0: none.
+void failHeapAllocation(long nth, bool andAfter = false);
 
 // Code pages: the OEM/ANSI pair (866/1251 or 437/1252).
 void setCodePages(UINT oem, UINT ansi);
