@@ -92,6 +92,8 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
         SharedString name(itemName);
         SharedString itemPath = SharedString::joinPath(local, name);
         found = findShare(itemPath);
+    } catch (const OutOfMemory&) {
+        throw;  // not the listing's fault: it ends the whole command
     } catch (...) {
         throw veShareEnum;
     }
