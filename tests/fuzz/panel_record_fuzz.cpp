@@ -1,8 +1,9 @@
 // Any panel record through the convert command, as a host might lend it: names and a folder
 // that fill their fields without a terminator, counts that disagree with one another and with
-// the cursor, missing arrays, any menu, box and dialog answers, any options, and memory that
-// may run out at any allocation. The machine has two shares in every source, a SUBST drive and
-// a config.xml. The harness's arrays are exactly as long as the counts it reports (ASan guards
+// the cursor, missing arrays, any menu, box and dialog answers, any options, a start-up record
+// of any size, a language switch, and memory that may run out at any allocation. The machine
+// has shares in every source (a listing that may fail, a profile whose share list breaks
+// off), a SUBST drive, a clipboard that may refuse a format, and a config.xml. The harness's arrays are exactly as long as the counts it reports (ASan guards
 // them), so every read past them is the plug-in's.
 //
 // Each input runs a whole life of the module twice: once as is, once with the kth allocation
@@ -39,6 +40,8 @@ const char kConfigXml[] =
     "<replace what=\"\\\" to=\"/\"/></profile>"
     "<profile name=\"Own\" resultTo=\"CommandLine\" QuoteSpaces=\"false\" computerName=\"PC\">"
     "<shares><share name=\"R\" path=\"C:\\Data\\Reports\"/></shares></profile>"
+    "<profile name=\"Broken\" resultTo=\"Clipboard\" QuoteSpaces=\"false\">"
+    "<shares><share name=\"D\" path=\"C:\\Data\"/><share name=\"NOPATH\"/></shares></profile>"
     "</profiles>";
 
 // The plug-in's folder with its config.xml (a Unix folder: the module asks for "\config.xml").
@@ -95,6 +98,9 @@ struct Script {
     long refusedAllocation = 0;
     bool refusedForGood = false;
     UINT refusedFormat = 0;  // SetClipboardData refuses it
+    DWORD netResult = 0;     // every listing call fails with it
+    int structSize = 372;    // what the start-up record says of its size
+    bool switchLanguage = false;  // the menu texts change between two announcements
 };
 
 void readItems(ByteReader& in, std::vector<PluginPanelItem>& items, int count) {
@@ -145,6 +151,14 @@ Script readScript(ByteReader& in) {
     for (int i = 0; i < 12; ++i) s.answers.push_back(in.byte());
     s.dialogToggles = in.byte() | (in.byte() << 8);
     s.dialogAnswer = in.byte();
+
+    uint8_t more = in.byte();
+    if (more & 1) {
+        static const DWORD kCodes[] = {5, 53, 2114};  // denied, no path, server not started
+        s.netResult = kCodes[in.byte() % 3];
+    }
+    if (more & 2) s.structSize = in.byte() * 2;  // 0 to 510, about the host's 372
+    s.switchLanguage = (more & 4) != 0;
     return s;
 }
 
@@ -152,6 +166,7 @@ Script readScript(ByteReader& in) {
 
 struct Run {
     Script* script = nullptr;
+    bool switched = false;  // the host's language changed
     size_t answer = 0;
     // What the host was shown, per phase: one text per service call.
     std::vector<std::vector<std::string>> phases;
@@ -179,6 +194,7 @@ const char* WINAPI getMsg(intptr_t, int id) {
     if (id < 0 || id >= 32) return "";
     const Script& s = *gRun->script;
     if (id == s.fuzzedMessage) return s.fuzzedText.c_str();
+    if (id == 0 && gRun->switched) return "Ravelin (2)";
     return id < static_cast<int>(sizeof kTexts / sizeof *kTexts) ? kTexts[id] : "";
 }
 
@@ -293,6 +309,7 @@ void setUpMachine(const Script& s) {
     FUZZ_CHECK(OpenClipboard(nullptr) && EmptyClipboard() && CloseClipboard());
     standin::setClipboardText(CF_TEXT, std::string("before", 7));
     standin::failClipboardFormat(s.refusedFormat);
+    standin::setNetResult(s.netResult);
 }
 
 // One life of the module: load, start-up, the plug-in menu, the commands, the dialog, exit.
@@ -305,7 +322,7 @@ Outcome live(Script& s, bool refuse) {
     alignas(8) unsigned char record[372] = {};
     PluginStartupInfo info;
     memset(&info, 0, sizeof info);
-    info.StructSize = sizeof record;
+    info.StructSize = s.structSize;
     strncpy(info.ModuleName, moduleName().c_str(), MAX_PATH - 1);
     info.ModuleNumber = 7;
     info.RootKey = kRoot;
@@ -325,11 +342,14 @@ Outcome live(Script& s, bool refuse) {
 
     moduleLoad();
     SetStartupInfo(reinterpret_cast<PluginStartupInfo*>(record));
-    PluginInfo announced;
-    memset(&announced, 0, sizeof announced);
-    GetPluginInfo(&announced);
-    for (int i = 0; i < announced.PluginMenuStringsNumber; ++i)
-        FUZZ_CHECK(strlen(announced.PluginMenuStrings[i]) < 1024);
+    for (int round = 0; round < (s.switchLanguage ? 2 : 1); ++round) {
+        run.switched = round == 1;
+        PluginInfo announced;
+        memset(&announced, 0, sizeof announced);
+        GetPluginInfo(&announced);
+        for (int i = 0; i < announced.PluginMenuStringsNumber; ++i)
+            FUZZ_CHECK(strlen(announced.PluginMenuStrings[i]) < 1024);
+    }
     for (int c = 0; c < s.commands; ++c) {
         run.phases.emplace_back();
         run.answer = 0;  // each phase its own answers, so that a shorter phase shifts none
