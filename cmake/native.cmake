@@ -35,6 +35,8 @@ endif()
 # test, starting from a corpus in the build tree and the fixtures.
 option(RAVELIN_FUZZ "Build only the libFuzzer targets" OFF)
 set(RAVELIN_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz test runs")
+# A whole life of the module per input, run twice: fewer inputs in the bounded run.
+set(RAVELIN_FUZZ_RUNS_panel_record_fuzz 4000 CACHE STRING "Inputs of the panel record fuzz test")
 if(RAVELIN_FUZZ)
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
   foreach(source ${FUZZ_SOURCES})
@@ -44,8 +46,12 @@ if(RAVELIN_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ravelin_parts)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/corpus/${name})
+    set(runs ${RAVELIN_FUZZ_RUNS})
+    if(DEFINED RAVELIN_FUZZ_RUNS_${name})
+      set(runs ${RAVELIN_FUZZ_RUNS_${name}})
+    endif()
     add_test(NAME fuzz.${name}
-             COMMAND ${name} -runs=${RAVELIN_FUZZ_RUNS} -seed=1 -max_len=4096
+             COMMAND ${name} -runs=${runs} -seed=1 -max_len=4096
                      ${CMAKE_BINARY_DIR}/corpus/${name} ${CMAKE_SOURCE_DIR}/tests/fixtures/config)
   endforeach()
   return()

@@ -6,14 +6,48 @@
 #include <new>
 #include <utility>
 
+// The heap could not give a block. Every allocation of the module throws it rather than hand
+// out null; each entry point catches it, so the running command ends with nothing half done.
+struct OutOfMemory {};
+
+// Both throw OutOfMemory; moduleRealloc then leaves the old block as it was.
 void* moduleAlloc(size_t size);
 void* moduleRealloc(void* block, size_t size);
 void moduleFree(void* block);
 
-// Base of the module's own classes: instances live on the module heap.
+// Base of the module's own classes: instances live on the module heap. new never yields null:
+// it throws, and the block goes back when a constructor throws.
 struct ModuleObject {
     static void* operator new(size_t size) { return moduleAlloc(size); }
     static void operator delete(void* block) { moduleFree(block); }
+};
+
+// A raw block of the module heap, given back when its owner goes.
+class ModuleBuffer {
+public:
+    ModuleBuffer() = default;
+    explicit ModuleBuffer(size_t size) : block_(moduleAlloc(size)) {}
+    ModuleBuffer(const ModuleBuffer&) = delete;
+    ModuleBuffer& operator=(const ModuleBuffer&) = delete;
+    ~ModuleBuffer() { moduleFree(block_); }
+
+    // Gives back the block held, then holds a new one of size bytes (none when that throws).
+    void allocate(size_t size) {
+        moduleFree(block_);
+        block_ = nullptr;
+        block_ = moduleAlloc(size);
+    }
+    template <class T>
+    T* as() const { return static_cast<T*>(block_); }
+    // The block is the caller's from now on.
+    void* release() {
+        void* block = block_;
+        block_ = nullptr;
+        return block;
+    }
+
+private:
+    void* block_ = nullptr;
 };
 
 // Owning pointer to an object on the module heap.

@@ -11,7 +11,14 @@ class ModuleVector {
 public:
     explicit ModuleVector(int growthStep = 4) : step_(growthStep > 0 ? growthStep : 1) {}
     ModuleVector(const ModuleVector& other) : step_(other.step_) {
-        for (int i = 0; i < other.count_; ++i) append(other[i]);
+        try {
+            reserve(other.count_);
+            for (int i = 0; i < other.count_; ++i) append(other[i]);
+        } catch (...) {  // no destructor runs for a copy that failed half-way
+            clear();
+            moduleFree(items_);
+            throw;
+        }
     }
     ModuleVector& operator=(const ModuleVector& other) {
         if (this != &other) {
@@ -45,10 +52,11 @@ public:
         return count_++;
     }
     // Room for count elements in all, so that appending up to there does not move the array.
+    // Throws OutOfMemory with the array as it was.
     void reserve(int count) {
         if (count <= capacity_) return;
+        items_ = static_cast<T*>(moduleRealloc(items_, sizeof(T) * count));
         capacity_ = count;
-        items_ = static_cast<T*>(moduleRealloc(items_, sizeof(T) * capacity_));
     }
     void clear() {
         for (int i = 0; i < count_; ++i) items_[i].~T();
@@ -59,8 +67,7 @@ private:
     // By the step, or by half when that is more: an array filled item by item moves rarely.
     void reserveOne() {
         if (count_ < capacity_) return;
-        capacity_ += capacity_ / 2 > step_ ? capacity_ / 2 : step_;
-        items_ = static_cast<T*>(moduleRealloc(items_, sizeof(T) * capacity_));
+        reserve(capacity_ + (capacity_ / 2 > step_ ? capacity_ / 2 : step_));
     }
 
     T* items_ = nullptr;

@@ -160,11 +160,13 @@ DWORD RegKey::readDword(const char* subkey, const char* valueName, DWORD default
 bool RegKey::writeDword(const char* subkey, const char* valueName, DWORD value,
                         HKEY root) const {
     UniqueRegKey key = create(root, subkey);
-    if (!key) return false;
+    return key && writeDword(key.get(), valueName, value);
+}
+
+bool RegKey::writeDword(HKEY key, const char* valueName, DWORD value) {
     BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
                      static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
-    return RegSetValueExA(key.get(), valueName, 0, REG_DWORD, bytes, sizeof(bytes)) ==
-           ERROR_SUCCESS;
+    return RegSetValueExA(key, valueName, 0, REG_DWORD, bytes, sizeof(bytes)) == ERROR_SUCCESS;
 }
 
 SubkeyIterator* RegKey::subkeys(const char* subkey, HKEY root) const {

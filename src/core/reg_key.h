@@ -48,6 +48,8 @@ public:
     DWORD readDword(const char* subkey, const char* valueName, DWORD defaultValue,
                     HKEY root) const;
     bool writeDword(const char* subkey, const char* valueName, DWORD value, HKEY root) const;
+    // The same on a key already open; allocates nothing.
+    static bool writeDword(HKEY key, const char* valueName, DWORD value);
     SubkeyIterator* subkeys(const char* subkey, HKEY root) const;
     ValueIterator* values(const char* subkey, HKEY root) const;
 

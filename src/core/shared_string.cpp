@@ -32,10 +32,12 @@ bool pointsInto(const char* text, const StringBlock* block) {
 
 StringBlock* sharedEmpty() {
     if (!gEmpty) {
-        gEmpty = static_cast<StringBlock*>(moduleAlloc(sizeof(StringBlock)));
-        gEmpty->data = static_cast<char*>(moduleAlloc(kSlack + 1));
-        gEmpty->capacity = kSlack + 1;
-        gEmpty->refCount = 1;  // its own reference
+        ModuleBuffer data(kSlack + 1);
+        StringBlock* block = static_cast<StringBlock*>(moduleAlloc(sizeof(StringBlock)));
+        block->data = static_cast<char*>(data.release());
+        block->capacity = kSlack + 1;
+        block->refCount = 1;  // its own reference
+        gEmpty = block;
     }
     ++gEmpty->refCount;
     return gEmpty;
@@ -52,10 +54,12 @@ void releaseSharedEmpty() {
 
 // Always a block of its own, also for an empty text; room asks for more capacity than usual.
 static StringBlock* allocBlock(const char* text, uint32_t count, uint32_t room = 0) {
+    uint32_t capacity = count + 1 + kSlack;
+    if (capacity < room) capacity = room;
+    ModuleBuffer data(capacity);
     StringBlock* block = static_cast<StringBlock*>(moduleAlloc(sizeof(StringBlock)));
-    block->capacity = count + 1 + kSlack;
-    if (block->capacity < room) block->capacity = room;
-    block->data = static_cast<char*>(moduleAlloc(block->capacity));
+    block->capacity = capacity;
+    block->data = static_cast<char*>(data.release());
     if (text) memcpy(block->data, text, count);
     block->length = count;
     block->refCount = 1;
@@ -168,11 +172,11 @@ void SharedString::append(const SharedString& other) {
 
 int SharedString::insert(int position, const char* text, int count) {
     if (!text || count <= 0) return 0;
-    char* copy = nullptr;
+    ModuleBuffer copy;  // of a text inside this value's own buffer, which may move
     if (pointsInto(text, block_)) {
-        copy = static_cast<char*>(moduleAlloc(static_cast<size_t>(count)));
-        memcpy(copy, text, static_cast<size_t>(count));
-        text = copy;
+        copy.allocate(static_cast<size_t>(count));
+        memcpy(copy.as<char>(), text, static_cast<size_t>(count));
+        text = copy.as<char>();
     }
     makeUnique();
     uint32_t at = position < 0 ? 0 : static_cast<uint32_t>(position);
@@ -190,7 +194,6 @@ int SharedString::insert(int position, const char* text, int count) {
     memmove(block_->data + at + count, block_->data + at, block_->length - at + 1);
     memcpy(block_->data + at, text, static_cast<size_t>(count));
     block_->length = newLength;
-    moduleFree(copy);
     return count;
 }
 

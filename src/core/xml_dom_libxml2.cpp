@@ -39,8 +39,9 @@ void releaseHolder(void* owner) {
     moduleFree(holder);
 }
 
-void* newHolder(xmlDocPtr doc) {
-    DocHolder* holder = static_cast<DocHolder*>(moduleAlloc(sizeof(DocHolder)));
+// The holder's block is had before the document, so that a document never waits for one.
+void* newHolder(ModuleBuffer& block, xmlDocPtr doc) {
+    DocHolder* holder = static_cast<DocHolder*>(block.release());
     holder->doc = doc;
     holder->refs = 1;
     return holder;
@@ -62,16 +63,13 @@ SharedString utf8ToAnsi(const char* utf8) {
     if (utf8Length == 0) return SharedString();
     int wideLength = MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, nullptr, 0);
     if (wideLength <= 0) throw XmlError{kFailure};
-    WCHAR* wide = static_cast<WCHAR*>(moduleAlloc(sizeof(WCHAR) * wideLength));
+    ModuleBuffer buffer(sizeof(WCHAR) * wideLength);
+    WCHAR* wide = buffer.as<WCHAR>();
     MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, wide, wideLength);
     int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide, wideLength, nullptr, 0, nullptr, nullptr);
-    if (ansiLength <= 0) {
-        moduleFree(wide);
-        throw XmlError{kFailure};
-    }
+    if (ansiLength <= 0) throw XmlError{kFailure};
     SharedString text(nullptr, ansiLength);
     WideCharToMultiByte(CP_ACP, 0, wide, wideLength, text.buffer(), ansiLength, nullptr, nullptr);
-    moduleFree(wide);
     text.releaseBuffer(ansiLength);
     return text;
 }
@@ -168,9 +166,10 @@ XmlNode XmlNodeList::item(int32_t index) const {
 
 bool XmlDocument::create() {
     reset();
+    ModuleBuffer holder(sizeof(DocHolder));
     xmlDocPtr empty = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (!empty) return false;
-    owner_ = newHolder(empty);
+    owner_ = newHolder(holder, empty);
     node_ = empty;
     return true;
 }
@@ -179,6 +178,7 @@ static void silentError(void*, const char*, ...) {}
 
 bool XmlDocument::load(const char* path) {
     if (!node_) throw XmlError{kNullNode};
+    ModuleBuffer holder(sizeof(DocHolder));
     // The module writes no log: a missing file must not reach stderr through libxml2's I/O.
     xmlSetGenericErrorFunc(nullptr, silentError);
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
@@ -194,7 +194,7 @@ bool XmlDocument::load(const char* path) {
     xmlDocPtr doc = parsed ? parsed : xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (!doc) throw XmlError{kFailure};
     reset();
-    owner_ = newHolder(doc);
+    owner_ = newHolder(holder, doc);
     node_ = doc;
     return parsed != nullptr;
 }

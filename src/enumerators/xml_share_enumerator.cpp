@@ -13,6 +13,8 @@ XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* shareXP
     if (!start(filePath)) return;
     try {
         shareNodes = document.selectNodes(shareXPath);
+    } catch (const OutOfMemory&) {
+        throw;  // the command ends; a broken file only empties the source
     } catch (...) {
         shareNodes.reset();  // no list: every pass is empty
     }
@@ -25,6 +27,8 @@ XmlShareEnumerator::XmlShareEnumerator(const char* filePath, const char* profile
     try {
         XmlNode profile = document.selectNodes(profileXPath).item(profileIndex);
         if (!profile.isNull()) shareNodes = profile.selectNodes(shareXPath);
+    } catch (const OutOfMemory&) {
+        throw;
     } catch (...) {
         shareNodes.reset();
     }
@@ -37,6 +41,8 @@ bool XmlShareEnumerator::start(const char* filePath) {
         if (!document.create()) return false;
         document.load(filePath);  // a missing or broken file leaves the document empty
         return true;
+    } catch (const OutOfMemory&) {
+        throw;
     } catch (...) {
         return false;
     }

@@ -22,24 +22,19 @@ SharedString resolveDrive(const char* device) {
     assert(device[1] == ':');
 
     DWORD size = 255;
-    char* buffer = nullptr;
+    ModuleBuffer buffer;
     for (;;) {
-        buffer = static_cast<char*>(moduleAlloc(size));
-        buffer[0] = 0;
-        if (QueryDosDeviceA(device, buffer, size)) break;
+        buffer.allocate(size);
+        buffer.as<char>()[0] = 0;
+        if (QueryDosDeviceA(device, buffer.as<char>(), size)) break;
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
-        moduleFree(buffer);
         size *= 2;
     }
 
     // Only the first string is the current mapping; a failed call may leave it unterminated.
-    size_t first = strnlen(buffer, size);
-    if (first == 0) {
-        moduleFree(buffer);
-        return SharedString();
-    }
-    SharedString target = SharedString(buffer, static_cast<int>(first)).toOem();
-    moduleFree(buffer);
+    size_t first = strnlen(buffer.as<char>(), size);
+    if (first == 0) return SharedString();
+    SharedString target = SharedString(buffer.as<char>(), static_cast<int>(first)).toOem();
 
     if (target.length() >= 4 && memcmp(target.data(), "\\??\\", 4) == 0) return target.tail(4);
     if (isDriveLetterPath(target)) return target;

@@ -219,6 +219,10 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
             if (match.winner >= 0) shares.appendCandidate(bestMatch, match.winner, input);
         }
         found = match.found;
+    } catch (const OutOfMemory&) {
+        bestMatch.setLength(0);
+        prefixWinner = -1;
+        throw;  // not the listing's fault: it ends the whole command
     } catch (...) {
         bestMatch.setLength(0);
         prefixWinner = -1;

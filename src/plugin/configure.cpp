@@ -5,18 +5,20 @@
 #include "plugin/help_topics.h"
 
 int runConfigure(Host& host, Settings& options) {
+    // The boxes store into a copy: the options change only once the copy is saved.
+    Settings chosen = options;
     DialogBuilder builder(host, 0, kHelpOptions);
-    CheckBoxItem hidden(&builder, 9, &options.isHidden);
-    CheckBoxItem system(&builder, 10, &options.isSystem);
-    CheckBoxItem firstMatch(&builder, 11, &options.isFirstMatch);
-    CheckBoxItem adminShare(&builder, 22, &options.useAdminShare);
+    CheckBoxItem hidden(&builder, 9, &chosen.isHidden);
+    CheckBoxItem system(&builder, 10, &chosen.isSystem);
+    CheckBoxItem firstMatch(&builder, 11, &chosen.isFirstMatch);
+    CheckBoxItem adminShare(&builder, 22, &chosen.useAdminShare);
     SeparatorItem sourcesLine(&builder);
     TextItem sourcesCaption(&builder, 5, -1);
-    CheckBoxItem xml(&builder, 8, &options.enumXML);
-    CheckBoxItem net(&builder, 7, &options.enumNet);
+    CheckBoxItem xml(&builder, 8, &chosen.enumXML);
+    CheckBoxItem net(&builder, 7, &chosen.enumNet);
     // The network listing exists only on the NT family.
     if (platformId() != VER_PLATFORM_WIN32_NT) net.addFlags(DIF_DISABLE);
-    CheckBoxItem reg(&builder, 6, &options.enumReg);
+    CheckBoxItem reg(&builder, 6, &chosen.enumReg);
     SeparatorItem buttonsLine(&builder);
     ButtonItem ok(&builder, 3, -1);
     ok.commits = true;
@@ -24,6 +26,7 @@ int runConfigure(Host& host, Settings& options) {
 
     if (builder.run() != &ok) return 0;
     // The boxes have stored their states; all seven go to the registry, changed or not.
-    writeSettings(options, host.settingsRoot());
+    writeSettings(chosen, host.settingsRoot());
+    options = chosen;
     return 1;
 }

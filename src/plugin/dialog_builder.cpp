@@ -34,6 +34,9 @@ void DialogBuilder::forget(DialogItem* item) {
 }
 
 FarDialogItem* DialogBuilder::append(DialogItem* item) {
+    // Room in both first: a failure must not leave an item without its record.
+    records.reserve(records.size() + 1);
+    items.reserve(items.size() + 1);
     records.appendZero();
     items.append(item);
     // The records may have moved: every item finds its own again.

@@ -18,29 +18,43 @@ enum : int { kMsgTitle = 0, kMsgClipboardProfile = 1, kMsgCommandLineProfile = 2
 const StringList& currentMenu(Module& state, Owned<StringList>& list, int message) {
     const char* text = state.host.message(message);
     if (list && list->size() == 1 && strcmp(list->texts()[0], text) == 0) return *list;
-    if (list) state.retiredMenus.append(list.release());
-    list.reset(new StringList(4));
-    list->append(text);
+    Owned<StringList> fresh(new StringList(4));
+    fresh->append(text);
+    if (list) {
+        state.retiredMenus.append(list.get());
+        list.release();
+    }
+    list = static_cast<Owned<StringList>&&>(fresh);
     return *list;
 }
 
 }  // namespace
 
+// Every entry point ends what it runs when the module heap runs out: the command or dialog is
+// abandoned with nothing delivered or stored, and the next call starts afresh.
+
 extern "C" void WINAPI SetStartupInfo(const PluginStartupInfo* info) {
+    moduleLoad();  // the objects the loading could not make
     Module* state = module();
     if (!state) return;
     state->releaseMenus();  // a second call must not leak the first one's texts
     state->profiles.clear();
     if (!state->host.bind(info)) return;  // a record without every service: stay inert
 
-    readSettings(state->settings, state->host.settingsRoot(), platformId());
+    try {
+        readSettings(state->settings, state->host.settingsRoot(), platformId());
 
-    SharedString& path = state->configFilePath;
-    path = state->host.moduleName();
-    path.replaceFileName("config.xml");
+        SharedString& path = state->configFilePath;
+        path = state->host.moduleName();
+        path.replaceFileName("config.xml");
 
-    loadProfiles(state->profiles, state->converter, path.toAnsi().data(),
-                 BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
+        loadProfiles(state->profiles, state->converter, path.toAnsi().data(),
+                     BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
+    } catch (const OutOfMemory&) {
+        // Half a start-up is none: inert until the next SetStartupInfo.
+        state->profiles.clear();
+        state->host.unbind();
+    }
 }
 
 extern "C" void WINAPI GetPluginInfo(PluginInfo* info) {
@@ -57,26 +71,38 @@ extern "C" void WINAPI GetPluginInfo(PluginInfo* info) {
     info->CommandPrefix = nullptr;
     Module* state = module();
     if (!state || !state->host.ready()) return;
-    // Taken from the language file at each call: the user may have switched languages.
-    const StringList& plugin = currentMenu(*state, state->pluginMenu, kMsgTitle);
-    const StringList& config = currentMenu(*state, state->configMenu, kMsgTitle);
-    info->PluginMenuStrings = plugin.texts();
-    info->PluginMenuStringsNumber = plugin.size();
-    info->PluginConfigStrings = config.texts();
-    info->PluginConfigStringsNumber = config.size();
+    try {
+        // Taken from the language file at each call: the user may have switched languages.
+        const StringList& plugin = currentMenu(*state, state->pluginMenu, kMsgTitle);
+        const StringList& config = currentMenu(*state, state->configMenu, kMsgTitle);
+        info->PluginMenuStrings = plugin.texts();
+        info->PluginMenuStringsNumber = plugin.size();
+        info->PluginConfigStrings = config.texts();
+        info->PluginConfigStringsNumber = config.size();
+    } catch (const OutOfMemory&) {
+        // Nothing announced this time.
+    }
 }
 
 extern "C" HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item) {
     Module* state = module();
     if (!state || !state->host.ready()) return INVALID_HANDLE_VALUE;
-    return runConvertCommand(state->host, state->settings, state->profiles, state->converter,
-                             state->configFilePath);
+    try {
+        return runConvertCommand(state->host, state->settings, state->profiles, state->converter,
+                                 state->configFilePath);
+    } catch (const OutOfMemory&) {
+        return INVALID_HANDLE_VALUE;
+    }
 }
 
 extern "C" int WINAPI Configure(int itemNumber) {
     Module* state = module();
     if (!state || !state->host.ready()) return 0;
-    return runConfigure(state->host, state->settings);
+    try {
+        return runConfigure(state->host, state->settings);
+    } catch (const OutOfMemory&) {
+        return 0;
+    }
 }
 
 extern "C" void WINAPI ExitFAR(void) {

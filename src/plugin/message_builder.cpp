@@ -41,9 +41,10 @@ MessageBuilder::~MessageBuilder() {
 }
 
 void MessageBuilder::insertCopy(int position, const char* text, size_t length) {
+    // The array first: when the copy cannot be had, the spare slot is harmless.
+    lines = static_cast<char**>(moduleRealloc(lines, sizeof(char*) * (itemsNumber + 1)));
     char* copy = static_cast<char*>(moduleAlloc(length + 1));
     if (length) memcpy(copy, text, length);
-    lines = static_cast<char**>(moduleRealloc(lines, sizeof(char*) * (itemsNumber + 1)));
     memmove(lines + position + 1, lines + position, sizeof(char*) * (itemsNumber - position));
     lines[position] = copy;
     ++itemsNumber;
@@ -71,10 +72,10 @@ void MessageBuilder::addFormattedLineV(int message, int valueCount, va_list valu
         insertCopy(itemsNumber - buttonsNumber, format, strnlen(format, kFormattedLineMax));
         return;
     }
-    char* buffer = static_cast<char*>(moduleAlloc(kFormatBuffer));
-    wvsprintfA(buffer, format, values);
-    insertCopy(itemsNumber - buttonsNumber, buffer, strnlen(buffer, kFormattedLineMax));
-    moduleFree(buffer);
+    ModuleBuffer buffer(kFormatBuffer);
+    wvsprintfA(buffer.as<char>(), format, values);
+    insertCopy(itemsNumber - buttonsNumber, buffer.as<char>(),
+               strnlen(buffer.as<char>(), kFormattedLineMax));
 }
 
 int MessageBuilder::addButton(int message) {

@@ -16,7 +16,12 @@ void Module::releaseMenus() {
 Module* module() { return gModule; }
 
 void moduleLoad() {
-    if (!gModule) gModule = new Module();
+    if (gModule) return;
+    try {
+        gModule = new Module();
+    } catch (const OutOfMemory&) {
+        gModule = nullptr;  // SetStartupInfo tries again
+    }
 }
 
 void moduleUnload() {

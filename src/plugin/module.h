@@ -27,8 +27,10 @@ struct Module : ModuleObject {
     void releaseMenus();
 };
 
-// The loaded module's objects; null outside load and unload.
+// The loaded module's objects; null outside load and unload, and while the heap could not
+// hold them.
 Module* module();
 
+// Makes the objects when there are none; leaves none when the heap runs out.
 void moduleLoad();
 void moduleUnload();

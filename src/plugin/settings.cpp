@@ -33,6 +33,10 @@ void readSettings(Settings& settings, const char* rootKey, DWORD platform) {
 
 void writeSettings(const Settings& settings, const char* rootKey) {
     RegKey key(rootKey ? rootKey : "", kSettingsSuffix);
+    // One key for all six: nothing is allocated between the first value and the last, so
+    // running out of memory stores none of them rather than some.
+    UniqueRegKey open = key.create(HKEY_CURRENT_USER, "");
+    if (!open) return;
     for (const Option& option : kOptions)
-        key.writeDword("", option.name, settings.*option.flag ? 1 : 0, HKEY_CURRENT_USER);
+        RegKey::writeDword(open.get(), option.name, settings.*option.flag ? 1 : 0);
 }

@@ -8,9 +8,10 @@ StringList::~StringList() { release(); }
 
 void StringList::grow() {
     if (count < capacity) return;
-    capacity += growthStep;
+    // The capacity grows only once the array has: a failure leaves the list as it was.
     elements = static_cast<char**>(
-        moduleRealloc(elements, static_cast<size_t>(capacity) * sizeof(char*)));
+        moduleRealloc(elements, static_cast<size_t>(capacity + growthStep) * sizeof(char*)));
+    capacity += growthStep;
 }
 
 void StringList::append(const char* text) {

@@ -62,6 +62,8 @@ void readProfileFile(ProfileList& list, PathConverter& converter, const char* pa
                 readProfile(list, converter, profiles.item(i), i);
             }
         }
+    } catch (const OutOfMemory&) {
+        throw;  // the start-up fails as a whole
     } catch (...) {
         // A broken file leaves the profiles read so far; nothing is reported.
     }

@@ -36,6 +36,9 @@ struct Clipboard {
     bool failOpen = false;
     int allocCountdown = 0;
     int lockCountdown = 0;
+    UINT refusedFormat = 0;
+    int setCountdown = 0;
+    int setCalls = 0;
 };
 
 Clipboard& clip() {
@@ -140,6 +143,19 @@ long liveGlobalBlocks() {
     return count;
 }
 
+long clipboardGlobalBlocks() {
+    long count = 0;
+    for (const auto& entry : clip().blocks)
+        if (entry.second.clipboardOwned) ++count;
+    return count;
+}
+
+void failClipboardFormat(UINT format) { clip().refusedFormat = format; }
+
+void failSetClipboardData(int nth) { clip().setCountdown = nth; }
+
+int setClipboardDataCalls() { return clip().setCalls; }
+
 long lockedGlobalBlocks() {
     long count = 0;
     for (const auto& entry : clip().blocks)
@@ -172,6 +188,13 @@ BOOL WINAPI EmptyClipboard(void) {
 HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory) {
     Clipboard& c = clip();
     if (!isOpen(c)) return nullptr;
+    ++c.setCalls;
+    bool refused = c.refusedFormat != 0 && format == c.refusedFormat;
+    if (countDown(c.setCountdown)) refused = true;
+    if (refused) {  // as when the system cannot copy or keep the data
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     Block* block = memory ? findBlock(memory) : nullptr;
     if (memory && !block) {
         SetLastError(kErrorInvalidHandle);

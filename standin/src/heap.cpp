@@ -21,6 +21,19 @@ struct alignas(16) Header {
 int gProcessHeap;  // its address is the heap's handle
 long gLiveBlocks = 0;
 long gAllocCalls = 0;  // HeapAlloc and HeapReAlloc calls, never reset
+long gAllocations = 0;
+long gFailCountdown = 0;
+bool gFailAfter = false;
+bool gExhausted = false;
+
+// Counts one allocation call; true when it is to give no block.
+bool refuseAllocation() {
+    ++gAllocations;
+    if (gExhausted) return true;
+    if (gFailCountdown <= 0 || --gFailCountdown != 0) return false;
+    gExhausted = gFailAfter;
+    return true;
+}
 
 Header* headerOf(LPVOID block, const char* caller) {
     Header* header = static_cast<Header*>(block) - 1;
@@ -46,6 +59,13 @@ void checkHeap(HANDLE heap, const char* caller) {
 
 namespace standin_internal {
 
+void resetHeapFaults() {
+    gAllocations = 0;
+    gFailCountdown = 0;
+    gFailAfter = false;
+    gExhausted = false;
+}
+
 void fatal(const char* what) {
     fprintf(stderr, "standin: fatal: %s\n", what);
     abort();
@@ -58,6 +78,14 @@ namespace standin {
 long liveHeapBlocks() { return gLiveBlocks; }
 long heapAllocCalls() { return gAllocCalls; }
 
+long heapAllocations() { return gAllocations; }
+
+void failHeapAllocation(long nth, bool andAfter) {
+    gFailCountdown = nth;
+    gFailAfter = andAfter;
+    gExhausted = false;
+}
+
 }  // namespace standin
 
 extern "C" {
@@ -67,6 +95,7 @@ HANDLE WINAPI GetProcessHeap(void) { return &gProcessHeap; }
 LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
     checkHeap(heap, "HeapAlloc");
     ++gAllocCalls;
+    if (refuseAllocation()) return nullptr;
     Header* header = static_cast<Header*>(malloc(sizeof(Header) + bytes));
     if (!header) return nullptr;
     header->size = bytes;
@@ -87,6 +116,7 @@ LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes) 
     }
     ++gAllocCalls;
     Header* header = headerOf(block, "HeapReAlloc");
+    if (refuseAllocation()) return nullptr;
     size_t oldSize = header->size;
     Header* moved = static_cast<Header*>(realloc(header, sizeof(Header) + bytes));
     if (!moved) return nullptr;

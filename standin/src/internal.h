@@ -29,6 +29,7 @@ void resetClipboard();
 void resetLibraries();
 void resetCom();
 void resetFiles();
+void resetHeapFaults();
 
 // Stops the test run on a misuse that would crash or corrupt a real process.
 [[noreturn]] void fatal(const char* what);

@@ -78,6 +78,7 @@ void reset() {
     resetLibraries();
     resetCom();
     resetFiles();
+    resetHeapFaults();
 }
 
 void setPlatform(DWORD platformId, DWORD major, DWORD minor) {

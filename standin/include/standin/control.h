@@ -18,6 +18,10 @@ void reset();
 // Process heap
 long liveHeapBlocks();
 long heapAllocCalls();  // HeapAlloc and HeapReAlloc calls since the process began
+long heapAllocations();  // HeapAlloc and HeapReAlloc calls, the refused ones included
+// The nth HeapAlloc or HeapReAlloc from now (1-based) gives no block (HeapReAlloc leaves the
+// old one as it was); with andAfter every later one too, until the next call. 0: none.
+void failHeapAllocation(long nth, bool andAfter = false);
 
 // Code pages: the OEM/ANSI pair (866/1251 or 437/1252).
 void setCodePages(UINT oem, UINT ansi);
@@ -75,6 +79,12 @@ void setClipboardText(UINT format, const std::string& bytes);  // as another pro
 bool clipboardOpen();
 long liveGlobalBlocks();   // blocks not handed to the clipboard and not freed
 long lockedGlobalBlocks();
+long clipboardGlobalBlocks();  // blocks the clipboard holds
+// SetClipboardData refuses (answers null; the block stays the caller's): every call for the
+// format (0: none), or the nth call from now (1-based; 0: none). Calls are counted either way.
+void failClipboardFormat(UINT format);
+void failSetClipboardData(int nth);
+int setClipboardDataCalls();
 
 // Run-time libraries and the network share listing of "netapi32"
 struct NetShare {
