@@ -1,7 +1,7 @@
 // Shares declared in the profile file, globally or inside one profile.
 #pragma once
 
-#include "core/xml_dom.h"
+#include "core/xml/xml_dom.h"
 #include "enumerators/share_enumerator.h"
 
 class XmlShareEnumerator : public ShareEnumerator {

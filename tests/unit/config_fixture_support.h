@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../fixtures/config/expectations.h"
-#include "core/xml_dom.h"
+#include "core/xml/xml_dom.h"
 #include "enumerators/xml_share_enumerator.h"
 
 #include <gtest/gtest.h>
