@@ -199,17 +199,31 @@ bool XmlDocument::create() {
 
 static void silentError(void*, const char*, ...) {}
 
+// config.xml reads only itself: the parse stops at a document type declaration, before its
+// internal subset, external subset, entities or any reference to another file is read.
+static char refusedMark;
+
+static void refuseDocumentType(void* userData, const xmlChar*, const xmlChar*, const xmlChar*) {
+    xmlParserCtxtPtr parser = static_cast<xmlParserCtxtPtr>(userData);
+    parser->_private = &refusedMark;
+    xmlStopParser(parser);
+}
+
 bool XmlDocument::load(const char* path) {
     if (!handle_) throw XmlError{kNullNode};
     // The module writes no log: a missing file must not reach stderr through libxml2's I/O.
     xmlSetGenericErrorFunc(nullptr, silentError);
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) throw XmlError{kFailure};
-    // No network, no huge-input allowance: the parser's own depth and size limits stay on.
+    parser->sax->internalSubset = refuseDocumentType;
+    // No network, no entity substitution, no external DTD (none of XML_PARSE_NOENT, DTDLOAD,
+    // DTDATTR, DTDVALID, XINCLUDE), no huge-input allowance: the parser's own depth and size
+    // limits stay on.
     xmlDocPtr parsed = xmlCtxtReadFile(parser, path, nullptr,
                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (parsed && !parser->nsWellFormed) {  // an undeclared prefix is not well-formed either
-        xmlFreeDoc(parsed);
+    bool refused = parser->_private == &refusedMark;
+    if (parsed && (refused || parsed->intSubset || parsed->extSubset || !parser->nsWellFormed)) {
+        xmlFreeDoc(parsed);  // an undeclared prefix is not well-formed either
         parsed = nullptr;
     }
     xmlFreeParserCtxt(parser);

@@ -5,11 +5,15 @@
 #include <windows.h>
 #include <objbase.h>
 #include <oleauto.h>
-#include <msxml.h>
+#include <msxml2.h>
 
 namespace {
 
 const int32_t kNullNode = static_cast<int32_t>(E_POINTER);
+
+// IXMLDOMDocument2, for the second-level properties; its IID as the XML DOM documents it.
+const IID kIidXmlDomDocument2 = {0x2933BF95, 0x7B36, 0x11D2,
+                                 {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
 void check(HRESULT result) {
     if (FAILED(result)) throw XmlError{static_cast<int32_t>(result)};
@@ -156,15 +160,46 @@ bool XmlDocument::create() {
     return true;
 }
 
+namespace {
+
+// config.xml reads only itself: nothing it names is fetched, and a document type declaration,
+// which could name other files or expand entities without bound, refuses the whole file.
+void forbidOutsideContent(IXMLDOMDocument* document) {
+    check(document->put_resolveExternals(VARIANT_FALSE));
+    check(document->put_validateOnParse(VARIANT_FALSE));
+    // Where the component knows it, the parse stops at the declaration itself.
+    ComRef<IXMLDOMDocument2> second;
+    if (FAILED(document->QueryInterface(kIidXmlDomDocument2, reinterpret_cast<void**>(&second.p))) ||
+        !second.p) {
+        return;
+    }
+    AnsiBstr name("ProhibitDTD");
+    Variant on;
+    on.v.vt = VT_BOOL;
+    on.v.boolVal = VARIANT_TRUE;
+    second.p->setProperty(name.get(), on.v);  // not every version knows it: the check below stays
+}
+
+}  // namespace
+
 bool XmlDocument::load(const char* path) {
     if (!handle_) throw XmlError{kNullNode};
+    IXMLDOMDocument* document = static_cast<IXMLDOMDocument*>(asNode(handle_));
+    forbidOutsideContent(document);
     AnsiBstr wide(path);
     VARIANT source;
     VariantInit(&source);
     source.vt = VT_BSTR;
     source.bstrVal = wide.get();  // borrowed: AnsiBstr frees it
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    IXMLDOMDocument* document = static_cast<IXMLDOMDocument*>(asNode(handle_));
     check(document->load(source, &loaded));
-    return loaded == VARIANT_TRUE;
+    if (loaded != VARIANT_TRUE) return false;
+    ComRef<IXMLDOMDocumentType> documentType;
+    check(document->get_doctype(&documentType.p));
+    if (!documentType.p) return true;
+    // Loading nothing discards the contents: the document is empty, as after a failed load.
+    AnsiBstr nothing("");
+    VARIANT_BOOL ignored = VARIANT_FALSE;
+    check(document->loadXML(nothing.get(), &ignored));
+    return false;
 }
