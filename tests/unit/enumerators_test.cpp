@@ -461,7 +461,8 @@ TEST_F(EnumeratorsTest, NtShareFolderIsThePathLineElseTheThirdLine) {
 }
 
 TEST_F(EnumeratorsTest, NtShareValuesOfBothLayoutsSideBySide) {
-    standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "OLD", ntshare::xpLayout("Path=C:\\Old"));
+    standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "OLD",
+                               ntshare::xpLayout("Path=C:\\Old"));
     standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "NEW",
                                ntshare::win8Layout("Path=D:\\New"));
     NtRegistryEnumerator source;

@@ -76,6 +76,22 @@ SharedString wideToAnsi(const WCHAR* wide, int wideLength) {
 IXMLDOMNode* asNode(void* handle) { return static_cast<IXMLDOMNode*>(handle); }
 IXMLDOMNodeList* asList(void* handle) { return static_cast<IXMLDOMNodeList*>(handle); }
 
+// config.xml reads only itself: nothing it names is fetched, and a document type declaration,
+// which could name other files or expand entities without bound, refuses the whole file.
+void forbidOutsideContent(IXMLDOMDocument* document) {
+    check(document->put_resolveExternals(VARIANT_FALSE));
+    check(document->put_validateOnParse(VARIANT_FALSE));
+    // Where the component knows it, the parse stops at the declaration itself.
+    ComRef<IXMLDOMDocument2> second;
+    void** asked = reinterpret_cast<void**>(&second.p);
+    if (FAILED(document->QueryInterface(kIidXmlDomDocument2, asked)) || !second.p) return;
+    AnsiBstr name("ProhibitDTD");
+    Variant on;
+    on.v.vt = VT_BOOL;
+    on.v.boolVal = VARIANT_TRUE;
+    second.p->setProperty(name.get(), on.v);  // not every version knows it: the check below stays
+}
+
 }  // namespace
 
 void XmlNode::reset() {
@@ -159,28 +175,6 @@ bool XmlDocument::create() {
     handle_ = static_cast<IXMLDOMNode*>(document);
     return true;
 }
-
-namespace {
-
-// config.xml reads only itself: nothing it names is fetched, and a document type declaration,
-// which could name other files or expand entities without bound, refuses the whole file.
-void forbidOutsideContent(IXMLDOMDocument* document) {
-    check(document->put_resolveExternals(VARIANT_FALSE));
-    check(document->put_validateOnParse(VARIANT_FALSE));
-    // Where the component knows it, the parse stops at the declaration itself.
-    ComRef<IXMLDOMDocument2> second;
-    if (FAILED(document->QueryInterface(kIidXmlDomDocument2, reinterpret_cast<void**>(&second.p))) ||
-        !second.p) {
-        return;
-    }
-    AnsiBstr name("ProhibitDTD");
-    Variant on;
-    on.v.vt = VT_BOOL;
-    on.v.boolVal = VARIANT_TRUE;
-    second.p->setProperty(name.get(), on.v);  // not every version knows it: the check below stays
-}
-
-}  // namespace
 
 bool XmlDocument::load(const char* path) {
     if (!handle_) throw XmlError{kNullNode};
