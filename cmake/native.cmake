@@ -32,27 +32,54 @@ if(RAVELIN_BENCH)
 endif()
 
 # Fuzz targets (preset "fuzz", clang's libFuzzer): each runs a bounded number of inputs as a
-# test, starting from a corpus in the build tree and the fixtures.
+# test, from a corpus in the build tree and its seeds: the target's folder in tests/fuzz/seeds
+# and, for config.xml, the fixtures; tests/fuzz/NAME.dict is its dictionary.
+# RAVELIN_FUZZ_COVERAGE builds them with clang's source coverage instead (scripts/fuzz_coverage.sh).
 option(RAVELIN_FUZZ "Build only the libFuzzer targets" OFF)
+option(RAVELIN_FUZZ_COVERAGE "Build the fuzz targets for a coverage report" OFF)
 set(RAVELIN_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz test runs")
 # A whole life of the module per input, run twice: fewer inputs in the bounded run.
 set(RAVELIN_FUZZ_RUNS_panel_record_fuzz 4000 CACHE STRING "Inputs of the panel record fuzz test")
 if(RAVELIN_FUZZ)
+  # The plug-in's code is instrumented too, so the fuzzer sees the branches it reaches there.
+  target_compile_options(ravelin_parts PRIVATE -fsanitize=fuzzer-no-link)
+  if(RAVELIN_FUZZ_COVERAGE)
+    target_compile_options(ravelin_parts PRIVATE -fprofile-instr-generate -fcoverage-mapping)
+  endif()
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+  file(GLOB CONFIG_FIXTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fixtures/config/*.xml)
   foreach(source ${FUZZ_SOURCES})
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name} ${source})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    if(RAVELIN_FUZZ_COVERAGE)
+      target_compile_options(${name} PRIVATE -fprofile-instr-generate -fcoverage-mapping)
+      target_link_options(${name} PRIVATE -fprofile-instr-generate -fcoverage-mapping)
+    endif()
     target_link_libraries(${name} PRIVATE ravelin_parts)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/corpus/${name})
+    set(seeds ${CMAKE_BINARY_DIR}/seeds/${name})
+    file(REMOVE_RECURSE ${seeds})
+    file(MAKE_DIRECTORY ${seeds})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
+      file(GLOB own_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name}/*)
+      file(COPY ${own_seeds} DESTINATION ${seeds})
+    endif()
+    if(name STREQUAL "config_file_fuzz")
+      file(COPY ${CONFIG_FIXTURES} DESTINATION ${seeds})
+    endif()
+    set(dict)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.dict)
+      set(dict -dict=${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.dict)
+    endif()
     set(runs ${RAVELIN_FUZZ_RUNS})
     if(DEFINED RAVELIN_FUZZ_RUNS_${name})
       set(runs ${RAVELIN_FUZZ_RUNS_${name}})
     endif()
     add_test(NAME fuzz.${name}
-             COMMAND ${name} -runs=${runs} -seed=1 -max_len=4096
-                     ${CMAKE_BINARY_DIR}/corpus/${name} ${CMAKE_SOURCE_DIR}/tests/fixtures/config)
+             COMMAND ${name} -runs=${runs} -seed=1 -max_len=4096 ${dict}
+                     ${CMAKE_BINARY_DIR}/corpus/${name} ${seeds})
   endforeach()
   return()
 endif()

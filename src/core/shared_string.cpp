@@ -201,23 +201,23 @@ void SharedString::appendBackslash() {
     if (isEmpty() || block_->data[block_->length - 1] != '\\') insert(length(), "\\", 1);
 }
 
+// By the counted length: a zero byte inside the text neither hides a space nor ends the text.
 void SharedString::quoteIfSpaces() {
     if (findChar(' ', 0) < 0) return;
-    int oldLength = length();
-    setLength(oldLength + 2);
+    const int oldLength = length();
+    const bool opens = block_->data[0] == '"';
+    const bool closes = block_->data[oldLength - 1] == '"';
+    const int newLength = oldLength + (opens ? 0 : 1) + (closes ? 0 : 1);
+    if (newLength == oldLength) return;
+    setLength(newLength);
     makeUnique();
     char* text = block_->data;
-    text[oldLength] = 0;
-    if (text[0] != '"') {
-        memmove(text + 1, text, static_cast<size_t>(oldLength) + 1);
+    if (!opens) {
+        memmove(text + 1, text, static_cast<size_t>(oldLength));
         text[0] = '"';
     }
-    size_t now = strlen(text);
-    if (now == 0 || text[now - 1] != '"') {
-        text[now] = '"';
-        text[now + 1] = 0;
-    }
-    releaseBuffer(-1);
+    if (!closes) text[newLength - 1] = '"';
+    releaseBuffer(newLength);
 }
 
 void SharedString::makeUpper() {

@@ -33,5 +33,8 @@ private:
     Owned<ValueIterator> valueIterator;
 };
 
-// The path line of an NT share value: the text after the first "=" of its third line.
-SharedString ntSharePathLine(const SharedString& data);
+// The folder of an NT share value, a multi-string of lines keyword=value, each ended by a zero
+// byte: the text after the first "=" of the first line whose keyword is Path in any letter
+// case; without such a line, the text after the first "=" of the third line (all of that line
+// when it has no "="; empty when there are fewer than three lines).
+SharedString ntSharePath(const SharedString& data);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/owners.h"
-#include "core/xml_dom.h"
+#include "core/xml/xml_dom.h"
 #include "enumerators/share_enumerator.h"
 
 class XmlShareEnumerator : public ShareEnumerator {

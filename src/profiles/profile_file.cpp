@@ -6,7 +6,9 @@
 
 namespace {
 
+// The reader's own failures, beside the component's HRESULTs; the guard treats all alike.
 const int32_t kMissingAttribute = 1;
+const int32_t kMissingRoot = 2;
 
 // A needed attribute's ANSI text; its absence ends the reading.
 SharedString needed(const XmlNode& element, const char* name) {
@@ -50,7 +52,7 @@ void readProfileFile(ProfileList& list, PathConverter& converter, const char* pa
         XmlDocument document;
         if (document.create() && document.load(path)) {
             XmlNode root = document.selectSingleNode("/profiles");
-            if (root.isNull()) throw XmlError{kMissingAttribute};
+            if (root.isNull()) throw XmlError{kMissingRoot};
             SharedString computerName;
             // The default computer name is OEM like the results it goes into.
             if (root.attribute("computerName", computerName)) {

@@ -1,7 +1,7 @@
 // Reading config.xml's profiles into the profile list.
 #pragma once
 
-#include "core/xml_dom.h"
+#include "core/xml/xml_dom.h"
 #include "profiles/profile.h"
 
 class PathConverter;

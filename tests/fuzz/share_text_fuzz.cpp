@@ -1,23 +1,12 @@
-// The NT share value's path line and the profile's replacement rule, against plain models.
+// The NT share value's folder and the profile's replacement rule, against plain models.
 #include "enumerators/registry_enumerator.h"
 #include "functions/functions.h"
 #include "fuzz_support.h"
+#include "nt_share_model.h"
 
 #include <string.h>
 
 namespace {
-
-std::string modelPathLine(std::string s) {
-    for (int i = 0; i < 2; ++i) {
-        size_t zero = s.find('\0');
-        if (zero != std::string::npos) s = s.substr(zero + 1);
-    }
-    size_t zero = s.find('\0');
-    if (zero == std::string::npos) return std::string();
-    s = s.substr(0, zero);
-    size_t equals = s.find('=');
-    return equals == std::string::npos ? s : s.substr(equals + 1);
-}
 
 std::string modelReplace(const std::string& text, const std::string& what, const std::string& to) {
     if (what.empty()) return text;
@@ -42,8 +31,8 @@ bool same(const SharedString& value, const std::string& model) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
     std::string value = in.text(200);
-    FUZZ_CHECK(same(ntSharePathLine(SharedString(value.data(), static_cast<int>(value.size()))),
-                    modelPathLine(value)));
+    FUZZ_CHECK(same(ntSharePath(SharedString(value.data(), static_cast<int>(value.size()))),
+                    modelSharePath(value)));
 
     std::string text = in.text(60), what = in.text(4), to = in.text(8);
     SharedString result = replaceAll(SharedString(text.data(), static_cast<int>(text.size())),

@@ -12,12 +12,14 @@ namespace {
 
 constexpr int kSlots = 4;
 
+// Quoted when it holds a space: a double quote before it unless its first byte is one, and
+// after it unless its last byte is one. Every byte of the counted text stays.
 std::string modelQuote(const std::string& s) {
     if (s.find(' ') == std::string::npos) return s;
-    std::string c = s.substr(0, s.find('\0'));
-    if (c.empty() || c[0] != '"') c.insert(c.begin(), '"');
-    if (c.back() != '"') c.push_back('"');
-    return c;
+    std::string quoted = s;
+    if (s.front() != '"') quoted.insert(quoted.begin(), '"');
+    if (s.back() != '"') quoted.push_back('"');
+    return quoted;
 }
 
 std::string modelUpper(std::string s) {

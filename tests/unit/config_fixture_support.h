@@ -4,7 +4,7 @@
 
 #include "../common/shared_text.h"
 #include "../fixtures/config/expectations.h"
-#include "core/xml_dom.h"
+#include "core/xml/xml_dom.h"
 #include "enumerators/xml_share_enumerator.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +41,16 @@ inline XmlShareEnumerator* makeSource(const std::string& path, int profileIndex)
     return new XmlShareEnumerator(path.c_str(), "/profiles/profile", profileIndex, "shares/share");
 }
 
-// One pass: the expected shares in order, then the end (or the error, which repeats).
-inline void expectPass(ShareEnumerator& source, const configfix::ExpectedShareSet& set) {
+// One pass: the expected shares in order, then the end (or the error, which repeats). Every
+// share the source gives is checked for text from outside the file (outside, or nullptr).
+inline void expectPass(ShareEnumerator& source, const configfix::ExpectedShareSet& set,
+                       const char* outside = nullptr) {
     for (int i = 0; i < set.count; ++i) {
         SCOPED_TRACE(i);
         uint32_t type = 7;
         SharedString name, path;
         ASSERT_TRUE(source.next(type, name, path));
+        if (outside) EXPECT_EQ((text(name) + text(path)).find(outside), std::string::npos);
         EXPECT_EQ(type, 0u);
         EXPECT_EQ(text(name), set.shares[i].name);
         EXPECT_EQ(text(path), set.shares[i].path);
@@ -58,7 +61,9 @@ inline void expectPass(ShareEnumerator& source, const configfix::ExpectedShareSe
         EXPECT_THROW(source.next(type, name, path), XmlError);
         EXPECT_THROW(source.next(type, name, path), XmlError);  // stays at that element
     } else {
-        EXPECT_FALSE(source.next(type, name, path));
+        EXPECT_FALSE(source.next(type, name, path))
+            << "one share more: " << text(name) << " " << text(path);
+        if (outside) EXPECT_EQ((text(name) + text(path)).find(outside), std::string::npos);
         EXPECT_EQ(type, 0u);
     }
 }

@@ -5,6 +5,7 @@
 #include "enumerators/net_share_enumerator.h"
 #include "enumerators/registry_enumerator.h"
 #include "enumerators/share_enumerator.h"
+#include "../fixtures/registry/nt_share_values.h"
 #include "test_support.h"
 
 #include <standin/control.h>
@@ -428,50 +429,38 @@ TEST_F(EnumeratorsTest, NetNameOutsideTheCodePageGivesReplacementCharacters) {
 const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
 const char kWin9xKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
 
-// All the bytes of a literal but the terminator the compiler adds.
-template <size_t N>
-std::string bytes(const char (&literal)[N]) {
-    return std::string(literal, N - 1);
-}
-
 std::vector<std::string> ntLines(const std::string& pathLine) {
     return {"CSCFlags=0", "MaxUses=4294967295", pathLine, "Permissions=0", "Remark=",
             "Type=0"};
 }
 
-TEST_F(EnumeratorsTest, NtPathLineIsTheTextAfterTheFirstEqualsOfTheThirdLine) {
-    struct Case {
-        const char* what;
-        DWORD valueType;
-        std::string data;
-        std::string expected;
-    };
-    const std::string longRemark = "Remark=" + std::string(300, 'r');
-    const std::vector<Case> cases = {
-        {"well formed", REG_MULTI_SZ, bytes("A=1\0B=2\0Path=C:\\DATA\0T=0\0\0"), "C:\\DATA"},
-        {"plain REG_SZ", REG_SZ, bytes("Path=C:\\DATA\0"), ""},
-        {"two lines", REG_MULTI_SZ, bytes("A=1\0Path=C:\\DATA\0\0"), ""},
-        {"one line", REG_MULTI_SZ, bytes("Path=C:\\DATA\0\0"), ""},
-        {"third line without =", REG_MULTI_SZ, bytes("A=1\0B=2\0C:\\DATA\0\0"),
-         "C:\\DATA"},
-        {"empty value", REG_MULTI_SZ, bytes("A=1\0B=2\0Path=\0T=0\0\0"), ""},
-        {"a second =", REG_MULTI_SZ, bytes("A=1\0B=2\0Path=C:\\A=B\0\0"), "C:\\A=B"},
-        {"third line the last, unterminated", REG_BINARY, bytes("A\0B\0Path=C:\\X"), ""},
-        {"longer than the walk's buffer", REG_MULTI_SZ,
-         bytes("A=1\0") + longRemark + bytes("\0Path=D:\\LONG\0\0"), "D:\\LONG"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(text(ntSharePathLine(SharedString(c.data.data(),
-                                                    static_cast<int>(c.data.size())))),
-                  c.expected);
+// The folder of an NT share value: the value of its Path line, else of its third line. Each
+// case through the function and through the enumerator over the stand-in's registry.
+TEST_F(EnumeratorsTest, NtShareFolderIsThePathLineElseTheThirdLine) {
+    for (const ntshare::Case& c : ntshare::cases()) {
+        SCOPED_TRACE(c.label);
+        // A REG_SZ text reaches the function without its terminator (RegKey::readString).
+        if (c.type != ntshare::kRegSz) {
+            EXPECT_EQ(
+                text(ntSharePath(SharedString(c.data.data(), static_cast<int>(c.data.size())))),
+                c.path);
+        }
 
         standin::regDeleteTree(HKEY_LOCAL_MACHINE, kNtKey);
-        standin::regSetValue(HKEY_LOCAL_MACHINE, kNtKey, "SHARE", c.valueType, c.data.data(),
+        standin::regSetValue(HKEY_LOCAL_MACHINE, kNtKey, "SHARE", c.type, c.data.data(),
                              static_cast<DWORD>(c.data.size()));
         NtRegistryEnumerator source;
-        EXPECT_EQ(pass(source), (std::vector<Share>{{0, "SHARE", c.expected}}));
+        EXPECT_EQ(pass(source), (std::vector<Share>{{0, "SHARE", c.path}}));
     }
+}
+
+TEST_F(EnumeratorsTest, NtShareValuesOfBothLayoutsSideBySide) {
+    standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "OLD",
+                               ntshare::xpLayout("Path=C:\\Old"));
+    standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "NEW",
+                               ntshare::win8Layout("Path=D:\\New"));
+    NtRegistryEnumerator source;
+    EXPECT_EQ(pass(source), (std::vector<Share>{{0, "OLD", "C:\\Old"}, {0, "NEW", "D:\\New"}}));
 }
 
 TEST_F(EnumeratorsTest, NtRegistryGivesEveryValueInIndexOrderEachPassAnew) {

@@ -7,7 +7,7 @@
 #include "core/module_vector.h"
 #include "core/reg_key.h"
 #include "core/shared_string.h"
-#include "core/xml_dom.h"
+#include "core/xml/xml_dom.h"
 #include "functions/functions.h"
 #include "host_double.h"
 #include "plugin/host.h"

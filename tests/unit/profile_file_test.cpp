@@ -48,6 +48,22 @@ void expectProfile(const Profile& actual, const configfix::ExpectedProfile& expe
     EXPECT_EQ(actual.elementIndex, expected.elementIndex);
 }
 
+// Text from a file that config.xml names appears in no profile and in the computer name.
+void expectNowhere(const ProfileList& list, const PathConverter& converter, const char* outside) {
+    auto holds = [outside](const SharedString& value) {
+        return text(value).find(outside) != std::string::npos;
+    };
+    EXPECT_FALSE(holds(converter.defaultComputerName));
+    for (int i = 0; i < list.size(); ++i) {
+        const Profile& profile = list[i];
+        EXPECT_FALSE(holds(profile.name) || holds(profile.pattern) ||
+                     holds(profile.computerName))
+            << "profile " << i;
+        for (int k = 0; k < profile.whatList.size(); ++k)
+            EXPECT_FALSE(holds(profile.whatList[k]) || holds(profile.toList[k])) << "rule " << k;
+    }
+}
+
 TEST_P(ProfileFileFixtures, ReadsTheFixtureAsTheTableSays) {
     const configfix::ExpectedFixture& row = GetParam();
     standin::setCodePages(row.oemCodePage, row.ansiCodePage);
@@ -61,6 +77,7 @@ TEST_P(ProfileFileFixtures, ReadsTheFixtureAsTheTableSays) {
         EXPECT_EQ(standin::coInitializeCalls(), 1);
         EXPECT_EQ(text(converter.defaultComputerName),
                   row.defaultComputerName ? row.defaultComputerName : ownName);
+        if (row.outside) expectNowhere(list, converter, row.outside);
         ASSERT_EQ(list.size(), row.profileCount);
         for (int i = 0; i < row.profileCount; ++i) {
             SCOPED_TRACE(i);

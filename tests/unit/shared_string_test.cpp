@@ -289,10 +289,16 @@ TEST_F(SharedStringTest, QuoteIfSpaces) {
         {"a lone space", " ", "\" \""},
         {"quote and space", "\" ", "\" \""},
         {"buffer has to move", longText, "\"" + longText + "\""},
+        // The counted text, not its zero-terminated start: a zero byte hides nothing.
+        {"space after a zero byte", std::string("a\0b c", 5), std::string("\"a\0b c\"", 7)},
+        {"zero byte after the space", std::string("a b\0c", 5), std::string("\"a b\0c\"", 7)},
+        {"closing quote after a zero byte", std::string("a b\0\"", 5),
+         std::string("\"a b\0\"", 6)},
+        {"zero bytes only around a space", std::string("\0 \0", 3), std::string("\"\0 \0\"", 5)},
     };
     for (const QuoteCase& c : cases) {
         SCOPED_TRACE(c.label);
-        SharedString value(c.source.c_str());
+        SharedString value(c.source.data(), static_cast<int>(c.source.size()));
         if (c.label == std::string("buffer has to move")) {
             value = SharedString("abcde");  // capacity 22
             value.append(c.source.c_str() + 5);

@@ -27,8 +27,8 @@ TEST_P(XmlShareFixtures, TwoPassesGiveTheTablesShares) {
         SCOPED_TRACE("profile index " + std::to_string(set.profileIndex));
         std::unique_ptr<XmlShareEnumerator> source(
             configtest::makeSource(configtest::fixturePath(row.file), set.profileIndex));
-        configtest::expectPass(*source, set);
-        if (!set.failsAfter) configtest::expectPass(*source, set);  // the same again
+        configtest::expectPass(*source, set, row.outside);
+        if (!set.failsAfter) configtest::expectPass(*source, set, row.outside);  // the same again
     }
 }
 

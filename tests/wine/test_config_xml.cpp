@@ -39,8 +39,14 @@ XmlShareEnumerator* makeSource(const std::string& path, int profileIndex) {
     return new XmlShareEnumerator(path.c_str(), "/profiles/profile", profileIndex, "shares/share");
 }
 
-// One pass: the expected shares in order, then the end, or the error that repeats.
-void checkPass(ShareEnumerator& source, const configfix::ExpectedShareSet& set, bool refused) {
+bool holds(const SharedString& value, const char* outside) {
+    return outside && text(value).find(outside) != std::string::npos;
+}
+
+// One pass: the expected shares in order, then the end, or the error that repeats. No share
+// holds text from outside the file (outside, or nullptr).
+void checkPass(ShareEnumerator& source, const configfix::ExpectedShareSet& set, bool refused,
+               const char* outside) {
     int count = refused ? 0 : set.count;
     bool fails = !refused && set.failsAfter;
     uint32_t type = 7;
@@ -54,6 +60,7 @@ void checkPass(ShareEnumerator& source, const configfix::ExpectedShareSet& set, 
             CHECK(!"next raised an error");
         }
         REQUIRE(more);
+        CHECK(!holds(name, outside) && !holds(path, outside));
         CHECK_EQ_INT(type, 0);
         CHECK_EQ_STR(text(name), set.shares[i].name);
         CHECK_EQ_STR(text(path), set.shares[i].path);
@@ -70,6 +77,7 @@ void checkPass(ShareEnumerator& source, const configfix::ExpectedShareSet& set, 
         } else {
             CHECK(!raised);
             CHECK(!more);
+            CHECK(!holds(name, outside) && !holds(path, outside));
         }
     }
 }
@@ -112,6 +120,16 @@ TEST_CASE(fixture_table) {
             CHECK_EQ_STR(text(converter.defaultComputerName),
                          row.defaultComputerName && !refused ? std::string(row.defaultComputerName)
                                                              : ownName);
+            CHECK(!holds(converter.defaultComputerName, row.outside));
+            for (int i = 0; i < list.size(); ++i) {
+                SCOPE("profile %d", i);
+                const Profile& profile = list[i];
+                CHECK(!holds(profile.name, row.outside) && !holds(profile.pattern, row.outside) &&
+                      !holds(profile.computerName, row.outside));
+                for (int k = 0; k < profile.whatList.size(); ++k)
+                    CHECK(!holds(profile.whatList[k], row.outside) &&
+                          !holds(profile.toList[k], row.outside));
+            }
             CHECK_EQ_INT(list.size(), refused ? 0 : row.profileCount);
             for (int i = 0; i < list.size() && i < row.profileCount; ++i) {
                 SCOPE("profile %d", i);
@@ -122,8 +140,8 @@ TEST_CASE(fixture_table) {
             const configfix::ExpectedShareSet& set = row.shareSets[s];
             SCOPE("shares of profile index %d", set.profileIndex);
             std::unique_ptr<XmlShareEnumerator> source(makeSource(path, set.profileIndex));
-            checkPass(*source, set, refused);
-            if (!set.failsAfter) checkPass(*source, set, refused);  // the same again
+            checkPass(*source, set, refused, row.outside);
+            if (!set.failsAfter) checkPass(*source, set, refused, row.outside);  // the same again
         }
         CHECK(comIsOff());
     }

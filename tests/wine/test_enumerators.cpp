@@ -1,6 +1,7 @@
 // The share sources against the real system: the network listing through the netapi32 that
 // the program loads (our double), and both registry readers on Wine's own registry.
 #include "../common/shared_text.h"
+#include "../fixtures/registry/nt_share_values.h"
 #include "core/version_record.h"
 #include "enumerators/net_share_enumerator.h"
 #include "enumerators/registry_enumerator.h"
@@ -76,6 +77,21 @@ public:
         values.push_back(name);
         return wc::regSetValue(HKEY_LOCAL_MACHINE, path.c_str(), name, type, data.data(),
                                static_cast<DWORD>(data.size()));
+    }
+    // The data as UTF-16 through the W function, as the server service and reg import write it.
+    bool setWideValue(const char* name, DWORD type, const std::string& utf16) {
+        values.push_back(name);
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                            nullptr, &key, nullptr) != ERROR_SUCCESS) {
+            return false;
+        }
+        std::wstring wideName(name, name + strlen(name));
+        LONG result = RegSetValueExW(key, wideName.c_str(), 0, type,
+                                     reinterpret_cast<const BYTE*>(utf16.data()),
+                                     static_cast<DWORD>(utf16.size()));
+        RegCloseKey(key);
+        return result == ERROR_SUCCESS;
     }
     bool setSubkeyString(const char* subkey, const char* name, const char* data) {
         subkeys.push_back(subkey);
@@ -208,6 +224,32 @@ TEST_CASE(nt_registry_enumerator_reads_the_server_share_key) {
 
     CHECK(key.remove());
     CHECK(ours(pass(source), "Ravelin").empty());
+}
+
+// The folder of each NT share value of the shared table: its Path line, else its third line.
+TEST_CASE(nt_registry_enumerator_takes_the_path_line_of_either_layout) {
+    ScratchKey key(kNtKey);
+    const std::vector<ntshare::Case> cases = ntshare::cases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ntshare::Case& c = cases[i];
+        SCOPE("%s", c.label);
+        const std::string name = wc::format("RavelinNt%02d", static_cast<int>(i));
+        if (c.wide) {
+            REQUIRE(key.setWideValue(name.c_str(), c.type,
+                                     ntshare::exportedUtf16(ntshare::kWindows10Export)));
+        } else {
+            REQUIRE(key.setValue(name.c_str(), c.type, c.data));
+        }
+    }
+    NtRegistryEnumerator source;
+    const std::vector<Share> shares = ours(pass(source), "RavelinNt");
+    CHECK_EQ_INT(shares.size(), cases.size());
+    for (size_t i = 0; i < shares.size() && i < cases.size(); ++i) {
+        SCOPE("%s", cases[i].label);
+        CHECK_EQ_INT(shares[i].type, 0);
+        CHECK_EQ_STR(shares[i].name, wc::format("RavelinNt%02d", static_cast<int>(i)));
+        CHECK_EQ_STR(shares[i].path, cases[i].path);
+    }
 }
 
 CHILD_CASE(win9x_registry_enumerator_in_win9x_mode) {

@@ -1,15 +1,19 @@
 // The XML wrapper over the XML DOM component, reached through COM. The caller owns COM's
 // initialisation; every interface is released as soon as the reading that needs it is done.
-#include "core/xml_dom.h"
+#include "core/xml/xml_dom.h"
 
 #include <windows.h>
 #include <objbase.h>
 #include <oleauto.h>
-#include <msxml.h>
+#include <msxml2.h>
 
 namespace {
 
 const int32_t kNullNode = static_cast<int32_t>(E_POINTER);
+
+// IXMLDOMDocument2, for the second-level properties; its IID as the XML DOM documents it.
+const IID kIidXmlDomDocument2 = {0x2933BF95, 0x7B36, 0x11D2,
+                                 {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
 void check(HRESULT result) {
     if (FAILED(result)) throw XmlError{static_cast<int32_t>(result)};
@@ -67,42 +71,59 @@ SharedString wideToAnsi(const WCHAR* wide, int wideLength) {
     return text;
 }
 
-IXMLDOMNode* asNode(void* node) { return static_cast<IXMLDOMNode*>(node); }
+// A node's handle is its IXMLDOMNode, a list's its IXMLDOMNodeList, each holding one reference;
+// the component keeps the document alive for them.
+IXMLDOMNode* asNode(void* handle) { return static_cast<IXMLDOMNode*>(handle); }
+IXMLDOMNodeList* asList(void* handle) { return static_cast<IXMLDOMNodeList*>(handle); }
+
+// config.xml reads only itself: nothing it names is fetched, and a document type declaration,
+// which could name other files or expand entities without bound, refuses the whole file.
+void forbidOutsideContent(IXMLDOMDocument* document) {
+    check(document->put_resolveExternals(VARIANT_FALSE));
+    check(document->put_validateOnParse(VARIANT_FALSE));
+    // Where the component knows it, the parse stops at the declaration itself.
+    ComRef<IXMLDOMDocument2> second;
+    void** asked = reinterpret_cast<void**>(&second.p);
+    if (FAILED(document->QueryInterface(kIidXmlDomDocument2, asked)) || !second.p) return;
+    AnsiBstr name("ProhibitDTD");
+    Variant on;
+    on.v.vt = VT_BOOL;
+    on.v.boolVal = VARIANT_TRUE;
+    second.p->setProperty(name.get(), on.v);  // not every version knows it: the check below stays
+}
 
 }  // namespace
 
-// The component keeps its document alive for its nodes; owner_ stays unused here.
 void XmlNode::reset() {
-    if (node_) asNode(node_)->Release();
-    node_ = nullptr;
-    owner_ = nullptr;
+    if (handle_) asNode(handle_)->Release();
+    handle_ = nullptr;
 }
 
 XmlNode XmlNode::selectSingleNode(const char* xpath) const {
-    if (!node_) throw XmlError{kNullNode};
+    if (!handle_) throw XmlError{kNullNode};
     AnsiBstr pattern(xpath);
     IXMLDOMNode* found = nullptr;
-    check(asNode(node_)->selectSingleNode(pattern.get(), &found));
+    check(asNode(handle_)->selectSingleNode(pattern.get(), &found));
     XmlNode result;
-    result.node_ = found;
+    result.handle_ = found;
     return result;
 }
 
 XmlNodeList XmlNode::selectNodes(const char* xpath) const {
-    if (!node_) throw XmlError{kNullNode};
+    if (!handle_) throw XmlError{kNullNode};
     AnsiBstr pattern(xpath);
     IXMLDOMNodeList* found = nullptr;
-    check(asNode(node_)->selectNodes(pattern.get(), &found));
+    check(asNode(handle_)->selectNodes(pattern.get(), &found));
     XmlNodeList result;
-    result.list_ = found;
+    result.handle_ = found;
     if (!found) throw XmlError{kNullNode};
     return result;
 }
 
 bool XmlNode::attribute(const char* name, SharedString& value) const {
-    if (!node_) throw XmlError{kNullNode};
+    if (!handle_) throw XmlError{kNullNode};
     ComRef<IXMLDOMNamedNodeMap> attributes;
-    check(asNode(node_)->get_attributes(&attributes.p));
+    check(asNode(handle_)->get_attributes(&attributes.p));
     if (!attributes.p) throw XmlError{kNullNode};
     ComRef<IXMLDOMNode> attr;
     {
@@ -122,25 +143,24 @@ bool XmlNode::attribute(const char* name, SharedString& value) const {
 }
 
 void XmlNodeList::reset() {
-    if (list_) static_cast<IXMLDOMNodeList*>(list_)->Release();
-    list_ = nullptr;
-    owner_ = nullptr;
+    if (handle_) asList(handle_)->Release();
+    handle_ = nullptr;
 }
 
 int32_t XmlNodeList::length() const {
-    if (!list_) throw XmlError{kNullNode};
+    if (!handle_) throw XmlError{kNullNode};
     LONG count = 0;
-    check(static_cast<IXMLDOMNodeList*>(list_)->get_length(&count));
+    check(asList(handle_)->get_length(&count));
     return count;
 }
 
 XmlNode XmlNodeList::item(int32_t index) const {
-    if (!list_) throw XmlError{kNullNode};
+    if (!handle_) throw XmlError{kNullNode};
     XmlNode node;
     if (index < 0) return node;  // out of range, as the component answers past the end
     IXMLDOMNode* found = nullptr;
-    check(static_cast<IXMLDOMNodeList*>(list_)->get_item(index, &found));
-    node.node_ = found;
+    check(asList(handle_)->get_item(index, &found));
+    node.handle_ = found;
     return node;
 }
 
@@ -152,19 +172,28 @@ bool XmlDocument::create() {
     HRESULT result = CoCreateInstance(clsid, nullptr, 7, IID_IXMLDOMDocument,
                                       reinterpret_cast<void**>(&document));
     if (FAILED(result) || !document) return false;
-    node_ = static_cast<IXMLDOMNode*>(document);
+    handle_ = static_cast<IXMLDOMNode*>(document);
     return true;
 }
 
 bool XmlDocument::load(const char* path) {
-    if (!node_) throw XmlError{kNullNode};
+    if (!handle_) throw XmlError{kNullNode};
+    IXMLDOMDocument* document = static_cast<IXMLDOMDocument*>(asNode(handle_));
+    forbidOutsideContent(document);
     AnsiBstr wide(path);
     VARIANT source;
     VariantInit(&source);
     source.vt = VT_BSTR;
     source.bstrVal = wide.get();  // borrowed: AnsiBstr frees it
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    IXMLDOMDocument* document = static_cast<IXMLDOMDocument*>(asNode(node_));
     check(document->load(source, &loaded));
-    return loaded == VARIANT_TRUE;
+    if (loaded != VARIANT_TRUE) return false;
+    ComRef<IXMLDOMDocumentType> documentType;
+    check(document->get_doctype(&documentType.p));
+    if (!documentType.p) return true;
+    // Loading nothing discards the contents: the document is empty, as after a failed load.
+    AnsiBstr nothing("");
+    VARIANT_BOOL ignored = VARIANT_FALSE;
+    check(document->loadXML(nothing.get(), &ignored));
+    return false;
 }

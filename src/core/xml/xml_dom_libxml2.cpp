@@ -1,7 +1,7 @@
 // The XML wrapper over libxml2: the whole file is parsed at load, XPath answers the queries.
 // Attribute texts travel UTF-8 -> UTF-16 -> ANSI through the same conversions Windows offers,
 // so they come out as the Windows component's texts do.
-#include "core/xml_dom.h"
+#include "core/xml/xml_dom.h"
 
 #include "core/module_heap.h"
 
@@ -20,31 +20,45 @@ const int32_t kNullNode = static_cast<int32_t>(0x80004003u);  // use of a node t
 const int32_t kFailure = static_cast<int32_t>(0x80004005u);
 
 // One parsed document, shared by the document object and every node and list taken from it.
+// The document's own _private field leads to it, so a node's handle is just its xmlNodePtr
+// and a list's handle is a ListState.
 struct DocHolder {
     xmlDocPtr doc;
     int32_t refs;
 };
 
-DocHolder* holderOf(void* owner) { return static_cast<DocHolder*>(owner); }
+struct ListState {
+    xmlXPathObjectPtr result;
+    DocHolder* holder;
+};
 
-void* retain(void* owner) {
-    if (owner) ++holderOf(owner)->refs;
-    return owner;
+DocHolder* holderOf(xmlNodePtr node) { return static_cast<DocHolder*>(node->doc->_private); }
+
+xmlNodePtr asNode(void* handle) { return static_cast<xmlNodePtr>(handle); }
+ListState* asList(void* handle) { return static_cast<ListState*>(handle); }
+
+// A new handle to the node, keeping its document alive. Namespace nodes have no document
+// field; the readers never select them.
+void* retain(xmlNodePtr node) {
+    if (node->type == XML_NAMESPACE_DECL) throw XmlError{kFailure};
+    ++holderOf(node)->refs;
+    return node;
 }
 
-void releaseHolder(void* owner) {
-    DocHolder* holder = holderOf(owner);
-    if (!holder || --holder->refs != 0) return;
+void release(DocHolder* holder) {
+    if (--holder->refs != 0) return;
     xmlFreeDoc(holder->doc);
     moduleFree(holder);
 }
 
-// The holder's block is had before the document, so that a document never waits for one.
-void* newHolder(ModuleBuffer& block, xmlDocPtr doc) {
+// The handle of a fresh document with its first reference. The holder's block is had before
+// the document, so that a document never waits for one.
+void* adopt(ModuleBuffer& block, xmlDocPtr doc) {
     DocHolder* holder = static_cast<DocHolder*>(block.release());
     holder->doc = doc;
     holder->refs = 1;
-    return holder;
+    doc->_private = holder;
+    return doc;
 }
 
 // The attribute's name as written in the file, prefix included, compared with name.
@@ -74,8 +88,8 @@ SharedString utf8ToAnsi(const char* utf8) {
     return text;
 }
 
-xmlXPathObjectPtr evaluate(xmlNodePtr context, void* owner, const char* xpath) {
-    xmlXPathContextPtr xpathContext = xmlXPathNewContext(holderOf(owner)->doc);
+xmlXPathObjectPtr evaluate(xmlNodePtr context, const char* xpath) {
+    xmlXPathContextPtr xpathContext = xmlXPathNewContext(context->doc);
     if (!xpathContext) throw XmlError{kFailure};
     xpathContext->node = context;
     xmlXPathObjectPtr result =
@@ -96,34 +110,41 @@ int32_t nodeCount(const xmlXPathObject* result) {
 }  // namespace
 
 void XmlNode::reset() {
-    releaseHolder(owner_);
-    node_ = nullptr;
-    owner_ = nullptr;
+    if (handle_) release(holderOf(asNode(handle_)));
+    handle_ = nullptr;
 }
 
 XmlNode XmlNode::selectSingleNode(const char* xpath) const {
-    if (!node_) throw XmlError{kNullNode};
-    xmlXPathObjectPtr result = evaluate(static_cast<xmlNodePtr>(node_), owner_, xpath);
+    if (!handle_) throw XmlError{kNullNode};
+    xmlXPathObjectPtr result = evaluate(asNode(handle_), xpath);
     XmlNode found;
-    if (nodeCount(result) > 0) {
-        found.node_ = result->nodesetval->nodeTab[0];
-        found.owner_ = retain(owner_);
+    try {
+        if (nodeCount(result) > 0) found.handle_ = retain(result->nodesetval->nodeTab[0]);
+    } catch (...) {
+        xmlXPathFreeObject(result);
+        throw;
     }
     xmlXPathFreeObject(result);
     return found;
 }
 
 XmlNodeList XmlNode::selectNodes(const char* xpath) const {
-    if (!node_) throw XmlError{kNullNode};
+    if (!handle_) throw XmlError{kNullNode};
+    // The list's block is had before the result, so that a result never waits for one.
+    ModuleBuffer block(sizeof(ListState));
+    xmlXPathObjectPtr result = evaluate(asNode(handle_), xpath);
+    ListState* state = static_cast<ListState*>(block.release());
+    state->result = result;
+    state->holder = holderOf(asNode(handle_));
+    ++state->holder->refs;
     XmlNodeList list;
-    list.list_ = evaluate(static_cast<xmlNodePtr>(node_), owner_, xpath);
-    list.owner_ = retain(owner_);
+    list.handle_ = state;
     return list;
 }
 
 bool XmlNode::attribute(const char* name, SharedString& value) const {
-    xmlNodePtr node = static_cast<xmlNodePtr>(node_);
-    if (!node) throw XmlError{kNullNode};
+    if (!handle_) throw XmlError{kNullNode};
+    xmlNodePtr node = asNode(handle_);
     if (node->type != XML_ELEMENT_NODE) throw XmlError{kNullNode};  // no attribute map
     for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
         if (!hasName(attr, name)) continue;
@@ -142,24 +163,25 @@ bool XmlNode::attribute(const char* name, SharedString& value) const {
 }
 
 void XmlNodeList::reset() {
-    if (list_) xmlXPathFreeObject(static_cast<xmlXPathObjectPtr>(list_));
-    releaseHolder(owner_);
-    list_ = nullptr;
-    owner_ = nullptr;
+    if (ListState* state = asList(handle_)) {
+        xmlXPathFreeObject(state->result);
+        release(state->holder);
+        moduleFree(state);
+    }
+    handle_ = nullptr;
 }
 
 int32_t XmlNodeList::length() const {
-    if (!list_) throw XmlError{kNullNode};
-    return nodeCount(static_cast<xmlXPathObjectPtr>(list_));
+    if (!handle_) throw XmlError{kNullNode};
+    return nodeCount(asList(handle_)->result);
 }
 
 XmlNode XmlNodeList::item(int32_t index) const {
-    if (!list_) throw XmlError{kNullNode};
-    xmlXPathObjectPtr result = static_cast<xmlXPathObjectPtr>(list_);
+    if (!handle_) throw XmlError{kNullNode};
+    xmlXPathObjectPtr result = asList(handle_)->result;
     XmlNode node;
     if (index >= 0 && index < nodeCount(result)) {
-        node.node_ = result->nodesetval->nodeTab[index];
-        node.owner_ = retain(owner_);
+        node.handle_ = retain(result->nodesetval->nodeTab[index]);
     }
     return node;
 }
@@ -169,32 +191,44 @@ bool XmlDocument::create() {
     ModuleBuffer holder(sizeof(DocHolder));
     xmlDocPtr empty = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (!empty) return false;
-    owner_ = newHolder(holder, empty);
-    node_ = empty;
+    handle_ = adopt(holder, empty);
     return true;
 }
 
 static void silentError(void*, const char*, ...) {}
 
+// config.xml reads only itself: the parse stops at a document type declaration, before its
+// internal subset, external subset, entities or any reference to another file is read.
+static char refusedMark;
+
+static void refuseDocumentType(void* userData, const xmlChar*, const xmlChar*, const xmlChar*) {
+    xmlParserCtxtPtr parser = static_cast<xmlParserCtxtPtr>(userData);
+    parser->_private = &refusedMark;
+    xmlStopParser(parser);
+}
+
 bool XmlDocument::load(const char* path) {
-    if (!node_) throw XmlError{kNullNode};
+    if (!handle_) throw XmlError{kNullNode};
     ModuleBuffer holder(sizeof(DocHolder));
     // The module writes no log: a missing file must not reach stderr through libxml2's I/O.
     xmlSetGenericErrorFunc(nullptr, silentError);
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) throw XmlError{kFailure};
-    // No network, no huge-input allowance: the parser's own depth and size limits stay on.
+    parser->sax->internalSubset = refuseDocumentType;
+    // No network, no entity substitution, no external DTD (none of XML_PARSE_NOENT, DTDLOAD,
+    // DTDATTR, DTDVALID, XINCLUDE), no huge-input allowance: the parser's own depth and size
+    // limits stay on.
     xmlDocPtr parsed = xmlCtxtReadFile(parser, path, nullptr,
                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (parsed && !parser->nsWellFormed) {  // an undeclared prefix is not well-formed either
-        xmlFreeDoc(parsed);
+    bool refused = parser->_private == &refusedMark;
+    if (parsed && (refused || parsed->intSubset || parsed->extSubset || !parser->nsWellFormed)) {
+        xmlFreeDoc(parsed);  // an undeclared prefix is not well-formed either
         parsed = nullptr;
     }
     xmlFreeParserCtxt(parser);
     xmlDocPtr doc = parsed ? parsed : xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (!doc) throw XmlError{kFailure};
     reset();
-    owner_ = newHolder(holder, doc);
-    node_ = doc;
+    handle_ = adopt(holder, doc);
     return parsed != nullptr;
 }

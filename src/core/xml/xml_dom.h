@@ -1,5 +1,7 @@
 // The one XML wrapper the readers use: a document, nodes and node lists with XPath selection.
-// Windows speaks to the XML DOM component through COM; the native build uses libxml2.
+// The back-ends live beside this file: xml_dom_msxml.cpp speaks to the XML DOM component
+// through COM (Windows), xml_dom_libxml2.cpp uses libxml2 (native). Each object holds one
+// handle whose meaning only its back-end knows; xml_dom.cpp moves handles for both.
 // Texts in and out are ANSI. Failures of the component throw XmlError.
 #pragma once
 
@@ -23,7 +25,7 @@ public:
     XmlNode& operator=(const XmlNode&) = delete;
     ~XmlNode();
 
-    bool isNull() const { return node_ == nullptr; }
+    bool isNull() const { return handle_ == nullptr; }
     void reset();
 
     // The first node the pattern finds, or a null node; throws when this node is null.
@@ -35,8 +37,7 @@ public:
 
 protected:
     friend class XmlNodeList;
-    void* node_ = nullptr;   // the component's node
-    void* owner_ = nullptr;  // what keeps the node alive, where the component needs it
+    void* handle_ = nullptr;  // the back-end's reference to the node, released by reset
 };
 
 class XmlNodeList {
@@ -48,7 +49,7 @@ public:
     XmlNodeList& operator=(const XmlNodeList&) = delete;
     ~XmlNodeList();
 
-    bool isNull() const { return list_ == nullptr; }
+    bool isNull() const { return handle_ == nullptr; }
     void reset();
     // Both throw when the list is null or the component fails.
     int32_t length() const;
@@ -56,8 +57,7 @@ public:
 
 private:
     friend class XmlNode;
-    void* list_ = nullptr;
-    void* owner_ = nullptr;
+    void* handle_ = nullptr;  // the back-end's reference to the list, released by reset
 };
 
 class XmlDocument : public XmlNode {
