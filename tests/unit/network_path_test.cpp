@@ -6,6 +6,7 @@
 #include "functions/network_path.h"
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -17,39 +18,8 @@
 
 namespace {
 
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
-
-struct Share {
-    uint32_t type;
-    std::string name;
-    std::string path;
-};
-
-// A fixed list of shares, restarting after each end; counts its passes; may fail.
-class FixedShares : public ShareEnumerator {
-public:
-    explicit FixedShares(std::vector<Share> shares, bool fails = false)
-        : shares_(std::move(shares)), fails_(fails) {}
-    bool next(uint32_t& type, SharedString& name, SharedString& path) override {
-        if (fails_) throw std::runtime_error("share source failed");
-        if (position_ == shares_.size()) {
-            position_ = 0;
-            ++passes;
-            return false;
-        }
-        const Share& share = shares_[position_++];
-        type = share.type;
-        name = share.name.c_str();
-        path = share.path.c_str();
-        return true;
-    }
-    int passes = 0;
-
-private:
-    std::vector<Share> shares_;
-    bool fails_;
-    size_t position_ = 0;
-};
+using testsupport::ListedShares;
+using testsupport::Share;
 
 // The machine of one row: SUBST drives, the provider's drives, drive types, the platform.
 struct Machine {
@@ -302,8 +272,8 @@ protected:
         EXPECT_EQ(standin::liveHeapBlocks(), baseline);
         versionRecord() = OSVERSIONINFOA();
     }
-    FixedShares* install(std::vector<Share> shares, bool fails = false) {
-        auto* source = new FixedShares(std::move(shares), fails);
+    ListedShares* install(std::vector<Share> shares, bool fails = false) {
+        auto* source = new ListedShares(std::move(shares), fails ? 0 : -1);
         converter->setEnumerator(source);
         return source;
     }
@@ -315,7 +285,7 @@ TEST_F(NetworkPaths, ConvertTable) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.label);
         setUp(row.machine);
-        FixedShares* shares = install(kLocalShares);
+        ListedShares* shares = install(kLocalShares);
         Profile profile("Test", -1);
         fill(profile, row.rules);
         SharedString result;

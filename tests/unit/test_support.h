@@ -5,6 +5,7 @@
 
 #include "../common/shared_text.h"
 #include "core/shared_string.h"
+#include "enumerators/share_enumerator.h"
 #include "host_double.h"
 #include "plugin/module.h"
 
@@ -18,7 +19,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -208,6 +211,42 @@ protected:
     HostDouble host;
     std::vector<std::string> texts;
     bool started = false;
+};
+
+struct Share {
+    uint32_t type;
+    std::string name;
+    std::string path;
+};
+
+// A share source that delivers a fixed list, restarting after each end, and fails when it
+// reaches position throwAt (0: at every call); counts its calls and its passes.
+class ListedShares : public ShareEnumerator {
+public:
+    explicit ListedShares(std::vector<Share> shares, int throwAt = -1)
+        : shares_(std::move(shares)), throwAt_(throwAt) {}
+    bool next(uint32_t& type, SharedString& name, SharedString& path) override {
+        ++calls;
+        if (position_ == throwAt_) throw std::runtime_error("share source failed");
+        if (position_ == static_cast<int>(shares_.size())) {
+            position_ = 0;
+            ++passes;
+            type = 0;
+            return false;
+        }
+        const Share& share = shares_[position_++];
+        type = share.type;
+        name = share.name.c_str();
+        path = share.path.c_str();
+        return true;
+    }
+    int calls = 0;
+    int passes = 0;
+
+private:
+    std::vector<Share> shares_;
+    int throwAt_;
+    int position_ = 0;
 };
 
 }  // namespace testsupport
