@@ -18,6 +18,8 @@
 
 namespace {
 
+using testsupport::expectAppends;
+using testsupport::expectConvertRaises;
 using testsupport::ListedShares;
 using testsupport::Share;
 
@@ -294,10 +296,7 @@ TEST_F(NetworkPaths, ConvertTable) {
         EXPECT_EQ(shares->passes, row.sharePasses);
         EXPECT_EQ(standin::mprCalls(), row.providerCalls);
         EXPECT_EQ(standin::liveMpr(), 0);
-        // A later item goes after the separator; one that fails leaves the result alone.
-        SharedString appended("OLD");
-        EXPECT_EQ(converter->convert(row.folder, row.item, profile, " ", appended), row.converted);
-        EXPECT_EQ(text(appended), row.converted ? "OLD " + std::string(row.expected) : "OLD");
+        expectAppends(*converter, row.folder, row.item, profile, " ", row.converted, row.expected);
     }
 }
 
@@ -331,14 +330,7 @@ TEST_F(NetworkPaths, DevicePathsAreNoNetworkPaths) {
                                "\\\\.", "\\\\?", "\\\\", "\\\\\\SRV\\SHARE", "\\SRV\\SHARE",
                                "//SRV/SHARE"}) {
         SCOPED_TRACE(folder);
-        SharedString result("OLD");
-        try {
-            converter->convert(folder, "X", profile, "\r\n", result);
-            ADD_FAILURE() << "no error raised";
-        } catch (veError error) {
-            EXPECT_EQ(error, veNotLocalPath);
-        }
-        EXPECT_EQ(text(result), "OLD");
+        expectConvertRaises(*converter, folder, "X", profile, veNotLocalPath);
     }
     EXPECT_EQ(standin::dosDeviceCalls(), 0);
     EXPECT_TRUE(standin::mprCalls().empty());
@@ -462,14 +454,8 @@ TEST_F(NetworkPaths, AFailingShareSourceIsNoPlaceForTheFallback) {
     converter->useAdminShare = true;
     install(kLocalShares, true);
     Profile profile("Test", -1);
+    expectConvertRaises(*converter, "C:\\Private", "x", profile, veShareEnum);
     SharedString result("OLD");
-    try {
-        converter->convert("C:\\Private", "x", profile, "\r\n", result);
-        ADD_FAILURE() << "no error raised";
-    } catch (veError error) {
-        EXPECT_EQ(error, veShareEnum);
-    }
-    EXPECT_EQ(text(result), "OLD");
     // A network folder does not walk the failing source at all.
     EXPECT_TRUE(converter->convert("\\\\SRV\\SHARE", "x", profile, "\r\n", result));
 }

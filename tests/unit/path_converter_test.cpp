@@ -16,6 +16,8 @@
 namespace {
 
 using testsupport::Share;
+using testsupport::expectAppends;
+using testsupport::expectConvertRaises;
 using testsupport::ListedShares;
 
 class Converter : public testsupport::Balanced<> {
@@ -289,10 +291,7 @@ TEST_F(Converter, ConvertTable) {
         SharedString result;
         EXPECT_EQ(converter->convert(c.folder, c.item, profile, "\r\n", result), c.converted);
         EXPECT_EQ(text(result), c.expected);
-        // A later item goes after the separator; a failing one leaves the result alone.
-        SharedString appended("OLD");
-        EXPECT_EQ(converter->convert(c.folder, c.item, profile, "\r\n", appended), c.converted);
-        EXPECT_EQ(text(appended), c.converted ? "OLD\r\n" + std::string(c.expected) : "OLD");
+        expectAppends(*converter, c.folder, c.item, profile, "\r\n", c.converted, c.expected);
         EXPECT_EQ(source->passes, 1);  // both items matched against one reading
     }
 }
@@ -303,14 +302,7 @@ TEST_F(Converter, FoldersThatAreNoDrivePath) {
     // A device path is none; a UNC folder is a network path already.
     for (const char* folder : {"", "C", "\\\\?\\C:\\DATA", "1:\\DATA", "\xC3:\\DATA", "CD\\X"}) {
         SCOPED_TRACE(folder);
-        SharedString result("OLD");
-        try {
-            converter->convert(folder, "X", profile, "\r\n", result);
-            ADD_FAILURE() << "no error raised";
-        } catch (veError error) {
-            EXPECT_EQ(error, veNotLocalPath);
-        }
-        EXPECT_EQ(text(result), "OLD");
+        expectConvertRaises(*converter, folder, "X", profile, veNotLocalPath);
     }
     EXPECT_EQ(standin::dosDeviceCalls(), 0);
 }
@@ -342,14 +334,7 @@ TEST_F(Converter, FailingShareSourceRaisesShareEnum) {
     for (int throwAt : {0, 1, 2}) {
         SCOPED_TRACE(throwAt);
         install({{0, "DATA", "C:\\DATA"}, {0, "OTHER", "C:\\OTHER"}}, throwAt);
-        SharedString result("OLD");
-        try {
-            converter->convert("C:\\DATA", "X", profile, "\r\n", result);
-            ADD_FAILURE() << "no error raised";
-        } catch (veError error) {
-            EXPECT_EQ(error, veShareEnum);
-        }
-        EXPECT_EQ(text(result), "OLD");
+        expectConvertRaises(*converter, "C:\\DATA", "X", profile, veShareEnum);
     }
 }
 

@@ -256,14 +256,7 @@ TEST_F(ShareTableTest, AFailedReadingFailsTheCommandWithoutAskingAgain) {
         auto* source = new ListedShares({{0, "DATA", "C:\\DATA"}, {0, "B", "C:\\B"}}, throwAt);
         converter->setEnumerator(source);
         for (int item = 0; item < 2; ++item) {
-            SharedString result("OLD");
-            try {
-                converter->convert("C:\\DATA", "X", *profile, "\r\n", result);
-                ADD_FAILURE() << "no error raised";
-            } catch (veError error) {
-                EXPECT_EQ(error, veShareEnum);
-            }
-            EXPECT_EQ(text(result), "OLD");
+            testsupport::expectConvertRaises(*converter, "C:\\DATA", "X", *profile, veShareEnum);
         }
         EXPECT_EQ(source->passes, 0);
     }

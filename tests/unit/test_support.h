@@ -5,9 +5,12 @@
 
 #include "../common/shared_text.h"
 #include "core/shared_string.h"
+#include "core/ve_error.h"
 #include "enumerators/share_enumerator.h"
+#include "functions/path_converter.h"
 #include "host_double.h"
 #include "plugin/module.h"
+#include "profiles/profile.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -248,5 +251,28 @@ private:
     int throwAt_;
     int position_ = 0;
 };
+
+// The item converted after "OLD" with the separator: a later item goes after the separator, one
+// that fails leaves the result alone.
+inline void expectAppends(PathConverter& converter, const char* folder, const char* item,
+                          const Profile& profile, const char* separator, bool converted,
+                          const std::string& expected) {
+    SharedString appended("OLD");
+    EXPECT_EQ(converter.convert(folder, item, profile, separator, appended), converted);
+    EXPECT_EQ(text(appended), converted ? "OLD" + std::string(separator) + expected : "OLD");
+}
+
+// Converting the item raises the error and leaves the result as it was.
+inline void expectConvertRaises(PathConverter& converter, const char* folder, const char* item,
+                                const Profile& profile, veError expected) {
+    SharedString result("OLD");
+    try {
+        converter.convert(folder, item, profile, "\r\n", result);
+        ADD_FAILURE() << "no error raised";
+    } catch (veError error) {
+        EXPECT_EQ(error, expected);
+    }
+    EXPECT_EQ(text(result), "OLD");
+}
 
 }  // namespace testsupport
