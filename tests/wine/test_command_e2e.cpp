@@ -437,13 +437,9 @@ TEST_CASE(oem_names_reach_the_clipboard_in_every_format) {
     std::string itemOem = ansiToOem("r\xE9sum\xE9.txt");
     session.convert(panel(folderOem, {itemOem}), 0);
     CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc(ansiToOem("DONN\xC9" "ES\\r\xE9sum\xE9.txt")));
-    CHECK_EQ_STR(clipboard(CF_TEXT),
-                 "\\\\" + wc::computerName(CP_ACP) + "\\DONN\xC9" "ES\\r\xE9sum\xE9.txt");
-    std::wstring wide;
-    CHECK(wc::clipboardWide(&wide));
-    CHECK_EQ_WSTR(wide,
-                  L"\\\\" + wc::computerNameWide() + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
+    checkClipboard(unc(ansiToOem("DONN\xC9" "ES\\r\xE9sum\xE9.txt")),
+                   "\\\\" + wc::computerName(CP_ACP) + "\\DONN\xC9" "ES\\r\xE9sum\xE9.txt",
+                   L"\\\\" + wc::computerNameWide() + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
 }
 
 TEST_CASE(dialog_closed_in_each_way) {

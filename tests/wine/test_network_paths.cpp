@@ -139,11 +139,8 @@ TEST_CASE(uncFoldersPassThroughUnchanged) {
     // An OEM letter of the folder arrives in each format's own code page.
     std::string folder = ansiToOem("\\\\SERVEUR\\DONN\xC9" "ES");
     session.convert(folder, {"a.txt"});
-    CHECK_EQ_STR(clipboard(CF_OEMTEXT), folder + "\\a.txt");
-    CHECK_EQ_STR(clipboard(CF_TEXT), "\\\\SERVEUR\\DONN\xC9" "ES\\a.txt");
-    std::wstring wide;
-    CHECK(wc::clipboardWide(&wide));
-    CHECK_EQ_WSTR(wide, L"\\\\SERVEUR\\DONN\u00C9ES\\a.txt");
+    checkClipboard(folder + "\\a.txt", "\\\\SERVEUR\\DONN\xC9" "ES\\a.txt",
+                   L"\\\\SERVEUR\\DONN\u00C9ES\\a.txt");
 }
 
 TEST_CASE(devicePathsKeepTheNotLocalBox) {
@@ -224,11 +221,9 @@ TEST_CASE(nonAsciiServerAndShareInEveryFormat) {
     Session session;
     session.convert("Z:\\Caf" + ansiToOem("\xE9"), {"a.txt"});
     CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(CF_OEMTEXT), ansiToOem("\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt"));
-    CHECK_EQ_STR(clipboard(CF_TEXT), "\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt");
-    std::wstring wide;
-    CHECK(wc::clipboardWide(&wide));
-    CHECK_EQ_WSTR(wide, L"\\\\SERVEUR\\DONN\u00C9ES\\Caf\u00E9\\a.txt");
+    checkClipboard(ansiToOem("\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt"),
+                   "\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt",
+                   L"\\\\SERVEUR\\DONN\u00C9ES\\Caf\u00E9\\a.txt");
 }
 
 TEST_CASE(aDriveWhoseConnectionCannotBeHad) {

@@ -41,6 +41,16 @@ inline PanelSetup panel(const std::string& curDir, const std::vector<std::string
     return view;
 }
 
+// The clipboard in its three formats.
+inline void checkClipboard(const std::string& oem, const std::string& ansi,
+                           const std::wstring& wide) {
+    CHECK_EQ_STR(clipboard(CF_OEMTEXT), oem);
+    CHECK_EQ_STR(clipboard(CF_TEXT), ansi);
+    std::wstring text;
+    CHECK(wc::clipboardWide(&text));
+    CHECK_EQ_WSTR(text, wide);
+}
+
 inline void checkBoxes(const std::vector<std::vector<std::string>>& actual,
                        const std::vector<std::vector<std::string>>& expected) {
     CHECK_EQ_INT(actual.size(), expected.size());
