@@ -70,6 +70,18 @@ const char kUrlProfiles[] =
     " <profile name='Quoted' resultTo='CommandLine' QuoteSpaces='true' pattern='\\\\$1'/>\n"
     "</profiles>\n";
 
+// Whatever the provider: a folder below a local share and a network folder convert as ever.
+void checkLocalAndNetworkFolders(const char* networkFolder) {
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    Session session;
+    session.convert("C:\\windows", {"win.ini"});
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+    session.convert(networkFolder, {"a.txt"});
+    CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\a.txt");
+}
+
 }  // namespace
 
 // The double answers as Wine's provider does for drives it does not know, and as the calls are
@@ -348,14 +360,7 @@ CHILD_CASE(winesOwnProviderChild) {
     REQUIRE(universal != nullptr);
     length = sizeof(remote);
     CHECK_EQ_INT(universal("C:\\", 1, remote, &length), 2250);
-    HeldNetDouble net;
-    net.add(L"WIN", L"C:\\windows");
-    Session session;
-    session.convert("C:\\windows", {"win.ini"});
-    CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
-    session.convert("\\\\FILESERVER\\TEAM", {"a.txt"});
-    CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\a.txt");
+    checkLocalAndNetworkFolders("\\\\FILESERVER\\TEAM");
     FreeLibrary(mpr);
 }
 
@@ -410,14 +415,7 @@ CHILD_CASE(noProviderChild) {
     // serve it from a surrogate process that outlives the test.
     NoServer noXml(L"Msxml.DOMDocument");
     REQUIRE(noXml.ok());
-    HeldNetDouble net;
-    net.add(L"WIN", L"C:\\windows");
-    Session session;
-    session.convert("C:\\windows", {"win.ini"});
-    CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
-    session.convert("\\\\FILESERVER\\TEAM\\", {"a.txt"});
-    CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\a.txt");
+    checkLocalAndNetworkFolders("\\\\FILESERVER\\TEAM\\");
 }
 
 TEST_CASE(noProviderAtAll) {
