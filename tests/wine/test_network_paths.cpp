@@ -70,7 +70,8 @@ const char kUrlProfiles[] =
     " <profile name='Quoted' resultTo='CommandLine' QuoteSpaces='true' pattern='\\\\$1'/>\n"
     "</profiles>\n";
 
-// Whatever the provider: a folder below a local share and a network folder convert as ever.
+// Whatever the provider: a folder below a local share converts as ever, and so does the network
+// folder when one is given.
 void checkLocalAndNetworkFolders(const char* networkFolder) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
@@ -78,6 +79,7 @@ void checkLocalAndNetworkFolders(const char* networkFolder) {
     session.convert("C:\\windows", {"win.ini"});
     CHECK(session.boxes().empty());
     CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+    if (!networkFolder) return;
     session.convert(networkFolder, {"a.txt"});
     CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\a.txt");
 }
@@ -258,12 +260,7 @@ TEST_CASE(aDriveWhoseConnectionCannotBeHad) {
 TEST_CASE(drivesTheProviderDoesNotKnowGoTheUsualWay) {
     Provider provider;
     REQUIRE(provider.ours());
-    HeldNetDouble net;
-    net.add(L"WIN", L"C:\\windows");
-    Session session;
-    session.convert("C:\\windows", {"win.ini"});
-    CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+    checkLocalAndNetworkFolders(nullptr);
     CHECK_EQ_STR(provider.calls(), "WNetGetUniversalNameA(C:\\)\n");
 }
 
