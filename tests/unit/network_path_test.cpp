@@ -6,6 +6,7 @@
 #include "functions/network_path.h"
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -17,39 +18,10 @@
 
 namespace {
 
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
-
-struct Share {
-    uint32_t type;
-    std::string name;
-    std::string path;
-};
-
-// A fixed list of shares, restarting after each end; counts its passes; may fail.
-class FixedShares : public ShareEnumerator {
-public:
-    explicit FixedShares(std::vector<Share> shares, bool fails = false)
-        : shares_(std::move(shares)), fails_(fails) {}
-    bool next(uint32_t& type, SharedString& name, SharedString& path) override {
-        if (fails_) throw std::runtime_error("share source failed");
-        if (position_ == shares_.size()) {
-            position_ = 0;
-            ++passes;
-            return false;
-        }
-        const Share& share = shares_[position_++];
-        type = share.type;
-        name = share.name.c_str();
-        path = share.path.c_str();
-        return true;
-    }
-    int passes = 0;
-
-private:
-    std::vector<Share> shares_;
-    bool fails_;
-    size_t position_ = 0;
-};
+using testsupport::expectAppends;
+using testsupport::expectConvertRaises;
+using testsupport::ListedShares;
+using testsupport::Share;
 
 // The machine of one row: SUBST drives, the provider's drives, drive types, the platform.
 struct Machine {
@@ -302,8 +274,8 @@ protected:
         EXPECT_EQ(standin::liveHeapBlocks(), baseline);
         versionRecord() = OSVERSIONINFOA();
     }
-    FixedShares* install(std::vector<Share> shares, bool fails = false) {
-        auto* source = new FixedShares(std::move(shares), fails);
+    ListedShares* install(std::vector<Share> shares, bool fails = false) {
+        auto* source = new ListedShares(std::move(shares), fails ? 0 : -1);
         converter->setEnumerator(source);
         return source;
     }
@@ -315,7 +287,7 @@ TEST_F(NetworkPaths, ConvertTable) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.label);
         setUp(row.machine);
-        FixedShares* shares = install(kLocalShares);
+        ListedShares* shares = install(kLocalShares);
         Profile profile("Test", -1);
         fill(profile, row.rules);
         SharedString result;
@@ -324,10 +296,7 @@ TEST_F(NetworkPaths, ConvertTable) {
         EXPECT_EQ(shares->passes, row.sharePasses);
         EXPECT_EQ(standin::mprCalls(), row.providerCalls);
         EXPECT_EQ(standin::liveMpr(), 0);
-        // A later item goes after the separator; one that fails leaves the result alone.
-        SharedString appended("OLD");
-        EXPECT_EQ(converter->convert(row.folder, row.item, profile, " ", appended), row.converted);
-        EXPECT_EQ(text(appended), row.converted ? "OLD " + std::string(row.expected) : "OLD");
+        expectAppends(*converter, row.folder, row.item, profile, " ", row.converted, row.expected);
     }
 }
 
@@ -361,14 +330,7 @@ TEST_F(NetworkPaths, DevicePathsAreNoNetworkPaths) {
                                "\\\\.", "\\\\?", "\\\\", "\\\\\\SRV\\SHARE", "\\SRV\\SHARE",
                                "//SRV/SHARE"}) {
         SCOPED_TRACE(folder);
-        SharedString result("OLD");
-        try {
-            converter->convert(folder, "X", profile, "\r\n", result);
-            ADD_FAILURE() << "no error raised";
-        } catch (veError error) {
-            EXPECT_EQ(error, veNotLocalPath);
-        }
-        EXPECT_EQ(text(result), "OLD");
+        expectConvertRaises(*converter, folder, "X", profile, veNotLocalPath);
     }
     EXPECT_EQ(standin::dosDeviceCalls(), 0);
     EXPECT_TRUE(standin::mprCalls().empty());
@@ -492,14 +454,8 @@ TEST_F(NetworkPaths, AFailingShareSourceIsNoPlaceForTheFallback) {
     converter->useAdminShare = true;
     install(kLocalShares, true);
     Profile profile("Test", -1);
+    expectConvertRaises(*converter, "C:\\Private", "x", profile, veShareEnum);
     SharedString result("OLD");
-    try {
-        converter->convert("C:\\Private", "x", profile, "\r\n", result);
-        ADD_FAILURE() << "no error raised";
-    } catch (veError error) {
-        EXPECT_EQ(error, veShareEnum);
-    }
-    EXPECT_EQ(text(result), "OLD");
     // A network folder does not walk the failing source at all.
     EXPECT_TRUE(converter->convert("\\\\SRV\\SHARE", "x", profile, "\r\n", result));
 }

@@ -15,40 +15,10 @@
 
 namespace {
 
-struct Share {
-    uint32_t type;
-    std::string name;
-    std::string path;
-};
-
-// A share source that delivers a fixed list, restarting after each end, and may fail.
-class ScriptedEnumerator : public ShareEnumerator {
-public:
-    explicit ScriptedEnumerator(std::vector<Share> shares, int throwAt = -1)
-        : shares_(std::move(shares)), throwAt_(throwAt) {}
-    bool next(uint32_t& type, SharedString& name, SharedString& path) override {
-        ++calls;
-        if (position_ == throwAt_) throw std::runtime_error("share source failed");
-        if (position_ == static_cast<int>(shares_.size())) {
-            position_ = 0;
-            ++passes;
-            type = 0;
-            return false;
-        }
-        const Share& share = shares_[position_++];
-        type = share.type;
-        name = share.name.c_str();
-        path = share.path.c_str();
-        return true;
-    }
-    int calls = 0;
-    int passes = 0;
-
-private:
-    std::vector<Share> shares_;
-    int throwAt_;
-    int position_ = 0;
-};
+using testsupport::Share;
+using testsupport::expectAppends;
+using testsupport::expectConvertRaises;
+using testsupport::ListedShares;
 
 class Converter : public testsupport::Balanced<> {
 protected:
@@ -60,8 +30,8 @@ protected:
         delete converter;
         Balanced::TearDown();
     }
-    ScriptedEnumerator* install(std::vector<Share> shares, int throwAt = -1) {
-        auto* source = new ScriptedEnumerator(std::move(shares), throwAt);
+    ListedShares* install(std::vector<Share> shares, int throwAt = -1) {
+        auto* source = new ListedShares(std::move(shares), throwAt);
         converter->setEnumerator(source);
         return source;
     }
@@ -138,7 +108,7 @@ TEST_F(Converter, MatchingTable) {
     for (bool firstMatch : {false, true}) {
         for (const MatchCase& c : kMatchCases) {
             SCOPED_TRACE(std::string(c.label) + (firstMatch ? " (first match)" : ""));
-            ScriptedEnumerator* source = install(c.shares);
+            ListedShares* source = install(c.shares);
             converter->isHidden = c.hidden;
             converter->isSystem = c.system;
             converter->isFirstMatch = firstMatch;
@@ -156,7 +126,7 @@ TEST_F(Converter, EverySearchSeesEveryShare) {
     for (bool firstMatch : {false, true}) {
         SCOPED_TRACE(firstMatch);
         converter->isFirstMatch = firstMatch;
-        ScriptedEnumerator* source =
+        ListedShares* source =
             install({{0, "DATA", "C:\\DATA"}, {0, "REP", "C:\\DATA\\REPORTS"}});
         EXPECT_TRUE(converter->findShare("C:\\DATA\\REPORTS\\A"));
         std::string firstResult = text(converter->bestMatch);
@@ -309,7 +279,7 @@ TEST_F(Converter, ConvertTable) {
         SCOPED_TRACE(c.label);
         standin::reset();
         for (const auto& device : c.devices) standin::setDosDevice(device.first, device.second);
-        ScriptedEnumerator* source = install(c.shares);
+        ListedShares* source = install(c.shares);
         Profile profile("Test", -1);
         profile.computerName = c.profile.computerName;
         profile.pattern = c.profile.pattern;
@@ -321,10 +291,7 @@ TEST_F(Converter, ConvertTable) {
         SharedString result;
         EXPECT_EQ(converter->convert(c.folder, c.item, profile, "\r\n", result), c.converted);
         EXPECT_EQ(text(result), c.expected);
-        // A later item goes after the separator; a failing one leaves the result alone.
-        SharedString appended("OLD");
-        EXPECT_EQ(converter->convert(c.folder, c.item, profile, "\r\n", appended), c.converted);
-        EXPECT_EQ(text(appended), c.converted ? "OLD\r\n" + std::string(c.expected) : "OLD");
+        expectAppends(*converter, c.folder, c.item, profile, "\r\n", c.converted, c.expected);
         EXPECT_EQ(source->passes, 1);  // both items matched against one reading
     }
 }
@@ -335,14 +302,7 @@ TEST_F(Converter, FoldersThatAreNoDrivePath) {
     // A device path is none; a UNC folder is a network path already.
     for (const char* folder : {"", "C", "\\\\?\\C:\\DATA", "1:\\DATA", "\xC3:\\DATA", "CD\\X"}) {
         SCOPED_TRACE(folder);
-        SharedString result("OLD");
-        try {
-            converter->convert(folder, "X", profile, "\r\n", result);
-            ADD_FAILURE() << "no error raised";
-        } catch (veError error) {
-            EXPECT_EQ(error, veNotLocalPath);
-        }
-        EXPECT_EQ(text(result), "OLD");
+        expectConvertRaises(*converter, folder, "X", profile, veNotLocalPath);
     }
     EXPECT_EQ(standin::dosDeviceCalls(), 0);
 }
@@ -374,20 +334,13 @@ TEST_F(Converter, FailingShareSourceRaisesShareEnum) {
     for (int throwAt : {0, 1, 2}) {
         SCOPED_TRACE(throwAt);
         install({{0, "DATA", "C:\\DATA"}, {0, "OTHER", "C:\\OTHER"}}, throwAt);
-        SharedString result("OLD");
-        try {
-            converter->convert("C:\\DATA", "X", profile, "\r\n", result);
-            ADD_FAILURE() << "no error raised";
-        } catch (veError error) {
-            EXPECT_EQ(error, veShareEnum);
-        }
-        EXPECT_EQ(text(result), "OLD");
+        expectConvertRaises(*converter, "C:\\DATA", "X", profile, veShareEnum);
     }
 }
 
 TEST_F(Converter, NewEnumeratorReplacesTheOld) {
     install(kData);
-    ScriptedEnumerator* second = install({{0, "NEW", "C:\\DATA"}});
+    ListedShares* second = install({{0, "NEW", "C:\\DATA"}});
     EXPECT_EQ(converter->currentEnumerator(), second);
     EXPECT_TRUE(converter->findShare("C:\\DATA\\X"));
     EXPECT_EQ(text(converter->bestMatch), "NEW\\X");

@@ -6,6 +6,7 @@
 #include "functions/share_table.h"
 #include "host_double.h"
 #include "profiles/profile.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -22,40 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string text(const SharedString& value) { return std::string(value.data(), value.length()); }
-
-struct Share {
-    uint32_t type;
-    std::string name;
-    std::string path;
-};
-
-// A fixed list of shares, restarting after each end; counts its passes.
-class ListedShares : public ShareEnumerator {
-public:
-    explicit ListedShares(std::vector<Share> shares, int throwAt = -1)
-        : shares_(std::move(shares)), throwAt_(throwAt) {}
-    bool next(uint32_t& type, SharedString& name, SharedString& path) override {
-        if (position_ == throwAt_) throw std::runtime_error("share source failed");
-        if (position_ == static_cast<int>(shares_.size())) {
-            position_ = 0;
-            ++passes;
-            return false;
-        }
-        const Share& share = shares_[position_++];
-        type = share.type;
-        name = share.name.c_str();
-        path = share.path.c_str();
-        return true;
-    }
-    int passes = 0;
-
-private:
-    std::vector<Share> shares_;
-    int throwAt_;
-    int position_ = 0;
-};
+using testsupport::ListedShares;
+using testsupport::Share;
 
 struct Options {
     bool hidden = false;
@@ -287,14 +256,7 @@ TEST_F(ShareTableTest, AFailedReadingFailsTheCommandWithoutAskingAgain) {
         auto* source = new ListedShares({{0, "DATA", "C:\\DATA"}, {0, "B", "C:\\B"}}, throwAt);
         converter->setEnumerator(source);
         for (int item = 0; item < 2; ++item) {
-            SharedString result("OLD");
-            try {
-                converter->convert("C:\\DATA", "X", *profile, "\r\n", result);
-                ADD_FAILURE() << "no error raised";
-            } catch (veError error) {
-                EXPECT_EQ(error, veShareEnum);
-            }
-            EXPECT_EQ(text(result), "OLD");
+            testsupport::expectConvertRaises(*converter, "C:\\DATA", "X", *profile, veShareEnum);
         }
         EXPECT_EQ(source->passes, 0);
     }

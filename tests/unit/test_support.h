@@ -5,8 +5,12 @@
 
 #include "../common/shared_text.h"
 #include "core/shared_string.h"
+#include "core/ve_error.h"
+#include "enumerators/share_enumerator.h"
+#include "functions/path_converter.h"
 #include "host_double.h"
 #include "plugin/module.h"
+#include "profiles/profile.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -18,7 +22,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -209,5 +215,64 @@ protected:
     std::vector<std::string> texts;
     bool started = false;
 };
+
+struct Share {
+    uint32_t type;
+    std::string name;
+    std::string path;
+};
+
+// A share source that delivers a fixed list, restarting after each end, and fails when it
+// reaches position throwAt (0: at every call); counts its calls and its passes.
+class ListedShares : public ShareEnumerator {
+public:
+    explicit ListedShares(std::vector<Share> shares, int throwAt = -1)
+        : shares_(std::move(shares)), throwAt_(throwAt) {}
+    bool next(uint32_t& type, SharedString& name, SharedString& path) override {
+        ++calls;
+        if (position_ == throwAt_) throw std::runtime_error("share source failed");
+        if (position_ == static_cast<int>(shares_.size())) {
+            position_ = 0;
+            ++passes;
+            type = 0;
+            return false;
+        }
+        const Share& share = shares_[position_++];
+        type = share.type;
+        name = share.name.c_str();
+        path = share.path.c_str();
+        return true;
+    }
+    int calls = 0;
+    int passes = 0;
+
+private:
+    std::vector<Share> shares_;
+    int throwAt_;
+    int position_ = 0;
+};
+
+// The item converted after "OLD" with the separator: a later item goes after the separator, one
+// that fails leaves the result alone.
+inline void expectAppends(PathConverter& converter, const char* folder, const char* item,
+                          const Profile& profile, const char* separator, bool converted,
+                          const std::string& expected) {
+    SharedString appended("OLD");
+    EXPECT_EQ(converter.convert(folder, item, profile, separator, appended), converted);
+    EXPECT_EQ(text(appended), converted ? "OLD" + std::string(separator) + expected : "OLD");
+}
+
+// Converting the item raises the error and leaves the result as it was.
+inline void expectConvertRaises(PathConverter& converter, const char* folder, const char* item,
+                                const Profile& profile, veError expected) {
+    SharedString result("OLD");
+    try {
+        converter.convert(folder, item, profile, "\r\n", result);
+        ADD_FAILURE() << "no error raised";
+    } catch (veError error) {
+        EXPECT_EQ(error, expected);
+    }
+    EXPECT_EQ(text(result), "OLD");
+}
 
 }  // namespace testsupport

@@ -3,8 +3,8 @@
 // clipboard and our netapi32 double; the Win9x family in a child process; the host's
 // pointer-sized values above 4 GB.
 #include "../common/dialog_cases.h"
-#include "host_double.h"
 #include "support/held_net_double.h"
+#include "support/plugin_session.h"
 #include "support/wine_check.h"
 
 #include <stdint.h>
@@ -19,18 +19,6 @@ namespace {
 const char kRoot[] = "Software\\Ravelin Command Tests\\Plugins";
 const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
 const char kWin9xKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
-const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
-                                     "enumNet",  "enumReg",  "useAdminShare"};
-
-std::string ansiToOem(const std::string& ansi) {
-    std::string oem(ansi);
-    if (!ansi.empty()) CharToOemBuffA(ansi.data(), &oem[0], static_cast<DWORD>(ansi.size()));
-    return oem;
-}
-
-std::string computerName() { return wc::computerName(CP_OEMCP); }
-
-std::string unc(const std::string& rest) { return "\\\\" + computerName() + "\\" + rest; }
 
 std::string multiString(const std::vector<std::string>& lines) {
     std::string data;
@@ -64,105 +52,17 @@ private:
     std::vector<std::string> ntValues, win9xKeys;
 };
 
-// One start of the host: the plug-in in a folder of its own with the given config.xml (none
-// when empty), the options stored beforehand (digits in registry order, '-' for no value;
-// those past the end of the text are not stored).
-class Session {
+class Session : public PluginSession {
 public:
     Session(const std::string& configXml, const char* options = "------")
-        : folder(wc::makeTempDir()) {
-        for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
-            bool copied = CopyFileA(wc::besideExe(file).c_str(),
-                                    (folder + "\\" + file).c_str(), FALSE) != 0;
-            CHECK(copied);
-        }
-        if (!configXml.empty()) CHECK(wc::writeFile(folder + "\\config.xml", configXml));
-        clearStoredOptions(kRoot);
-        for (int i = 0; i < 7 && options[i]; ++i)
-            if (options[i] != '-') writeStoredOption(kRoot, kOptionNames[i], options[i] - '0');
-        host.reset(new HostDouble(makePluginModule(folder + "\\Ravelin.dll")));
-        host->setRootKey(kRoot);
-        started = host->load();
-        CHECK(started);
-        if (!started) wc::fail(__FILE__, __LINE__, host->module().error());
-    }
-    ~Session() {
-        if (started) host->exitFar();
-        host->unload();
-        clearStoredOptions(kRoot);
-    }
+        : PluginSession(kRoot, configXml, options) {}
 
-    // Runs one command: the menu answer, then the answers to the boxes that follow.
-    HANDLE convert(const PanelSetup& panel, int menuAnswer, std::vector<int> boxAnswers = {}) {
-        host->clearRecords();
-        host->setPanel(panel);
-        host->queueAnswer(menuAnswer);
-        for (int answer : boxAnswers) host->queueAnswer(answer);
-        return host->openPlugin(1, 0);
-    }
-
-    const std::string& message(int id) const {
-        static const std::string none;
-        const std::vector<std::string>& all = host->messages();
-        return id >= 0 && static_cast<size_t>(id) < all.size() ? all[id] : none;
-    }
-    std::vector<std::string> box(const std::vector<std::string>& lines) const {
-        std::vector<std::string> all{message(12)};
-        all.insert(all.end(), lines.begin(), lines.end());
-        all.push_back(message(3));
-        return all;
-    }
-    // The question after a failed item, naming it by folder and name.
-    std::vector<std::string> question(const std::string& item) const {
-        return {message(12), message(13), item, message(14), message(15)};
-    }
     std::string failedOf(int failures, int total) const {
         char line[512];
         snprintf(line, sizeof line, message(19).c_str(), failures, total);
         return line;
     }
-    // The boxes shown by the last command, their lines in order.
-    std::vector<std::vector<std::string>> boxes() const {
-        std::vector<std::vector<std::string>> all;
-        for (const MessageCall& call : host->messageBoxes) {
-            std::vector<std::string> lines;
-            for (const HostText& line : call.lines) lines.push_back(line.text);
-            all.push_back(lines);
-            CHECK_EQ_INT(call.flags, FMSG_WARNING);
-        }
-        return all;
-    }
-
-    std::string folder;
-    std::unique_ptr<HostDouble> host;
-    bool started = false;
 };
-
-PanelSetup panel(const std::string& curDir, const std::vector<std::string>& selected,
-                const std::string& cursor = "") {
-    PanelSetup view;
-    view.curDir = curDir;
-    for (const std::string& name : selected) view.items.push_back({name, true, 0});
-    view.cursor = cursor;
-    return view;
-}
-
-void checkBoxes(const std::vector<std::vector<std::string>>& actual,
-                const std::vector<std::vector<std::string>>& expected) {
-    CHECK_EQ_INT(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i) {
-        SCOPE("box %d", static_cast<int>(i));
-        CHECK_EQ_INT(actual[i].size(), expected[i].size());
-        for (size_t j = 0; j < actual[i].size() && j < expected[i].size(); ++j)
-            CHECK_EQ_STR(actual[i][j], expected[i][j]);
-    }
-}
-
-std::string clipboard(UINT format = CF_OEMTEXT) {
-    std::string bytes;
-    wc::clipboardBytes(format, &bytes);
-    return bytes;
-}
 
 // One way of closing the options dialog from the table the native tests run as well: what
 // Configure returns, the dialog's records, what is stored after it, and what the dialog shows
@@ -537,13 +437,9 @@ TEST_CASE(oem_names_reach_the_clipboard_in_every_format) {
     std::string itemOem = ansiToOem("r\xE9sum\xE9.txt");
     session.convert(panel(folderOem, {itemOem}), 0);
     CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc(ansiToOem("DONN\xC9" "ES\\r\xE9sum\xE9.txt")));
-    CHECK_EQ_STR(clipboard(CF_TEXT),
-                 "\\\\" + wc::computerName(CP_ACP) + "\\DONN\xC9" "ES\\r\xE9sum\xE9.txt");
-    std::wstring wide;
-    CHECK(wc::clipboardWide(&wide));
-    CHECK_EQ_WSTR(wide,
-                  L"\\\\" + wc::computerNameWide() + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
+    checkClipboard(unc(ansiToOem("DONN\xC9" "ES\\r\xE9sum\xE9.txt")),
+                   "\\\\" + wc::computerName(CP_ACP) + "\\DONN\xC9" "ES\\r\xE9sum\xE9.txt",
+                   L"\\\\" + wc::computerNameWide() + L"\\DONN\u00C9ES\\r\u00E9sum\u00E9.txt");
 }
 
 TEST_CASE(dialog_closed_in_each_way) {

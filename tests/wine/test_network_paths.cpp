@@ -2,9 +2,9 @@
 // folders and SUBST drives onto UNC targets as Wine itself has them; mapped drives through our
 // mpr double (Wine's provider knows none); Wine's own provider and no provider at all in child
 // processes; the administrative share on Wine's fixed drive C:.
-#include "host_double.h"
+#include "support/held_net_double.h"
 #include "support/mpr_double.h"
-#include "support/netapi_double.h"
+#include "support/plugin_session.h"
 #include "support/wine_check.h"
 
 #include <objbase.h>
@@ -16,48 +16,9 @@
 namespace {
 
 const char kRoot[] = "Software\\Ravelin Network Tests\\Plugins";
-const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
-                                     "enumNet",  "enumReg",  "useAdminShare"};
 // What a child that runs elsewhere takes along: all but our mpr.dll.
 const std::vector<std::string> kWithoutMprDouble = {"Ravelin.dll", "RavelinEng.lng",
                                                     "RavelinRus.lng", "netapi32.dll"};
-
-std::string ansiToOem(const std::string& ansi) {
-    std::string oem(ansi);
-    if (!ansi.empty()) CharToOemBuffA(ansi.data(), &oem[0], static_cast<DWORD>(ansi.size()));
-    return oem;
-}
-
-std::string computerName() {
-    char name[64] = {};
-    DWORD size = sizeof(name);
-    return GetComputerNameA(name, &size) ? ansiToOem(name) : std::string();
-}
-
-std::string unc(const std::string& rest) { return "\\\\" + computerName() + "\\" + rest; }
-
-std::string clipboard(UINT format = CF_OEMTEXT) {
-    std::string bytes;
-    wc::clipboardBytes(format, &bytes);
-    return bytes;
-}
-
-// Our netapi32 double with the given shares, held for the case.
-struct NetShares {
-    NetShares() {
-        module = LoadLibraryA("netapi32");
-        control = netDouble();
-        if (control) control.reset();
-    }
-    ~NetShares() {
-        if (module) FreeLibrary(module);
-    }
-    void add(const wchar_t* name, const wchar_t* path) {
-        if (control) control.addShare(name, 0, path);
-    }
-    HMODULE module;
-    NetDouble control;
-};
 
 // Our mpr double, held for the case so that its drives outlive the plug-in's loading of it.
 struct Provider {
@@ -82,86 +43,23 @@ struct Provider {
     MprDouble control;
 };
 
-// The plug-in in a folder of its own with the given config.xml (none when empty) and options
-// stored beforehand (digits in registry order, '-' for none).
-class Session {
+class Session : public PluginSession {
 public:
     explicit Session(const std::string& configXml = "", const char* options = "")
-        : folder(wc::makeTempDir()) {
-        for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
-            bool copied = CopyFileA(wc::besideExe(file).c_str(),
-                                    (folder + "\\" + file).c_str(), FALSE) != 0;
-            CHECK(copied);
-        }
-        if (!configXml.empty()) CHECK(wc::writeFile(folder + "\\config.xml", configXml));
-        clearStoredOptions(kRoot);
-        for (int i = 0; i < 7 && options[i]; ++i)
-            if (options[i] != '-') writeStoredOption(kRoot, kOptionNames[i], options[i] - '0');
-        host.reset(new HostDouble(makePluginModule(folder + "\\Ravelin.dll")));
-        host->setRootKey(kRoot);
-        started = host->load();
-        CHECK(started);
-        if (!started) wc::fail(__FILE__, __LINE__, host->module().error());
-    }
-    ~Session() {
-        if (started) host->exitFar();
-        host->unload();
-        clearStoredOptions(kRoot);
-    }
+        : PluginSession(kRoot, configXml, options) {}
 
     void convert(const std::string& curDir, const std::vector<std::string>& selected,
                  int menuAnswer = 0, std::vector<int> boxAnswers = {}) {
-        PanelSetup panel;
-        panel.curDir = curDir;
-        for (const std::string& name : selected) panel.items.push_back({name, true, 0});
+        PanelSetup view = panel(curDir, selected);
         // Nothing selected: the cursor on "..", the folder itself.
         if (selected.empty()) {
-            panel.items.push_back({"other.txt", false, 0});
-            panel.cursor = "..";
+            view.items.push_back({"other.txt", false, 0});
+            view.cursor = "..";
         }
-        host->clearRecords();
-        host->setPanel(panel);
-        host->queueAnswer(menuAnswer);
-        for (int answer : boxAnswers) host->queueAnswer(answer);
-        host->openPlugin(1, 0);
+        PluginSession::convert(view, menuAnswer, boxAnswers);
     }
-
-    const std::string& message(int id) const {
-        static const std::string none;
-        const std::vector<std::string>& all = host->messages();
-        return id >= 0 && static_cast<size_t>(id) < all.size() ? all[id] : none;
-    }
-    std::vector<std::string> box(int line) const {
-        return {message(12), message(line), message(3)};
-    }
-    std::vector<std::string> question(const std::string& item) const {
-        return {message(12), message(13), item, message(14), message(15)};
-    }
-    std::vector<std::vector<std::string>> boxes() const {
-        std::vector<std::vector<std::string>> all;
-        for (const MessageCall& call : host->messageBoxes) {
-            std::vector<std::string> lines;
-            for (const HostText& line : call.lines) lines.push_back(line.text);
-            all.push_back(lines);
-        }
-        return all;
-    }
-
-    std::string folder;
-    std::unique_ptr<HostDouble> host;
-    bool started = false;
+    std::vector<std::string> box(int line) const { return PluginSession::box({message(line)}); }
 };
-
-void checkBoxes(const std::vector<std::vector<std::string>>& actual,
-                const std::vector<std::vector<std::string>>& expected) {
-    CHECK_EQ_INT(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i) {
-        SCOPE("box %d", static_cast<int>(i));
-        CHECK_EQ_INT(actual[i].size(), expected[i].size());
-        for (size_t j = 0; j < actual[i].size() && j < expected[i].size(); ++j)
-            CHECK_EQ_STR(actual[i][j], expected[i][j]);
-    }
-}
 
 const char kUrlProfiles[] =
     "<?xml version='1.0' encoding='utf-8'?>\n"
@@ -171,6 +69,20 @@ const char kUrlProfiles[] =
     " </profile>\n"
     " <profile name='Quoted' resultTo='CommandLine' QuoteSpaces='true' pattern='\\\\$1'/>\n"
     "</profiles>\n";
+
+// Whatever the provider: a folder below a local share converts as ever, and so does the network
+// folder when one is given.
+void checkLocalAndNetworkFolders(const char* networkFolder) {
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    Session session;
+    session.convert("C:\\windows", {"win.ini"});
+    CHECK(session.boxes().empty());
+    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+    if (!networkFolder) return;
+    session.convert(networkFolder, {"a.txt"});
+    CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\a.txt");
+}
 
 }  // namespace
 
@@ -211,7 +123,7 @@ TEST_CASE(theProviderDoubleAnswersAsDocumented) {
 }
 
 TEST_CASE(uncFoldersPassThroughUnchanged) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Provider provider;
     Session session;
@@ -241,11 +153,8 @@ TEST_CASE(uncFoldersPassThroughUnchanged) {
     // An OEM letter of the folder arrives in each format's own code page.
     std::string folder = ansiToOem("\\\\SERVEUR\\DONN\xC9" "ES");
     session.convert(folder, {"a.txt"});
-    CHECK_EQ_STR(clipboard(CF_OEMTEXT), folder + "\\a.txt");
-    CHECK_EQ_STR(clipboard(CF_TEXT), "\\\\SERVEUR\\DONN\xC9" "ES\\a.txt");
-    std::wstring wide;
-    CHECK(wc::clipboardWide(&wide));
-    CHECK_EQ_WSTR(wide, L"\\\\SERVEUR\\DONN\u00C9ES\\a.txt");
+    checkClipboard(folder + "\\a.txt", "\\\\SERVEUR\\DONN\xC9" "ES\\a.txt",
+                   L"\\\\SERVEUR\\DONN\u00C9ES\\a.txt");
 }
 
 TEST_CASE(devicePathsKeepTheNotLocalBox) {
@@ -287,7 +196,7 @@ TEST_CASE(substDriveOntoAUncTargetAsWineDefinesIt) {
 TEST_CASE(mappedDrivesThroughTheProviderDouble) {
     Provider provider;
     REQUIRE(provider.ours());
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"ZROOT", L"Z:\\");  // a local share never stands in for a mapped drive
     provider.connect("Z:", "\\\\FILESERVER\\TEAM");
     provider.connect("Y:", "\\\\FILESERVER\\ARCHIVE\\");
@@ -326,11 +235,9 @@ TEST_CASE(nonAsciiServerAndShareInEveryFormat) {
     Session session;
     session.convert("Z:\\Caf" + ansiToOem("\xE9"), {"a.txt"});
     CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(CF_OEMTEXT), ansiToOem("\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt"));
-    CHECK_EQ_STR(clipboard(CF_TEXT), "\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt");
-    std::wstring wide;
-    CHECK(wc::clipboardWide(&wide));
-    CHECK_EQ_WSTR(wide, L"\\\\SERVEUR\\DONN\u00C9ES\\Caf\u00E9\\a.txt");
+    checkClipboard(ansiToOem("\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt"),
+                   "\\\\SERVEUR\\DONN\xC9" "ES\\Caf\xE9\\a.txt",
+                   L"\\\\SERVEUR\\DONN\u00C9ES\\Caf\u00E9\\a.txt");
 }
 
 TEST_CASE(aDriveWhoseConnectionCannotBeHad) {
@@ -353,12 +260,7 @@ TEST_CASE(aDriveWhoseConnectionCannotBeHad) {
 TEST_CASE(drivesTheProviderDoesNotKnowGoTheUsualWay) {
     Provider provider;
     REQUIRE(provider.ours());
-    NetShares net;
-    net.add(L"WIN", L"C:\\windows");
-    Session session;
-    session.convert("C:\\windows", {"win.ini"});
-    CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+    checkLocalAndNetworkFolders(nullptr);
     CHECK_EQ_STR(provider.calls(), "WNetGetUniversalNameA(C:\\)\n");
 }
 
@@ -393,7 +295,7 @@ TEST_CASE(fileProfilesWriteNetworkPathsByTheirRules) {
 }
 
 TEST_CASE(theAdministrativeShareOnWinesFixedDrive) {
-    NetShares net;
+    HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     CHECK_EQ_INT(GetDriveTypeA("C:\\"), DRIVE_FIXED);
     char letter = wc::freeDriveLetter();
@@ -455,14 +357,7 @@ CHILD_CASE(winesOwnProviderChild) {
     REQUIRE(universal != nullptr);
     length = sizeof(remote);
     CHECK_EQ_INT(universal("C:\\", 1, remote, &length), 2250);
-    NetShares net;
-    net.add(L"WIN", L"C:\\windows");
-    Session session;
-    session.convert("C:\\windows", {"win.ini"});
-    CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
-    session.convert("\\\\FILESERVER\\TEAM", {"a.txt"});
-    CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\a.txt");
+    checkLocalAndNetworkFolders("\\\\FILESERVER\\TEAM");
     FreeLibrary(mpr);
 }
 
@@ -517,14 +412,7 @@ CHILD_CASE(noProviderChild) {
     // serve it from a surrogate process that outlives the test.
     NoServer noXml(L"Msxml.DOMDocument");
     REQUIRE(noXml.ok());
-    NetShares net;
-    net.add(L"WIN", L"C:\\windows");
-    Session session;
-    session.convert("C:\\windows", {"win.ini"});
-    CHECK(session.boxes().empty());
-    CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
-    session.convert("\\\\FILESERVER\\TEAM\\", {"a.txt"});
-    CHECK_EQ_STR(clipboard(), "\\\\FILESERVER\\TEAM\\a.txt");
+    checkLocalAndNetworkFolders("\\\\FILESERVER\\TEAM\\");
 }
 
 TEST_CASE(noProviderAtAll) {

@@ -10,6 +10,7 @@
 // panel, menu, conversion, clipboard) and of the floor, and the median of the ratios of each
 // command to the floor run right beside it. Exits 1 when a command gives a wrong result.
 #include "host_double.h"
+#include "machine.h"
 #include "support/netapi_double.h"
 
 #include <windows.h>
@@ -68,17 +69,6 @@ std::string itemName(int i) {
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('\\');
     return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
-    CloseHandle(file);
-    return ok;
 }
 
 std::string computerNameOem() {
@@ -344,7 +334,7 @@ bool measure(Source source, int shares, const std::vector<int>& itemCounts, int 
     }
     std::string config = folder + "\\config.xml";
     DeleteFileA(config.c_str());
-    if (source == kXml && !writeFile(config, configXml(shares))) return false;
+    if (source == kXml && !machine::writeFile(config, configXml(shares))) return false;
     std::wstring configWide(config.begin(), config.end());
 
     clearRegistryShares(100);

@@ -1,0 +1,138 @@
+// The real Ravelin.dll started by the host double for the end-to-end programs, and what their
+// checks of its boxes, texts and clipboard share.
+#pragma once
+
+#include "host_double.h"
+#include "support/wine_check.h"
+
+#include <stdio.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The stored options in registry order.
+const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
+
+inline std::string ansiToOem(const std::string& ansi) {
+    std::string oem(ansi);
+    if (!ansi.empty()) CharToOemBuffA(ansi.data(), &oem[0], static_cast<DWORD>(ansi.size()));
+    return oem;
+}
+
+inline std::string computerName() { return wc::computerName(CP_OEMCP); }
+
+inline std::string unc(const std::string& rest) { return "\\\\" + computerName() + "\\" + rest; }
+
+inline std::string clipboard(UINT format = CF_OEMTEXT) {
+    std::string bytes;
+    wc::clipboardBytes(format, &bytes);
+    return bytes;
+}
+
+// The panel at curDir with the given items selected and the cursor on cursor.
+inline PanelSetup panel(const std::string& curDir, const std::vector<std::string>& selected,
+                        const std::string& cursor = "") {
+    PanelSetup view;
+    view.curDir = curDir;
+    for (const std::string& name : selected) view.items.push_back({name, true, 0});
+    view.cursor = cursor;
+    return view;
+}
+
+// The clipboard in its three formats.
+inline void checkClipboard(const std::string& oem, const std::string& ansi,
+                           const std::wstring& wide) {
+    CHECK_EQ_STR(clipboard(CF_OEMTEXT), oem);
+    CHECK_EQ_STR(clipboard(CF_TEXT), ansi);
+    std::wstring text;
+    CHECK(wc::clipboardWide(&text));
+    CHECK_EQ_WSTR(text, wide);
+}
+
+inline void checkBoxes(const std::vector<std::vector<std::string>>& actual,
+                       const std::vector<std::vector<std::string>>& expected) {
+    CHECK_EQ_INT(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i) {
+        SCOPE("box %d", static_cast<int>(i));
+        CHECK_EQ_INT(actual[i].size(), expected[i].size());
+        for (size_t j = 0; j < actual[i].size() && j < expected[i].size(); ++j)
+            CHECK_EQ_STR(actual[i][j], expected[i][j]);
+    }
+}
+
+// One start of the host: the plug-in in a folder of its own with the given config.xml (none
+// when empty), the options stored below rootKey beforehand (digits in registry order, '-' for
+// no value; those past the end of the text are not stored).
+class PluginSession {
+public:
+    PluginSession(const char* rootKey, const std::string& configXml, const char* options)
+        : folder(wc::makeTempDir()), root(rootKey) {
+        for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
+            bool copied = CopyFileA(wc::besideExe(file).c_str(),
+                                    (folder + "\\" + file).c_str(), FALSE) != 0;
+            CHECK(copied);
+        }
+        if (!configXml.empty()) CHECK(wc::writeFile(folder + "\\config.xml", configXml));
+        clearStoredOptions(root);
+        for (int i = 0; i < 7 && options[i]; ++i)
+            if (options[i] != '-') writeStoredOption(root, kOptionNames[i], options[i] - '0');
+        host.reset(new HostDouble(makePluginModule(folder + "\\Ravelin.dll")));
+        host->setRootKey(root);
+        started = host->load();
+        CHECK(started);
+        if (!started) wc::fail(__FILE__, __LINE__, host->module().error());
+    }
+    ~PluginSession() {
+        if (started) host->exitFar();
+        host->unload();
+        clearStoredOptions(root);
+    }
+    PluginSession(const PluginSession&) = delete;
+    PluginSession& operator=(const PluginSession&) = delete;
+
+    // Runs one command: the menu answer, then the answers to the boxes that follow.
+    HANDLE convert(const PanelSetup& panel, int menuAnswer, std::vector<int> boxAnswers = {}) {
+        host->clearRecords();
+        host->setPanel(panel);
+        host->queueAnswer(menuAnswer);
+        for (int answer : boxAnswers) host->queueAnswer(answer);
+        return host->openPlugin(1, 0);
+    }
+
+    const std::string& message(int id) const {
+        static const std::string none;
+        const std::vector<std::string>& all = host->messages();
+        return id >= 0 && static_cast<size_t>(id) < all.size() ? all[id] : none;
+    }
+    // A warning box with the given lines between the title and the button.
+    std::vector<std::string> box(const std::vector<std::string>& lines) const {
+        std::vector<std::string> all{message(12)};
+        all.insert(all.end(), lines.begin(), lines.end());
+        all.push_back(message(3));
+        return all;
+    }
+    // The question after a failed item, naming it by folder and name.
+    std::vector<std::string> question(const std::string& item) const {
+        return {message(12), message(13), item, message(14), message(15)};
+    }
+    // The boxes shown by the last command, their lines in order; each is a warning.
+    std::vector<std::vector<std::string>> boxes() const {
+        std::vector<std::vector<std::string>> all;
+        for (const MessageCall& call : host->messageBoxes) {
+            std::vector<std::string> lines;
+            for (const HostText& line : call.lines) lines.push_back(line.text);
+            all.push_back(lines);
+            CHECK_EQ_INT(call.flags, FMSG_WARNING);
+        }
+        return all;
+    }
+
+    std::string folder;
+    std::unique_ptr<HostDouble> host;
+    bool started = false;
+
+private:
+    std::string root;
+};
