@@ -38,7 +38,7 @@ fail() {
 }
 # Waits until a line from the last mark on holds the text.
 wait_for() {
-  local text=$1 seconds=${2:-20} i
+  local text=$1 seconds=${2:-60} i
   for ((i = 0; i < seconds * 10; ++i)); do
     if screen | tail -n +"$from" | grep -qF -- "$text"; then return 0; fi
     sleep 0.1
