@@ -11,14 +11,22 @@
 
 namespace {
 
+std::string& configFile() {
+    static std::string path;
+    return path;
+}
+
+// One file per process, removed when the process ends normally.
 const char* configPath() {
-    static std::string path = [] {
+    std::string& path = configFile();
+    if (path.empty()) {
         char name[] = "/tmp/ravelin-fuzz-config-XXXXXX";
         int fd = mkstemp(name);
         FUZZ_CHECK(fd >= 0);
         close(fd);
-        return std::string(name);
-    }();
+        path = name;
+        atexit([] { unlink(configFile().c_str()); });
+    }
     return path.c_str();
 }
 

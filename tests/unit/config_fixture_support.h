@@ -50,7 +50,9 @@ inline void expectPass(ShareEnumerator& source, const configfix::ExpectedShareSe
         uint32_t type = 7;
         SharedString name, path;
         ASSERT_TRUE(source.next(type, name, path));
-        if (outside) EXPECT_EQ((text(name) + text(path)).find(outside), std::string::npos);
+        if (outside) {
+            EXPECT_EQ((text(name) + text(path)).find(outside), std::string::npos);
+        }
         EXPECT_EQ(type, 0u);
         EXPECT_EQ(text(name), set.shares[i].name);
         EXPECT_EQ(text(path), set.shares[i].path);
@@ -63,7 +65,9 @@ inline void expectPass(ShareEnumerator& source, const configfix::ExpectedShareSe
     } else {
         EXPECT_FALSE(source.next(type, name, path))
             << "one share more: " << text(name) << " " << text(path);
-        if (outside) EXPECT_EQ((text(name) + text(path)).find(outside), std::string::npos);
+        if (outside) {
+            EXPECT_EQ((text(name) + text(path)).find(outside), std::string::npos);
+        }
         EXPECT_EQ(type, 0u);
     }
 }

@@ -65,5 +65,7 @@ public:
     // The document object of "Msxml.DOMDocument"; false when it cannot be made.
     bool create();
     // True when the file was read and parsed completely; otherwise the document is empty.
+    // The file is read alone: a document type declaration refuses it (false, empty), so no
+    // DTD, entity or other file it could name is ever read.
     bool load(const char* path);
 };
