@@ -22,14 +22,12 @@ const std::vector<std::string> kWithoutMprDouble = {"Ravelin.dll", "RavelinEng.l
 
 // Our mpr double, held for the case so that its drives outlive the plug-in's loading of it.
 struct Provider {
-    Provider() {
-        module = LoadLibraryA("mpr");
+    Provider() : module(LoadLibraryA("mpr")) {
         control = mprDouble();
         if (control) control.reset();
     }
     ~Provider() {
         if (control) control.reset();
-        if (module) FreeLibrary(module);
     }
     bool ours() const { return static_cast<bool>(control); }
     void connect(const char* drive, const char* remote) {
@@ -39,7 +37,7 @@ struct Provider {
         if (control) control.fail(drive, error);
     }
     std::string calls() const { return control.calls(); }
-    HMODULE module;
+    UniqueLibrary module;
     MprDouble control;
 };
 
@@ -88,14 +86,14 @@ void checkLocalAndNetworkFolders(const char* networkFolder) {
 
 // The double answers as Wine's provider does for drives it does not know, and as the calls are
 // documented for the ones it was given.
-TEST_CASE(theProviderDoubleAnswersAsDocumented) {
+TEST_CASE(the_provider_double_answers_as_documented) {
     Provider provider;
     REQUIRE(provider.ours());
     typedef void (*AnyFunction)();
     WNetGetUniversalNameAFn universal = reinterpret_cast<WNetGetUniversalNameAFn>(
-        reinterpret_cast<AnyFunction>(GetProcAddress(provider.module, "WNetGetUniversalNameA")));
+        reinterpret_cast<AnyFunction>(GetProcAddress(provider.module.get(), "WNetGetUniversalNameA")));
     WNetGetConnectionAFn connection = reinterpret_cast<WNetGetConnectionAFn>(
-        reinterpret_cast<AnyFunction>(GetProcAddress(provider.module, "WNetGetConnectionA")));
+        reinterpret_cast<AnyFunction>(GetProcAddress(provider.module.get(), "WNetGetConnectionA")));
     REQUIRE(universal && connection);
     provider.connect("Z:", "\\\\FILESERVER\\TEAM");
     char buffer[300] = {};
@@ -122,7 +120,7 @@ TEST_CASE(theProviderDoubleAnswersAsDocumented) {
                  "WNetGetConnectionA(Z:)\n");
 }
 
-TEST_CASE(uncFoldersPassThroughUnchanged) {
+TEST_CASE(unc_folders_pass_through_unchanged) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Provider provider;
@@ -157,7 +155,7 @@ TEST_CASE(uncFoldersPassThroughUnchanged) {
                    L"\\\\SERVEUR\\DONN\u00C9ES\\a.txt");
 }
 
-TEST_CASE(devicePathsKeepTheNotLocalBox) {
+TEST_CASE(device_paths_keep_the_not_local_box) {
     Session session;
     for (const char* folder : {"\\\\?\\C:\\windows", "\\\\.\\PIPE", "\\\\?\\UNC\\SRV\\SHARE"}) {
         SCOPE("%s", folder);
@@ -168,7 +166,7 @@ TEST_CASE(devicePathsKeepTheNotLocalBox) {
     }
 }
 
-TEST_CASE(substDriveOntoAUncTargetAsWineDefinesIt) {
+TEST_CASE(subst_drive_onto_a_unc_target_as_wine_defines_it) {
     Provider provider;
     char letter = wc::freeDriveLetter();
     REQUIRE(letter != 0);
@@ -193,7 +191,7 @@ TEST_CASE(substDriveOntoAUncTargetAsWineDefinesIt) {
     CHECK_EQ_STR(provider.calls(), "");
 }
 
-TEST_CASE(mappedDrivesThroughTheProviderDouble) {
+TEST_CASE(mapped_drives_through_the_provider_double) {
     Provider provider;
     REQUIRE(provider.ours());
     HeldNetDouble net;
@@ -227,7 +225,7 @@ TEST_CASE(mappedDrivesThroughTheProviderDouble) {
     CHECK(calls.find("WNetGetConnectionA") == std::string::npos);
 }
 
-TEST_CASE(nonAsciiServerAndShareInEveryFormat) {
+TEST_CASE(non_ascii_server_and_share_in_every_format) {
     Provider provider;
     REQUIRE(provider.ours());
     // "\\SERVEUR\DONNÉES" as the provider answers, in the ANSI code page (1252 here).
@@ -240,7 +238,7 @@ TEST_CASE(nonAsciiServerAndShareInEveryFormat) {
                    L"\\\\SERVEUR\\DONN\u00C9ES\\Caf\u00E9\\a.txt");
 }
 
-TEST_CASE(aDriveWhoseConnectionCannotBeHad) {
+TEST_CASE(a_drive_whose_connection_cannot_be_had) {
     Provider provider;
     REQUIRE(provider.ours());
     provider.connect("Z:", "\\\\FILESERVER\\TEAM");
@@ -257,14 +255,14 @@ TEST_CASE(aDriveWhoseConnectionCannotBeHad) {
     }
 }
 
-TEST_CASE(drivesTheProviderDoesNotKnowGoTheUsualWay) {
+TEST_CASE(drives_the_provider_does_not_know_go_the_usual_way) {
     Provider provider;
     REQUIRE(provider.ours());
     checkLocalAndNetworkFolders(nullptr);
     CHECK_EQ_STR(provider.calls(), "WNetGetUniversalNameA(C:\\)\n");
 }
 
-TEST_CASE(substDriveOntoAMappedDrivesFolder) {
+TEST_CASE(subst_drive_onto_a_mapped_drives_folder) {
     Provider provider;
     REQUIRE(provider.ours());
     provider.connect("Z:", "\\\\FILESERVER\\TEAM");
@@ -281,7 +279,7 @@ TEST_CASE(substDriveOntoAMappedDrivesFolder) {
     CHECK_EQ_STR(provider.calls(), "WNetGetUniversalNameA(Z:\\)\n");
 }
 
-TEST_CASE(fileProfilesWriteNetworkPathsByTheirRules) {
+TEST_CASE(file_profiles_write_network_paths_by_their_rules) {
     Provider provider;
     REQUIRE(provider.ours());
     provider.connect("Z:", "\\\\FILESERVER\\TEAM");
@@ -294,7 +292,7 @@ TEST_CASE(fileProfilesWriteNetworkPathsByTheirRules) {
     CHECK(session.boxes().empty());
 }
 
-TEST_CASE(theAdministrativeShareOnWinesFixedDrive) {
+TEST_CASE(the_administrative_share_on_wines_fixed_drive) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     CHECK_EQ_INT(GetDriveTypeA("C:\\"), DRIVE_FIXED);
@@ -340,30 +338,27 @@ TEST_CASE(theAdministrativeShareOnWinesFixedDrive) {
     CHECK_EQ_STR(clipboard(), unc("C$\\users\\Public"));
 }
 
-CHILD_CASE(winesOwnProviderChild) {
+CHILD_CASE(wines_own_provider_child) {
     // Wine's provider answers "not connected" for every letter: each drive is local.
-    HMODULE mpr = LoadLibraryA("mpr");
-    REQUIRE(mpr != nullptr);
+    DynamicLibrary mpr("mpr");
+    REQUIRE(mpr.loaded());
     CHECK(!mprDouble());
-    typedef void (*AnyFunction)();
-    WNetGetConnectionAFn connection = reinterpret_cast<WNetGetConnectionAFn>(
-        reinterpret_cast<AnyFunction>(GetProcAddress(mpr, "WNetGetConnectionA")));
+    WNetGetConnectionAFn connection = mpr.function<WNetGetConnectionAFn>("WNetGetConnectionA");
     REQUIRE(connection != nullptr);
     char remote[260] = {};
     DWORD length = sizeof(remote);
     CHECK_EQ_INT(connection("C:", remote, &length), 2250);
-    WNetGetUniversalNameAFn universal = reinterpret_cast<WNetGetUniversalNameAFn>(
-        reinterpret_cast<AnyFunction>(GetProcAddress(mpr, "WNetGetUniversalNameA")));
+    WNetGetUniversalNameAFn universal =
+        mpr.function<WNetGetUniversalNameAFn>("WNetGetUniversalNameA");
     REQUIRE(universal != nullptr);
     length = sizeof(remote);
     CHECK_EQ_INT(universal("C:\\", 1, remote, &length), 2250);
     checkLocalAndNetworkFolders("\\\\FILESERVER\\TEAM");
-    FreeLibrary(mpr);
 }
 
-TEST_CASE(winesOwnProvider) {
+TEST_CASE(wines_own_provider) {
     // A copy of this program without our mpr.dll beside it meets Wine's own.
-    CHECK_EQ_INT(wc::runCopyOfSelf("winesOwnProviderChild", kWithoutMprDouble), 0);
+    CHECK_EQ_INT(wc::runCopyOfSelf("wines_own_provider_child", kWithoutMprDouble), 0);
 }
 
 // Answers every request for one class with "not available", registered for this process
@@ -406,7 +401,7 @@ private:
     bool registered = false;
 };
 
-CHILD_CASE(noProviderChild) {
+CHILD_CASE(no_provider_child) {
     REQUIRE(LoadLibraryA("mpr") == nullptr);
     // Without mpr Wine's XML component cannot load here either (wininet needs mpr); COM would
     // serve it from a surrogate process that outlives the test.
@@ -415,12 +410,12 @@ CHILD_CASE(noProviderChild) {
     checkLocalAndNetworkFolders("\\\\FILESERVER\\TEAM\\");
 }
 
-TEST_CASE(noProviderAtAll) {
+TEST_CASE(no_provider_at_all) {
     // Our mpr.dll refuses to load there, so LoadLibraryA("mpr") fails as without one.
-    CHECK_EQ_INT(wc::runSelf("noProviderChild", {{"RAVELIN_MPR_REFUSE", "1"}}), 0);
+    CHECK_EQ_INT(wc::runSelf("no_provider_child", {{"RAVELIN_MPR_REFUSE", "1"}}), 0);
 }
 
-CHILD_CASE(win9xChild) {
+CHILD_CASE(win9x_child) {
     REQUIRE(wc::platformId() == VER_PLATFORM_WIN32_WINDOWS);
     Provider provider;
     REQUIRE(provider.ours());
@@ -433,4 +428,4 @@ CHILD_CASE(win9xChild) {
     CHECK_EQ_STR(provider.calls(), "WNetGetConnectionA(Z:)\n");
 }
 
-TEST_CASE(win9xAsksForTheConnection) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9xChild"), 0); }
+TEST_CASE(win9x_asks_for_the_connection) { CHECK_EQ_INT(wc::runSelfInWin9xMode("win9x_child"), 0); }

@@ -42,7 +42,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-TEST_CASE(oneListingPerCommandWhateverItsItems) {
+TEST_CASE(one_listing_per_command_whatever_its_items) {
     HeldNetDouble net;
     REQUIRE(net.control);
     net.add(L"WIN", L"C:\\windows");
@@ -65,7 +65,7 @@ TEST_CASE(oneListingPerCommandWhateverItsItems) {
     }
 }
 
-TEST_CASE(registrySharesServeEveryItemOfTheCommand) {
+TEST_CASE(registry_shares_serve_every_item_of_the_command) {
     std::string data;
     for (const char* line : {"CSCFlags=0", "MaxUses=4294967295", "Path=C:\\windows",
                              "Permissions=0", "Type=0"})
@@ -85,7 +85,7 @@ TEST_CASE(registrySharesServeEveryItemOfTheCommand) {
     wc::regDeleteValue(HKEY_LOCAL_MACHINE, kNtKey, "RavelinTableWin");
 }
 
-TEST_CASE(aSubstFolderAndTheParentStep) {
+TEST_CASE(a_subst_folder_and_the_parent_step) {
     HeldNetDouble net;
     REQUIRE(net.control);
     net.add(L"WIN", L"C:\\windows");
