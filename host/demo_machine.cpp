@@ -89,11 +89,9 @@ typedef DWORD(WINAPI* GetConnectionFn)(LPCSTR, LPSTR, LPDWORD);
 void probeProvider(DemoMachine* machine) {
     machine->mappedDrives.clear();
     machine->providerPresent = false;
-    HMODULE module = LoadLibraryA("mpr");
-    if (!module) return;
-    typedef void (*AnyFunction)();
-    GetConnectionFn connection = reinterpret_cast<GetConnectionFn>(
-        reinterpret_cast<AnyFunction>(GetProcAddress(module, "WNetGetConnectionA")));
+    DynamicLibrary mpr("mpr");
+    if (!mpr.loaded()) return;
+    GetConnectionFn connection = mpr.function<GetConnectionFn>("WNetGetConnectionA");
     if (connection) {
         machine->providerPresent = true;
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -105,7 +103,6 @@ void probeProvider(DemoMachine* machine) {
             if (answer == 0) machine->mappedDrives.push_back(std::string(drive) + " = " + remote);
         }
     }
-    FreeLibrary(module);
 }
 
 std::string joined(const std::vector<const char*>& names) {

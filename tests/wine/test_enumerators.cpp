@@ -2,6 +2,7 @@
 // the program loads (our double), and both registry readers on Wine's own registry.
 #include "../common/shared_text.h"
 #include "../fixtures/registry/nt_share_values.h"
+#include "core/owners.h"
 #include "core/version_record.h"
 #include "enumerators/net_share_enumerator.h"
 #include "enumerators/registry_enumerator.h"
@@ -81,16 +82,15 @@ public:
     // The data as UTF-16 through the W function, as the server service and reg import write it.
     bool setWideValue(const char* name, DWORD type, const std::string& utf16) {
         values.push_back(name);
-        HKEY key = nullptr;
+        UniqueRegKey key;
         if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                            nullptr, &key, nullptr) != ERROR_SUCCESS) {
+                            nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
             return false;
         }
         std::wstring wideName(name, name + strlen(name));
-        LONG result = RegSetValueExW(key, wideName.c_str(), 0, type,
+        LONG result = RegSetValueExW(key.get(), wideName.c_str(), 0, type,
                                      reinterpret_cast<const BYTE*>(utf16.data()),
                                      static_cast<DWORD>(utf16.size()));
-        RegCloseKey(key);
         return result == ERROR_SUCCESS;
     }
     bool setSubkeyString(const char* subkey, const char* name, const char* data) {

@@ -366,14 +366,12 @@ TEST_CASE(wines_own_provider) {
 class NoServer : public IClassFactory {
 public:
     explicit NoServer(const wchar_t* progId) {
-        CoInitialize(nullptr);
         if (SUCCEEDED(CLSIDFromProgID(progId, &clsid)))
             registered = SUCCEEDED(CoRegisterClassObject(clsid, this, CLSCTX_LOCAL_SERVER,
                                                          REGCLS_MULTIPLEUSE, &cookie));
     }
     ~NoServer() {
         if (registered) CoRevokeClassObject(cookie);
-        CoUninitialize();
     }
     NoServer(const NoServer&) = delete;
     NoServer& operator=(const NoServer&) = delete;
@@ -396,6 +394,7 @@ public:
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 
 private:
+    ComInitialization com;  // first: COM is up before the class is registered, down after
     CLSID clsid = {};
     DWORD cookie = 0;
     bool registered = false;
