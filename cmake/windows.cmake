@@ -19,7 +19,7 @@ else()
   set(RAVELIN_KILL_AT -Wl,--kill-at)
 endif()
 add_compile_definitions(RAVELIN_HOST_PACKING=${RAVELIN_HOST_PACKING})
-add_compile_options(-Wall -Wno-unused-parameter -Os -ffunction-sections -fdata-sections)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Os -ffunction-sections -fdata-sections)
 # libgcc and libstdc++ inside every program, so only system DLLs are imported.
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 
