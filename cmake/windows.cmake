@@ -1,6 +1,7 @@
 # Windows build: the real plug-in DLL, the console host double, the netapi32 and mpr doubles
 # and the Win32 test programs that run under Wine. The toolchain picks the kind: 32-bit (preset
 # windows, for the 32-bit hosts) or 64-bit (preset windows64, for the 64-bit hosts).
+enable_language(RC)  # the DLLs' version resources, through the toolchain's windres
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -19,7 +20,7 @@ else()
   set(RAVELIN_KILL_AT -Wl,--kill-at)
 endif()
 add_compile_definitions(RAVELIN_HOST_PACKING=${RAVELIN_HOST_PACKING})
-add_compile_options(-Wall -Wno-unused-parameter -Os -ffunction-sections -fdata-sections)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Os -ffunction-sections -fdata-sections)
 # libgcc and libstdc++ inside every program, so only system DLLs are imported.
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 
@@ -29,6 +30,18 @@ add_library(ravelin_parts STATIC ${RAVELIN_SOURCES} ${RAVELIN_WIN_SOURCES})
 target_include_directories(ravelin_parts PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(ravelin_parts PUBLIC ole32 oleaut32 uuid user32 advapi32)
 
+# Gives a DLL of the plug-in its version resource (src/plugin/version.rc.in): the version of
+# src/plugin/plugin_version.h, the product name and author, and this file's name and description.
+function(ravelin_version_resource target file_name description)
+  set(RAVELIN_RC_FILE_NAME ${file_name})
+  set(RAVELIN_RC_DESCRIPTION ${description})
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/src/plugin/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS
+               ${CMAKE_SOURCE_DIR}/src/plugin/plugin_version.h)
+endfunction()
+
 set(RAVELIN_DLL_SOURCES ${RAVELIN_ALL_SOURCES})
 list(FILTER RAVELIN_DLL_SOURCES INCLUDE REGEX "_dll\\.cpp$")
 add_library(Ravelin SHARED ${RAVELIN_DLL_SOURCES}
@@ -36,6 +49,12 @@ add_library(Ravelin SHARED ${RAVELIN_DLL_SOURCES}
 set_target_properties(Ravelin PROPERTIES PREFIX "" OUTPUT_NAME Ravelin)
 target_link_libraries(Ravelin PRIVATE ravelin_parts)
 target_link_options(Ravelin PRIVATE -s ${RAVELIN_KILL_AT})
+if(RAVELIN_ARCH STREQUAL "x64")
+  set(RAVELIN_DLL_DESCRIPTION "Network paths of the panel's files, for the 64-bit FAR Manager 2 and 3")
+else()
+  set(RAVELIN_DLL_DESCRIPTION "Network paths of the panel's files, for FAR Manager 1.x, 2 and 3")
+endif()
+ravelin_version_resource(Ravelin Ravelin.dll "${RAVELIN_DLL_DESCRIPTION}")
 
 # The DLL as the host meets it: a DLL of the host's machine type, only system DLLs imported,
 # the five entry points by plain name.
@@ -152,3 +171,5 @@ foreach(source ${WINE_TEST_SOURCES})
   add_test(NAME wine.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
 endforeach()
+# The version API, for the test that reads the DLLs' version resources (never the DLL's import).
+target_link_libraries(test_version_resource PRIVATE version)

@@ -31,8 +31,8 @@ const char* const kHelp =
     "c cancels as Esc does, help (or F1) shows the help page the plug-in named for it.\n"
     "In a help page: a link's number opens it, Enter goes back.\n";
 
-// Columns of the help window's text.
-const int kHelpWidth = 76;
+// Columns of the help window's text, as the host shows it on its usual 80x25 console.
+const int kHelpWidth = 68;
 
 std::string trim(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t");

@@ -17,7 +17,7 @@
 namespace {
 
 const std::string kLang = std::string(RAVELIN_SOURCE_DIR) + "/lang/";
-const int kHelpWidth = 76;  // the text columns of the host's help window on an 80-column screen
+const int kHelpWidth = 68;  // the text columns of the host's help window at 80x25, its usual console
 
 std::string fileBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

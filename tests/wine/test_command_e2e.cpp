@@ -87,7 +87,8 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
     CHECK_EQ_INT(dialog.items[kAdminShare].Y1, 5);
     for (int i = 0; i < kItemCount; ++i) {
         SCOPE("item %d", i);
-        CHECK_EQ_INT(dialog.items[i].Flags & DIF_DISABLE, c.win9x && i == kNet ? DIF_DISABLE : 0);
+        DWORD disabled = c.win9x && i == kNet ? static_cast<DWORD>(DIF_DISABLE) : 0;
+        CHECK_EQ_INT(dialog.items[i].Flags & DIF_DISABLE, disabled);
     }
     if (c.win9x) CHECK_EQ_INT(dialog.items[kNet].Selected, 0);
 

@@ -183,8 +183,8 @@ struct ShareInfo2 {
 void readNetwork(std::vector<ReadShare>& shares) {
     HMODULE library = LoadLibraryA("netapi32");
     if (!library) return;
-    auto list = reinterpret_cast<NetShareEnumFn>(GetProcAddress(library, "NetShareEnum"));
-    auto release = reinterpret_cast<NetApiBufferFreeFn>(GetProcAddress(library, "NetApiBufferFree"));
+    auto list = netDoubleFunction<NetShareEnumFn>(library, "NetShareEnum");
+    auto release = netDoubleFunction<NetApiBufferFreeFn>(library, "NetApiBufferFree");
     BYTE* buffer = nullptr;
     DWORD read = 0, total = 0, resume = 0;
     if (list && release && list(nullptr, 2, &buffer, 0xFFFFFFFFu, &read, &total, &resume) == 0) {

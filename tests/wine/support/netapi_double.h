@@ -74,19 +74,22 @@ struct NetDouble {
     }
 };
 
+// GetProcAddress's result as the export's own type, by way of a plain function pointer.
+template <typename Function>
+Function netDoubleFunction(HMODULE module, const char* name) {
+    typedef void (*AnyFunction)();
+    return reinterpret_cast<Function>(reinterpret_cast<AnyFunction>(GetProcAddress(module, name)));
+}
+
 inline NetDouble netDouble() {
     NetDouble api;
     HMODULE module = GetModuleHandleA("netapi32");
     if (!module) return api;
-    api.reset = reinterpret_cast<NetDoubleResetFn>(GetProcAddress(module, "NetDoubleReset"));
-    api.addShare =
-        reinterpret_cast<NetDoubleAddShareFn>(GetProcAddress(module, "NetDoubleAddShare"));
-    api.setResult =
-        reinterpret_cast<NetDoubleSetResultFn>(GetProcAddress(module, "NetDoubleSetResult"));
-    api.setChunk =
-        reinterpret_cast<NetDoubleSetChunkFn>(GetProcAddress(module, "NetDoubleSetChunk"));
-    api.countersFn =
-        reinterpret_cast<NetDoubleCountersFn>(GetProcAddress(module, "NetDoubleCounters"));
+    api.reset = netDoubleFunction<NetDoubleResetFn>(module, "NetDoubleReset");
+    api.addShare = netDoubleFunction<NetDoubleAddShareFn>(module, "NetDoubleAddShare");
+    api.setResult = netDoubleFunction<NetDoubleSetResultFn>(module, "NetDoubleSetResult");
+    api.setChunk = netDoubleFunction<NetDoubleSetChunkFn>(module, "NetDoubleSetChunk");
+    api.countersFn = netDoubleFunction<NetDoubleCountersFn>(module, "NetDoubleCounters");
     if (!api) api = NetDouble();
     return api;
 }
