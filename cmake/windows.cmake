@@ -152,3 +152,5 @@ foreach(source ${WINE_TEST_SOURCES})
   add_test(NAME wine.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
 endforeach()
+# The Japanese machine (code pages 932): Wine 8 takes a process's code pages from LC_ALL alone.
+set_tests_properties(wine.test_double_byte_e2e PROPERTIES ENVIRONMENT "LC_ALL=ja_JP.UTF-8")
