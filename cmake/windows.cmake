@@ -173,3 +173,5 @@ foreach(source ${WINE_TEST_SOURCES})
 endforeach()
 # The version API, for the test that reads the DLLs' version resources (never the DLL's import).
 target_link_libraries(test_version_resource PRIVATE version)
+# The Japanese machine (code pages 932): Wine 8 takes a process's code pages from LC_ALL alone.
+set_tests_properties(wine.test_double_byte_e2e PROPERTIES ENVIRONMENT "LC_ALL=ja_JP.UTF-8")

@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
 """Writes standin/src/codepage_tables.cpp: byte -> UTF-16 and upper-case tables of the
-single-byte code pages the stand-in offers. Run from the repository root."""
+code pages the stand-in offers, and for the double-byte page 932 its lead bytes, the UTF-16 of
+each lead/trail pair and the pairs whose upper case is another pair. Run from the repository
+root."""
 
 import sys
 
-PAGES = [866, 1251, 437, 1252]
+PAGES = [866, 1251, 437, 1252, 932]
+# Lead bytes and trail bytes of the double-byte pages, as Windows defines them.
+DOUBLE = {932: {"leads": list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD)),
+                "trails": (0x40, 0xFC)}}
+# What Windows gives for a pair the page leaves undefined (932: KATAKANA MIDDLE DOT).
+DOUBLE_DEFAULT = {932: 0x30FB}
 
 
 def forward(page):
@@ -26,6 +33,49 @@ def upper(page, table):
     return result
 
 
+def double_tables(page):
+    leads = DOUBLE[page]["leads"]
+    first, last = DOUBLE[page]["trails"]
+    index = [0xFF] * 256
+    for i, lead in enumerate(leads):
+        index[lead] = i
+    pairs = []
+    uppers = []
+    inverse = {}
+    for lead in leads:
+        for trail in range(first, last + 1):
+            code = (lead << 8) | trail
+            try:
+                ch = bytes([lead, trail]).decode("cp%d" % page)
+            except UnicodeDecodeError:
+                pairs.append(0)
+                continue
+            pairs.append(ord(ch))
+            inverse.setdefault(ord(ch), code)
+    for lead in leads:
+        for trail in range(first, last + 1):
+            ch = pairs[index[lead] * (last - first + 1) + trail - first]
+            if not ch:
+                continue
+            up = chr(ch).upper()
+            if len(up) == 1 and ord(up) != ch and ord(up) in inverse:
+                uppers.append(((lead << 8) | trail, inverse[ord(up)]))
+    out = ["// Lead byte -> its row in kCp%dPairs, 0xFF for a byte that leads nothing." % page,
+           "extern const unsigned char kCp%dLeadIndex[256] = {" % page,
+           rows(index, "0x%02X", 12), "};", "",
+           "extern const unsigned char kCp%dFirstTrail = 0x%02X;" % (page, first),
+           "extern const unsigned char kCp%dLastTrail = 0x%02X;" % (page, last),
+           "extern const char16_t kCp%dDefault = 0x%04X;" % (page, DOUBLE_DEFAULT[page]), "",
+           "// Row by lead byte, column by trail byte from the first; 0 for an undefined pair.",
+           "extern const char16_t kCp%dPairs[%d] = {" % (page, len(pairs)),
+           rows(pairs, "0x%04X", 8), "};", "",
+           "// Pairs whose upper case is another pair: {pair, upper pair}, by pair.",
+           "extern const unsigned short kCp%dUpperPairs[][2] = {" % page,
+           rows(["{0x%04X, 0x%04X}" % u for u in uppers], "%s", 4), "};",
+           "extern const int kCp%dUpperPairCount = %d;" % (page, len(uppers)), ""]
+    return out
+
+
 def rows(values, fmt, per_line):
     lines = []
     for i in range(0, len(values), per_line):
@@ -38,6 +88,8 @@ def main():
            '#include "internal.h"', "", "namespace standin_internal {", ""]
     for page in PAGES:
         table = forward(page)
+        if page in DOUBLE:
+            out.extend(double_tables(page))
         out.append("extern const char16_t kCp%dToUnicode[256] = {" % page)
         out.append(rows(table, "0x%04X", 8))
         out.append("};")

@@ -197,8 +197,8 @@ int SharedString::insert(int position, const char* text, int count) {
     return count;
 }
 
-void SharedString::appendBackslash() {
-    if (isEmpty() || block_->data[block_->length - 1] != '\\') insert(length(), "\\", 1);
+void SharedString::appendBackslash(unsigned codePage) {
+    if (!endsWithBackslashIn(data(), length(), codePage)) insert(length(), "\\", 1);
 }
 
 // By the counted length: a zero byte inside the text neither hides a space nor ends the text.
@@ -226,8 +226,8 @@ void SharedString::makeUpper() {
     CharUpperBuffA(block_->data, block_->length);
 }
 
-void SharedString::replaceFileName(const char* text) {
-    assign(joinPath(folderPart(), SharedString(text).fileNamePart()));
+void SharedString::replaceFileName(const char* text, unsigned codePage) {
+    assign(joinPath(folderPart(codePage), SharedString(text).fileNamePart(codePage), codePage));
 }
 
 SharedString SharedString::mid(int from, int count) const {
@@ -247,18 +247,17 @@ SharedString SharedString::right(int count) const {
     return mid(length() - count, count);
 }
 
-int SharedString::fileNameStart() const {
-    int start = 0;
-    for (int i = 0; i < length(); ++i) {
-        char c = block_->data[i];
-        if (c == '\\' || c == '/' || c == ':') start = i + 1;
-    }
-    return start;
+int SharedString::fileNameStart(unsigned codePage) const {
+    return fileNameStartIn(data(), length(), codePage);
 }
 
-SharedString SharedString::fileNamePart() const { return tail(fileNameStart()); }
+SharedString SharedString::fileNamePart(unsigned codePage) const {
+    return tail(fileNameStart(codePage));
+}
 
-SharedString SharedString::folderPart() const { return left(fileNameStart()); }
+SharedString SharedString::folderPart(unsigned codePage) const {
+    return left(fileNameStart(codePage));
+}
 
 SharedString SharedString::toOem() const {
     if (isEmpty()) return SharedString();
@@ -306,9 +305,10 @@ SharedString SharedString::concat(const char* a, const char* b) {
     return result;
 }
 
-SharedString SharedString::joinPath(const SharedString& a, const SharedString& b) {
+SharedString SharedString::joinPath(const SharedString& a, const SharedString& b,
+                                    unsigned codePage) {
     SharedString result(a);
-    result.appendBackslash();
+    result.appendBackslash(codePage);
     result.append(b);
     return result;
 }

@@ -1,6 +1,9 @@
 // The module's text: 8-bit, zero-terminated, reference-counted, copy on write.
 // It does not know its code page; callers convert with toOem and toAnsi where worlds meet.
+// The path parts take the text's code page (OEM unless told), where a trail byte can be 0x5C.
 #pragma once
+
+#include "core/code_page_text.h"
 
 #include <stdint.h>
 
@@ -40,17 +43,17 @@ public:
     void append(const char* text, int count = -1);
     void append(const SharedString& other);
     int insert(int position, const char* text, int count);
-    void appendBackslash();
+    void appendBackslash(unsigned codePage = kOemText);
     void quoteIfSpaces();
     void makeUpper();
-    void replaceFileName(const char* text);
+    void replaceFileName(const char* text, unsigned codePage = kOemText);
 
     SharedString mid(int from, int count) const;
     SharedString left(int count) const { return mid(0, count); }
     SharedString right(int count) const;
     SharedString tail(int from) const { return mid(from, length() - from); }
-    SharedString fileNamePart() const;
-    SharedString folderPart() const;
+    SharedString fileNamePart(unsigned codePage = kOemText) const;
+    SharedString folderPart(unsigned codePage = kOemText) const;
     SharedString toOem() const;
     SharedString toAnsi() const;
 
@@ -60,13 +63,14 @@ public:
     static SharedString concat(const SharedString& a, const SharedString& b);
     static SharedString concat(const SharedString& a, const char* text);
     static SharedString concat(const char* a, const char* b);
-    static SharedString joinPath(const SharedString& a, const SharedString& b);
+    static SharedString joinPath(const SharedString& a, const SharedString& b,
+                                 unsigned codePage = kOemText);
 
 private:
     explicit SharedString(StringBlock* block) : block_(block) {}
     static StringBlock* newBlock(const char* text, uint32_t count);
     static void release(StringBlock* block);
-    int fileNameStart() const;
+    int fileNameStart(unsigned codePage) const;
 
     StringBlock* block_;
 };

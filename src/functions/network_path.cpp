@@ -80,7 +80,7 @@ bool startsWithUnc(const SharedString& text) {
 // path with its trailing backslashes taken off.
 SharedString withoutTrailingBackslashes(const SharedString& path) {
     int length = path.length();
-    while (length > 0 && path.data()[length - 1] == '\\') --length;
+    while (endsWithBackslashIn(path.data(), length, kOemText)) --length;  // lead bytes: OEM
     return path.left(length);
 }
 
@@ -96,7 +96,7 @@ SharedString joinRest(const SharedString& networkFolder, const SharedString& dri
 bool isNetworkPath(const SharedString& path) {
     const char* p = path.data();
     if (path.length() < 3 || p[0] != '\\' || p[1] != '\\') return false;
-    int end = path.findChar('\\', 2);
+    int end = findBackslashIn(p, path.length(), 2, kOemText);  // lead bytes: OEM
     int serverLength = (end < 0 ? path.length() : end) - 2;
     if (serverLength == 0) return false;
     return !(serverLength == 1 && (p[2] == '?' || p[2] == '.'));

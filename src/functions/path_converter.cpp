@@ -91,8 +91,7 @@ bool PathConverter::findShare(const SharedString& itemPath) {
 
     SharedString key = itemPath.toAnsi();
     key.makeUpper();
-    int split = key.length();
-    while (split > 0 && key.data()[split - 1] != '\\') --split;
+    int split = lastBackslashIn(key.data(), key.length(), kAnsiText) + 1;  // lead bytes: ANSI
     shares.selectFolder(key.data(), split, rules());
     folderSelected = false;  // the selection is this path's folder now
     return finishSearch(shares, key.data() + split, key.length() - split);

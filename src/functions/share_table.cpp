@@ -1,5 +1,7 @@
 #include "functions/share_table.h"
 
+#include "core/code_page_text.h"
+
 #include <string.h>
 
 void ShareTable::clear() {
@@ -34,7 +36,9 @@ void ShareTable::read(ShareEnumerator* source) {
         for (int i = 0; i < entries.size(); ++i) {
             Entry& e = entries[i];
             int length = e.path.length();
-            e.folderLength = length > 0 && upperPath(i)[length - 1] == '\\' ? length - 1 : length;
+            // The paths are ANSI, where a trail byte may be 0x5C; the checks below use this.
+            const bool slash = endsWithBackslashIn(e.path.data(), length, kAnsiText);
+            e.folderLength = slash ? length - 1 : length;
         }
     } catch (...) {
         clear();
@@ -66,12 +70,12 @@ void ShareTable::selectFolder(const char* folderKey, int length, const MatchRule
         if (pathLength < length) {
             // Shorter than the folder: the byte after it is the folder's own, the same for all.
             if (memcmp(folderKey, path, static_cast<size_t>(pathLength)) != 0) continue;
-            if (folderKey[pathLength] != '\\' && path[pathLength - 1] != '\\') continue;
+            if (folderKey[pathLength] != '\\' && e.folderLength == pathLength) continue;
         } else {
             if (memcmp(folderKey, path, static_cast<size_t>(length)) != 0) continue;
             // Only the folder itself with its backslash contains every item; the rest depends
             // on the item's name.
-            if (pathLength > length || path[pathLength - 1] != '\\') {
+            if (pathLength > length || e.folderLength == pathLength) {
                 below.append(i);
                 continue;
             }
@@ -106,7 +110,7 @@ ShareMatch ShareTable::matchItem(const char* restKey, int restKeyLength) const {
         const char* path = upperPath(i);
         if (tail > 0 && memcmp(restKey, path + folderLength, static_cast<size_t>(tail)) != 0)
             continue;
-        if (restKeyLength != tail && restKey[tail] != '\\' && path[sharePathLength - 1] != '\\')
+        if (restKeyLength != tail && restKey[tail] != '\\' && e.folderLength == sharePathLength)
             continue;
         match.found = true;
         if (!survives(e)) continue;

@@ -36,7 +36,7 @@ public:
         SharedString path;     // ANSI, as delivered
         SharedString oemName;  // the name in OEM, made when the share first wins
         int upperStart;        // where the upper-cased path begins in the table's block
-        int folderLength;      // the path's length without its trailing backslash
+        int folderLength;      // the path's length without its trailing backslash (no trail byte)
         bool oemReady;
         bool hidden;           // the name ends with "$"
         bool special;          // exactly STYPE_SPECIAL

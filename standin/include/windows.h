@@ -179,6 +179,10 @@ BOOL WINAPI OemToCharBuffA(LPCSTR src, LPSTR dst, DWORD length);
 BOOL WINAPI OemToCharA(LPCSTR src, LPSTR dst);
 BOOL WINAPI CharToOemA(LPCSTR src, LPSTR dst);
 DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length);
+BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
+BOOL WINAPI IsDBCSLeadByte(BYTE testChar);
+LPSTR WINAPI CharNextExA(WORD codePage, LPCSTR current, DWORD flags);
+LPSTR WINAPI CharPrevExA(WORD codePage, LPCSTR start, LPCSTR current, DWORD flags);
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, LPWSTR dst,
                                int dstLength);
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLength, LPSTR dst,

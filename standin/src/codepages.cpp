@@ -1,5 +1,6 @@
-// Code pages, case and locale. Single-byte pages convert through UTF-16, as Windows does;
-// what the target page cannot hold becomes '?'.
+// Code pages, case and locale. Pages convert through UTF-16, as Windows does; what the target
+// page cannot hold becomes '?'. 932 is double-byte: a lead byte and a trail byte make one
+// character, and a trail byte may be 0x5C.
 #include "internal.h"
 
 #include <standin/control.h>
@@ -22,27 +23,69 @@ bool gLocaleTextSet = false;
 int gWideConversions = 0;  // MultiByteToWideChar and WideCharToMultiByte calls
 std::string gLocaleText;
 
+// What a double-byte page adds: its lead bytes and the UTF-16 of each pair.
+struct DoubleBytes {
+    const unsigned char* leadIndex;  // row of a lead byte in pairs, 0xFF for any other byte
+    unsigned char firstTrail;
+    unsigned char lastTrail;
+    char16_t undefined;  // what a pair the page leaves undefined gives
+    const char16_t* pairs;
+    const unsigned short (*upperPairs)[2];
+    int upperPairCount;
+};
+
+const DoubleBytes kCp932Double = {kCp932LeadIndex, kCp932FirstTrail, kCp932LastTrail,
+                                  kCp932Default,   kCp932Pairs,      kCp932UpperPairs,
+                                  kCp932UpperPairCount};
+
 struct Page {
     UINT number;
     const char16_t* toUnicode;
     const unsigned char* upper;
-    unsigned char fromUnicode[65536];
+    const DoubleBytes* doubles;  // null for a single-byte page
+    // A byte, or a pair as lead << 8 | trail; 0 for a unit the page cannot hold.
+    unsigned short fromUnicode[65536];
     bool built;
 };
 
 Page gPages[] = {
-    {866, kCp866ToUnicode, kCp866Upper, {}, false},
-    {1251, kCp1251ToUnicode, kCp1251Upper, {}, false},
-    {437, kCp437ToUnicode, kCp437Upper, {}, false},
-    {1252, kCp1252ToUnicode, kCp1252Upper, {}, false},
+    {866, kCp866ToUnicode, kCp866Upper, nullptr, {}, false},
+    {1251, kCp1251ToUnicode, kCp1251Upper, nullptr, {}, false},
+    {437, kCp437ToUnicode, kCp437Upper, nullptr, {}, false},
+    {1252, kCp1252ToUnicode, kCp1252Upper, nullptr, {}, false},
+    {932, kCp932ToUnicode, kCp932Upper, &kCp932Double, {}, false},
 };
+
+bool isLead(const Page& page, unsigned char byte) {
+    return page.doubles && page.doubles->leadIndex[byte] != 0xFF;
+}
+
+// The UTF-16 of the pair, 0 when the page leaves it undefined.
+char16_t pairToUnicode(const Page& page, unsigned char lead, unsigned char trail) {
+    const DoubleBytes& d = *page.doubles;
+    if (trail < d.firstTrail || trail > d.lastTrail) return 0;
+    return d.pairs[d.leadIndex[lead] * (d.lastTrail - d.firstTrail + 1) + trail - d.firstTrail];
+}
 
 Page* findPage(UINT number) {
     for (Page& page : gPages) {
         if (page.number != number) continue;
         if (!page.built) {
+            // Single bytes first, then pairs; the first of several for one unit stays.
             for (int b = 1; b < 256; ++b)
-                page.fromUnicode[page.toUnicode[b]] = static_cast<unsigned char>(b);
+                if (!isLead(page, static_cast<unsigned char>(b)) &&
+                    !page.fromUnicode[page.toUnicode[b]])
+                    page.fromUnicode[page.toUnicode[b]] = static_cast<unsigned short>(b);
+            for (int lead = 0x80; page.doubles && lead < 256; ++lead) {
+                if (!isLead(page, static_cast<unsigned char>(lead))) continue;
+                for (int trail = page.doubles->firstTrail; trail <= page.doubles->lastTrail;
+                     ++trail) {
+                    char16_t unit = pairToUnicode(page, static_cast<unsigned char>(lead),
+                                                  static_cast<unsigned char>(trail));
+                    if (unit && !page.fromUnicode[unit])
+                        page.fromUnicode[unit] = static_cast<unsigned short>(lead << 8 | trail);
+                }
+            }
             page.built = true;
         }
         return &page;
@@ -50,11 +93,39 @@ Page* findPage(UINT number) {
     return nullptr;
 }
 
-// The byte for a UTF-16 unit, or -1 when the page has none.
-int toByte(const Page& page, char16_t unit) {
-    if (unit == 0) return 0;
-    unsigned char b = page.fromUnicode[unit];
-    return b ? b : -1;
+// The page's text in UTF-16. A lead byte without a trail byte after it stands alone.
+std::u16string decode(const Page& page, const unsigned char* src, size_t length) {
+    std::u16string out;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char b = src[i];
+        if (isLead(page, b) && i + 1 < length && src[i + 1] != 0) {
+            char16_t unit = pairToUnicode(page, b, src[i + 1]);
+            out += unit ? unit : page.doubles->undefined;
+            ++i;
+            continue;
+        }
+        out += isLead(page, b) ? page.doubles->undefined : page.toUnicode[b];
+    }
+    return out;
+}
+
+// UTF-16 in the page; fallback for a unit it cannot hold (defaulted then set).
+std::string encode(const Page& page, const char16_t* src, size_t length, char fallback,
+                   bool* defaulted) {
+    std::string out;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned short code = src[i] ? page.fromUnicode[src[i]] : 0;
+        if (src[i] && !code) {
+            if (defaulted) *defaulted = true;
+            out += fallback;
+        } else if (code > 0xFF) {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        } else {
+            out += static_cast<char>(code);
+        }
+    }
+    return out;
 }
 
 // Resolves the pseudo code pages; 0 for one the stand-in does not know.
@@ -69,6 +140,7 @@ UINT resolve(UINT codePage) {
     case 1251:
     case 437:
     case 1252:
+    case 932:
     case kUtf8:
         return codePage;
     default:
@@ -76,13 +148,18 @@ UINT resolve(UINT codePage) {
     }
 }
 
+// The text in the target page, in the same number of bytes: a shorter one is filled with zeros.
 void translate(UINT from, UINT to, const char* src, char* dst, size_t length) {
-    const Page* source = findPage(from);
-    const Page* target = findPage(to);
-    for (size_t i = 0; i < length; ++i) {
-        int b = toByte(*target, source->toUnicode[static_cast<unsigned char>(src[i])]);
-        dst[i] = b < 0 ? '?' : static_cast<char>(b);
+    if (from == to) {
+        memmove(dst, src, length);
+        return;
     }
+    std::u16string wide = decode(*findPage(from), reinterpret_cast<const unsigned char*>(src),
+                                 length);
+    std::string bytes = encode(*findPage(to), wide.data(), wide.size(), '?', nullptr);
+    size_t n = bytes.size() < length ? bytes.size() : length;
+    memcpy(dst, bytes.data(), n);
+    memset(dst + n, 0, length - n);
 }
 
 // The four OEM/ANSI calls: both texts must be given.
@@ -192,13 +269,7 @@ namespace standin_internal {
 unsigned char upperAnsi(unsigned char byte) { return findPage(gAnsi)->upper[byte]; }
 
 std::string toAnsi(const char16_t* text, size_t length) {
-    const Page* page = findPage(gAnsi);
-    std::string out;
-    for (size_t i = 0; i < length; ++i) {
-        int b = toByte(*page, text[i]);
-        out += b < 0 ? '?' : static_cast<char>(b);
-    }
-    return out;
+    return encode(*findPage(gAnsi), text, length, '?', nullptr);
 }
 
 void resetCodePages() {
@@ -246,11 +317,56 @@ BOOL WINAPI OemToCharA(LPCSTR src, LPSTR dst) {
     return translateChecked(gOem, gAnsi, src, dst, src ? strlen(src) + 1 : 0);
 }
 
+// A pair is upper-cased as a whole, never its trail byte alone.
 DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length) {
     if (!text) return 0;
-    for (DWORD i = 0; i < length; ++i)
-        text[i] = static_cast<char>(upperAnsi(static_cast<unsigned char>(text[i])));
+    const Page& page = *findPage(gAnsi);
+    for (DWORD i = 0; i < length; ++i) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        if (isLead(page, b) && i + 1 < length) {
+            const unsigned char trail = static_cast<unsigned char>(text[i + 1]);
+            const unsigned short pair = static_cast<unsigned short>(b << 8 | trail);
+            for (int k = 0; k < page.doubles->upperPairCount; ++k) {
+                if (page.doubles->upperPairs[k][0] != pair) continue;
+                text[i] = static_cast<char>(page.doubles->upperPairs[k][1] >> 8);
+                text[i + 1] = static_cast<char>(page.doubles->upperPairs[k][1] & 0xFF);
+                break;
+            }
+            ++i;
+            continue;
+        }
+        text[i] = static_cast<char>(page.upper[b]);
+    }
     return length;
+}
+
+BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE testChar) {
+    UINT page = resolve(codePage);
+    if (!page || page == kUtf8) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return isLead(*findPage(page), testChar) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsDBCSLeadByte(BYTE testChar) { return IsDBCSLeadByteEx(CP_ACP, testChar); }
+
+LPSTR WINAPI CharNextExA(WORD codePage, LPCSTR current, DWORD flags) {
+    if (!current || !*current) return const_cast<LPSTR>(current);
+    if (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(*current)) && current[1])
+        return const_cast<LPSTR>(current + 2);
+    return const_cast<LPSTR>(current + 1);
+}
+
+// The character before current, found from start on: a byte alone cannot tell.
+LPSTR WINAPI CharPrevExA(WORD codePage, LPCSTR start, LPCSTR current, DWORD flags) {
+    if (!start || !current || current <= start) return const_cast<LPSTR>(start);
+    LPCSTR at = start;
+    for (;;) {
+        LPCSTR next = CharNextExA(codePage, at, flags);
+        if (next >= current || next == at) return const_cast<LPSTR>(at);
+        at = next;
+    }
 }
 
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, LPWSTR dst,
@@ -266,9 +382,7 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLe
     if (page == kUtf8) {
         wide = decodeUtf8(reinterpret_cast<const unsigned char*>(src), length);
     } else {
-        const Page* table = findPage(page);
-        for (size_t i = 0; i < length; ++i)
-            wide += table->toUnicode[static_cast<unsigned char>(src[i])];
+        wide = decode(*findPage(page), reinterpret_cast<const unsigned char*>(src), length);
     }
     int needed = static_cast<int>(wide.size());
     if (dstLength == 0) return needed;
@@ -296,13 +410,8 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcL
     if (page == kUtf8) {
         bytes = encodeUtf8(src, length);
     } else {
-        const Page* table = findPage(page);
-        char fallback = defaultChar ? defaultChar[0] : '?';
-        for (size_t i = 0; i < length; ++i) {
-            int b = toByte(*table, src[i]);
-            if (b < 0) defaulted = true;
-            bytes += b < 0 ? fallback : static_cast<char>(b);
-        }
+        bytes = encode(*findPage(page), src, length, defaultChar ? defaultChar[0] : '?',
+                       &defaulted);
     }
     if (usedDefault) *usedDefault = defaulted ? TRUE : FALSE;
     int needed = static_cast<int>(bytes.size());
@@ -320,7 +429,9 @@ UINT WINAPI GetACP(void) { return gAnsi; }
 
 UINT WINAPI GetOEMCP(void) { return gOem; }
 
-LCID WINAPI GetThreadLocale(void) { return gAnsi == 1251 ? 0x0419 : 0x0409; }
+LCID WINAPI GetThreadLocale(void) {
+    return gAnsi == 1251 ? 0x0419 : gAnsi == 932 ? 0x0411 : 0x0409;
+}
 
 int WINAPI GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size) {
     if (type != LOCALE_IDEFAULTANSICODEPAGE) {

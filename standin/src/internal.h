@@ -15,8 +15,17 @@ extern const unsigned char kCp866Upper[256];
 extern const unsigned char kCp1251Upper[256];
 extern const unsigned char kCp437Upper[256];
 extern const unsigned char kCp1252Upper[256];
+extern const char16_t kCp932ToUnicode[256];
+extern const unsigned char kCp932Upper[256];
+extern const unsigned char kCp932LeadIndex[256];
+extern const unsigned char kCp932FirstTrail;
+extern const unsigned char kCp932LastTrail;
+extern const char16_t kCp932Default;
+extern const char16_t kCp932Pairs[];
+extern const unsigned short kCp932UpperPairs[][2];
+extern const int kCp932UpperPairCount;
 
-// Upper-case of one byte in the ANSI code page, as CharUpperBuffA does it.
+// Upper-case of one byte in the ANSI code page, as CharUpperBuffA does it (single bytes).
 unsigned char upperAnsi(unsigned char byte);
 // UTF-16 text in the ANSI code page, '?' for what it cannot hold.
 std::string toAnsi(const char16_t* text, size_t length);

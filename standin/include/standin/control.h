@@ -23,7 +23,7 @@ long heapAllocations();  // HeapAlloc and HeapReAlloc calls, the refused ones in
 // old one as it was); with andAfter every later one too, until the next call. 0: none.
 void failHeapAllocation(long nth, bool andAfter = false);
 
-// Code pages: the OEM/ANSI pair (866/1251 or 437/1252).
+// Code pages: the OEM/ANSI pair (866/1251, 437/1252, or 932/932, double-byte).
 void setCodePages(UINT oem, UINT ansi);
 
 // Version record and computer name
