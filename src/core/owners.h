@@ -21,10 +21,14 @@ public:
     UniqueAny& operator=(const UniqueAny&) = delete;
     ~UniqueAny() { reset(); }
 
+    // The system's last error stays as it was: giving a handle back is never what failed.
     void reset(Handle handle = Traits::none()) {
         Handle old = handle_;
         handle_ = handle;
-        if (old != Traits::none()) Traits::close(old);
+        if (old == Traits::none()) return;
+        DWORD error = GetLastError();
+        Traits::close(old);
+        SetLastError(error);
     }
     // The handle is the caller's from now on.
     Handle release() {
@@ -62,9 +66,16 @@ struct GlobalTraits {
     static void close(Handle block) { GlobalFree(block); }
 };
 
+struct FileTraits {
+    using Handle = HANDLE;
+    static Handle none() { return INVALID_HANDLE_VALUE; }
+    static void close(Handle file) { CloseHandle(file); }
+};
+
 using UniqueRegKey = UniqueAny<RegKeyTraits>;
 using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueGlobal = UniqueAny<GlobalTraits>;
+using UniqueFile = UniqueAny<FileTraits>;
 
 // A library loaded at run time by name, and its functions looked up by name.
 class DynamicLibrary {

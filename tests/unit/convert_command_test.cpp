@@ -35,6 +35,9 @@ struct GoesOn : HostResponder {
 
 class ConvertCommand : public testsupport::HostedPlugin {
 protected:
+    ConvertCommand() = default;
+    explicit ConvertCommand(const char* folderMark) : HostedPlugin(folderMark) {}
+
     void SetUp() override {
         HostedPlugin::SetUp();
         setText(19, "Failed %d of %d");
@@ -323,6 +326,32 @@ TEST_F(ItemRun, TwoSuccessesOnTheClipboardAndOnTheCommandLine) {
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(commandLines(), std::vector<std::string>{"\\\\HOST\\ONE \\\\HOST\\THREE"});
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
+}
+
+// --- config.xml beside the plug-in ------------------------------------------------------------
+
+// A folder whose name holds what a URL reads otherwise: '#' ends the path, "%41" is 'A'.
+class ConvertCommandInMarkedFolder : public ConvertCommand {
+protected:
+    ConvertCommandInMarkedFolder() : ConvertCommand("C#%41%-") {}
+};
+
+TEST_F(ConvertCommandInMarkedFolder, ReadsTheConfigXmlBesideItByteForByte) {
+    const std::string xml =
+        "<profiles><shares><share name='MARKED' path='C:\\DATA'/></shares></profiles>";
+    writeConfig(xml);
+    start();
+    setOptions("000100");
+    setPanel("C:\\DATA", {"A.TXT"});
+    run();
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\MARKED\\A.TXT");
+    // Every file the module opened is that config.xml, and each was read whole, once.
+    const std::vector<std::string> opens = standin::fileOpens();
+    ASSERT_FALSE(opens.empty());
+    EXPECT_NE(configPath().find("C#%41%-"), std::string::npos);
+    for (const std::string& path : opens) EXPECT_EQ(path, configPath());
+    EXPECT_EQ(standin::fileBytesRead(), static_cast<long>(opens.size() * xml.size()));
 }
 
 // --- the ".." step ----------------------------------------------------------------------------

@@ -52,6 +52,7 @@ protected:
         EXPECT_FALSE(standin::clipboardOpen());
         EXPECT_EQ(standin::liveGlobalBlocks(), 0);
         EXPECT_EQ(standin::lockedGlobalBlocks(), 0);
+        EXPECT_EQ(standin::liveFiles(), 0);
     }
 
     long heapBaseline = 0;
@@ -124,7 +125,9 @@ private:
 // the active panel.
 class HostedPlugin : public Balanced<> {
 protected:
-    HostedPlugin() : folder(makeFolder()), host(makePluginModule(folder + "/Ravelin.dll")) {}
+    // The plug-in's folder is a fresh one whose name holds mark.
+    explicit HostedPlugin(const char* mark = "")
+        : folder(makeFolder(mark)), host(makePluginModule(folder + "/Ravelin.dll")) {}
 
     void SetUp() override {
         Balanced::SetUp();
@@ -203,9 +206,9 @@ protected:
         return lines;
     }
 
-    static std::string makeFolder() {
-        char pattern[] = "/tmp/ravelin-host-XXXXXX";
-        const char* made = mkdtemp(pattern);
+    static std::string makeFolder(const char* mark) {
+        std::string pattern = std::string("/tmp/ravelin-host-") + mark + "XXXXXX";
+        const char* made = mkdtemp(&pattern[0]);
         if (!made) ADD_FAILURE() << "mkdtemp";
         return made ? made : "";
     }

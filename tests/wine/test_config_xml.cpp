@@ -1,6 +1,7 @@
 // config.xml through the real XML component: the profiles and share passes of every fixture
 // of the shared table for this machine's code pages, COM's lifetime, the start-up with the
-// built-in profiles, and bad input made here.
+// built-in profiles, bad input made here, what the component is asked (watched by its double)
+// and the real DLL beside a config.xml in a folder whose name a URL would misread.
 #include "../common/shared_text.h"
 #include "../fixtures/config/bad_inputs.h"
 #include "../fixtures/config/expectations.h"
@@ -9,12 +10,17 @@
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
 #include "profiles/profile_file.h"
+#include "support/plugin_session.h"
 #include "support/wine_check.h"
+#include "support/xml_component_double.h"
 
 #include <objbase.h>
 
+#include <string.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -226,6 +232,139 @@ TEST_CASE(bad_input_leaves_the_built_in_profiles) {
             CHECK(!"next raised an error");
         }
         CHECK_EQ_INT(count, input.globalShares);
+    }
+}
+
+// --- what the component is asked, and a folder a URL would misread ---
+
+// '#' would end a URL's path and "%41" would be 'A': read as a URL, this is another file.
+const char kMarkedFolder[] = "C#\\Far%41\\Plugins\\Ravelin";
+
+std::string markedConfig(const std::string& xml) {
+    const std::string path = makeFolderBelow(kMarkedFolder) + "\\config.xml";
+    CHECK(wc::writeFile(path, xml));
+    return path;
+}
+
+TEST_CASE(component_is_asked_to_load_the_files_bytes_synchronously) {
+    const std::string xml = "<?xml version='1.0' encoding='UTF-8'?><profiles computerName='\xD0\x90'/>";
+    const std::string path = markedConfig(xml);
+    XmlComponentDouble component(CLSCTX_INPROC_SERVER);
+    REQUIRE(component.registered());
+    {
+        XmlDocument document;
+        REQUIRE(document.create());
+        CHECK(document.load(path.c_str()));
+        SharedString name;
+        CHECK(document.selectSingleNode("/profiles").attribute("computerName", name));
+        CHECK_EQ_INT(name.length(), 1);  // one letter from two bytes: the declared encoding
+    }
+    CHECK_EQ_INT(component.documentsMade(), 1);
+    const std::vector<std::string> calls = component.calls();
+    REQUIRE(calls.size() == 2);
+    CHECK_EQ_STR(calls[0], "async=false");
+    CHECK_EQ_STR(calls[1], "load async=false bytes");
+    REQUIRE(component.loadedBytes().size() == 1);
+    CHECK_EQ_STR(component.loadedBytes()[0], xml);
+}
+
+// The test program's import of CoCreateInstance, which the linked module calls, passed through
+// a recorder of the class contexts asked for while it lives.
+typedef HRESULT(WINAPI* CreateInstanceFunction)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+CreateInstanceFunction gRealCreateInstance = nullptr;
+std::vector<DWORD> gContexts;
+
+HRESULT WINAPI recordingCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context,
+                                       REFIID iid, LPVOID* object) {
+    gContexts.push_back(context);
+    return gRealCreateInstance(clsid, outer, context, iid, object);
+}
+
+class CreateInstanceWatch {
+public:
+    CreateInstanceWatch() {
+        gContexts.clear();
+        slot_ = importSlot();
+        if (!slot_) return;
+        gRealCreateInstance = reinterpret_cast<CreateInstanceFunction>(*slot_);
+        put(reinterpret_cast<void*>(recordingCreateInstance));
+    }
+    ~CreateInstanceWatch() {
+        if (slot_) put(reinterpret_cast<void*>(gRealCreateInstance));
+    }
+    bool watching() const { return slot_ != nullptr; }
+
+private:
+    // The import address of CoCreateInstance in this program's import table.
+    static void** importSlot() {
+        BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+        IMAGE_DOS_HEADER* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+        IMAGE_NT_HEADERS* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& dir =
+            nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (IMAGE_IMPORT_DESCRIPTOR* d =
+                 reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+             d->Name; ++d) {
+            IMAGE_THUNK_DATA* names =
+                reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+            IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+                IMAGE_IMPORT_BY_NAME* byName =
+                    reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (strcmp(reinterpret_cast<const char*>(byName->Name), "CoCreateInstance") == 0)
+                    return reinterpret_cast<void**>(&slots->u1.Function);
+            }
+        }
+        return nullptr;
+    }
+    void put(void* function) {
+        DWORD old = 0;
+        VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old);
+        *slot_ = function;
+        VirtualProtect(slot_, sizeof(void*), old, &old);
+    }
+
+    void** slot_ = nullptr;
+};
+
+TEST_CASE(component_is_made_in_this_process_only) {
+    CreateInstanceWatch watch;
+    REQUIRE(watch.watching());
+    {
+        ComInitialization com;
+        XmlDocument document;
+        CHECK(document.create());
+    }
+    REQUIRE(gContexts.size() == 1);
+    CHECK_EQ_INT(gContexts[0], CLSCTX_INPROC_SERVER);
+}
+
+// The real DLL in a folder with '#' and "%41" in its path converts by its config.xml's share,
+// with the plain component and with the watched one.
+TEST_CASE(plugin_in_a_marked_folder_reads_its_config_xml) {
+    const std::string xml =
+        "<profiles><shares><share name='MARKED' path='C:\\windows'/></shares></profiles>";
+    for (bool watched : {false, true}) {
+        SCOPE("%s component", watched ? "watched" : "plain");
+        std::unique_ptr<XmlComponentDouble> component;
+        if (watched) component.reset(new XmlComponentDouble(CLSCTX_INPROC_SERVER));
+        {
+            PluginSession session("Software\\Ravelin Config Tests\\Plugins", xml, "000100",
+                                  kMarkedFolder);
+            REQUIRE(session.started);
+            CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+            session.convert(panel("C:\\windows", {"win.ini"}), 0);
+            CHECK(session.boxes().empty());
+            CHECK_EQ_STR(clipboard(), unc("MARKED\\win.ini"));
+        }
+        if (!watched) continue;
+        CHECK(component->documentsMade() >= 1);
+        const std::vector<std::string> calls = component->calls();
+        CHECK_EQ_INT(calls.size(), 2 * component->documentsMade());
+        for (size_t i = 0; i < calls.size(); ++i)
+            CHECK_EQ_STR(calls[i], i % 2 ? "load async=false bytes" : "async=false");
+        for (const std::string& bytes : component->loadedBytes()) CHECK_EQ_STR(bytes, xml);
     }
 }
 

@@ -65,6 +65,8 @@ public:
     // The document object of "Msxml.DOMDocument"; false when it cannot be made.
     bool create();
     // True when the file was read and parsed completely; otherwise the document is empty.
+    // The file is read whole through the file API (an empty file, or one past
+    // kWholeFileCeiling, is none) and its bytes are parsed, so its name is never read as a URL.
     // The file is read alone: a document type declaration refuses it (false, empty), so no
     // DTD, entity or other file it could name is ever read.
     bool load(const char* path);

@@ -1,9 +1,10 @@
-// The XML wrapper over libxml2: the whole file is parsed at load, XPath answers the queries.
+// The XML wrapper over libxml2: the file's bytes are parsed at load, XPath answers the queries.
 // Attribute texts travel UTF-8 -> UTF-16 -> ANSI through the same conversions Windows offers,
 // so they come out as the Windows component's texts do.
 #include "core/xml/xml_dom.h"
 
 #include "core/module_heap.h"
+#include "core/whole_file.h"
 
 #include <windows.h>
 
@@ -210,22 +211,30 @@ static void refuseDocumentType(void* userData, const xmlChar*, const xmlChar*, c
 bool XmlDocument::load(const char* path) {
     if (!handle_) throw XmlError{kNullNode};
     ModuleBuffer holder(sizeof(DocHolder));
-    // The module writes no log: a missing file must not reach stderr through libxml2's I/O.
-    xmlSetGenericErrorFunc(nullptr, silentError);
-    xmlParserCtxtPtr parser = xmlNewParserCtxt();
-    if (!parser) throw XmlError{kFailure};
-    parser->sax->internalSubset = refuseDocumentType;
-    // No network, no entity substitution, no external DTD (none of XML_PARSE_NOENT, DTDLOAD,
-    // DTDATTR, DTDVALID, XINCLUDE), no huge-input allowance: the parser's own depth and size
-    // limits stay on.
-    xmlDocPtr parsed = xmlCtxtReadFile(parser, path, nullptr,
-                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    bool refused = parser->_private == &refusedMark;
-    if (parsed && (refused || parsed->intSubset || parsed->extSubset || !parser->nsWellFormed)) {
-        xmlFreeDoc(parsed);  // an undeclared prefix is not well-formed either
-        parsed = nullptr;
+    // The parser is given the file's bytes, as the Windows back-end gives the component; the
+    // encoding still comes from the document itself.
+    ModuleBuffer bytes;
+    size_t size = 0;
+    xmlDocPtr parsed = nullptr;
+    if (readWholeFile(path, kWholeFileCeiling, bytes, size) && size > 0) {
+        // The module writes no log: a broken file must not reach stderr through libxml2.
+        xmlSetGenericErrorFunc(nullptr, silentError);
+        xmlParserCtxtPtr parser = xmlNewParserCtxt();
+        if (!parser) throw XmlError{kFailure};
+        parser->sax->internalSubset = refuseDocumentType;
+        // No network, no entity substitution, no external DTD (none of XML_PARSE_NOENT,
+        // DTDLOAD, DTDATTR, DTDVALID, XINCLUDE), no huge-input allowance: the parser's own
+        // depth and size limits stay on.
+        parsed = xmlCtxtReadMemory(parser, bytes.as<char>(), static_cast<int>(size), nullptr,
+                                   nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        bool refused = parser->_private == &refusedMark;
+        if (parsed && (refused || parsed->intSubset || parsed->extSubset || !parser->nsWellFormed)) {
+            xmlFreeDoc(parsed);  // an undeclared prefix is not well-formed either
+            parsed = nullptr;
+        }
+        xmlFreeParserCtxt(parser);
     }
-    xmlFreeParserCtxt(parser);
     xmlDocPtr doc = parsed ? parsed : xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (!doc) throw XmlError{kFailure};
     reset();

@@ -2,10 +2,15 @@
 // initialisation; every interface is released as soon as the reading that needs it is done.
 #include "core/xml/xml_dom.h"
 
+#include "core/com_owners.h"
+#include "core/whole_file.h"
+
 #include <windows.h>
 #include <objbase.h>
 #include <oleauto.h>
 #include <msxml2.h>
+
+#include <string.h>
 
 namespace {
 
@@ -19,47 +24,35 @@ void check(HRESULT result) {
     if (FAILED(result)) throw XmlError{static_cast<int32_t>(result)};
 }
 
-// An ANSI text as the BSTR the component takes; freed on leaving the scope.
-class AnsiBstr {
-public:
-    explicit AnsiBstr(const char* text) {
-        int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-        if (length <= 0) throw XmlError{static_cast<int32_t>(E_INVALIDARG)};
-        bstr_ = SysAllocStringLen(nullptr, length - 1);
-        if (!bstr_) throw XmlError{static_cast<int32_t>(E_OUTOFMEMORY)};
-        MultiByteToWideChar(CP_ACP, 0, text, -1, bstr_, length);
-    }
-    AnsiBstr(const AnsiBstr&) = delete;
-    AnsiBstr& operator=(const AnsiBstr&) = delete;
-    ~AnsiBstr() { SysFreeString(bstr_); }
-    BSTR get() const { return bstr_; }
+// An ANSI text as the BSTR the component takes.
+UniqueBstr ansiBstr(const char* text) {
+    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 0) throw XmlError{static_cast<int32_t>(E_INVALIDARG)};
+    UniqueBstr bstr(SysAllocStringLen(nullptr, length - 1));
+    if (!bstr) throw XmlError{static_cast<int32_t>(E_OUTOFMEMORY)};
+    MultiByteToWideChar(CP_ACP, 0, text, -1, bstr.get(), length);
+    return bstr;
+}
 
-private:
-    BSTR bstr_ = nullptr;
-};
+// The bytes as the byte array the component's load takes.
+UniqueVariant byteArray(const char* bytes, size_t size) {
+    static_assert(kWholeFileCeiling <= 0x7FFFFFFF, "a file read whole fits an array's bound");
+    UniqueVariant array =
+        UniqueVariant::array(VT_UI1, SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(size)));
+    if (!array) throw XmlError{static_cast<int32_t>(E_OUTOFMEMORY)};
+    void* data = nullptr;
+    check(SafeArrayAccessData(array.get().parray, &data));
+    memcpy(data, bytes, size);
+    SafeArrayUnaccessData(array.get().parray);
+    return array;
+}
 
-// Releases the interface on leaving the scope.
-template <class T>
-class ComRef {
-public:
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() {
-        if (p) p->Release();
-    }
-    T* p = nullptr;
-};
-
-// Clears the variant on leaving the scope.
-class Variant {
-public:
-    Variant() { VariantInit(&v); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(&v); }
-    VARIANT v;
-};
+// Loading nothing discards the contents: the document is empty, as after a failed load.
+void empty(IXMLDOMDocument* document) {
+    UniqueBstr nothing = ansiBstr("");
+    VARIANT_BOOL ignored = VARIANT_FALSE;
+    check(document->loadXML(nothing.get(), &ignored));
+}
 
 SharedString wideToAnsi(const WCHAR* wide, int wideLength) {
     if (!wide || wideLength == 0) return SharedString();
@@ -83,13 +76,11 @@ void forbidOutsideContent(IXMLDOMDocument* document) {
     check(document->put_validateOnParse(VARIANT_FALSE));
     // Where the component knows it, the parse stops at the declaration itself.
     ComRef<IXMLDOMDocument2> second;
-    void** asked = reinterpret_cast<void**>(&second.p);
-    if (FAILED(document->QueryInterface(kIidXmlDomDocument2, asked)) || !second.p) return;
-    AnsiBstr name("ProhibitDTD");
-    Variant on;
-    on.v.vt = VT_BOOL;
-    on.v.boolVal = VARIANT_TRUE;
-    second.p->setProperty(name.get(), on.v);  // not every version knows it: the check below stays
+    void** asked = reinterpret_cast<void**>(second.put());
+    if (FAILED(document->QueryInterface(kIidXmlDomDocument2, asked)) || !second) return;
+    UniqueBstr name = ansiBstr("ProhibitDTD");
+    UniqueVariant on = UniqueVariant::boolean(true);
+    second.get()->setProperty(name.get(), on.get());  // not every version knows it: the check below stays
 }
 
 }  // namespace
@@ -101,7 +92,7 @@ void XmlNode::reset() {
 
 XmlNode XmlNode::selectSingleNode(const char* xpath) const {
     if (!handle_) throw XmlError{kNullNode};
-    AnsiBstr pattern(xpath);
+    UniqueBstr pattern = ansiBstr(xpath);
     IXMLDOMNode* found = nullptr;
     check(asNode(handle_)->selectSingleNode(pattern.get(), &found));
     XmlNode result;
@@ -111,7 +102,7 @@ XmlNode XmlNode::selectSingleNode(const char* xpath) const {
 
 XmlNodeList XmlNode::selectNodes(const char* xpath) const {
     if (!handle_) throw XmlError{kNullNode};
-    AnsiBstr pattern(xpath);
+    UniqueBstr pattern = ansiBstr(xpath);
     IXMLDOMNodeList* found = nullptr;
     check(asNode(handle_)->selectNodes(pattern.get(), &found));
     XmlNodeList result;
@@ -123,22 +114,20 @@ XmlNodeList XmlNode::selectNodes(const char* xpath) const {
 bool XmlNode::attribute(const char* name, SharedString& value) const {
     if (!handle_) throw XmlError{kNullNode};
     ComRef<IXMLDOMNamedNodeMap> attributes;
-    check(asNode(handle_)->get_attributes(&attributes.p));
-    if (!attributes.p) throw XmlError{kNullNode};
+    check(asNode(handle_)->get_attributes(attributes.put()));
+    if (!attributes) throw XmlError{kNullNode};
     ComRef<IXMLDOMNode> attr;
-    {
-        AnsiBstr attrName(name);
-        check(attributes.p->getNamedItem(attrName.get(), &attr.p));
-    }
-    if (!attr.p) return false;
-    Variant text;
-    check(attr.p->get_nodeValue(&text.v));
-    if (text.v.vt == VT_EMPTY || text.v.vt == VT_NULL) {
+    check(attributes.get()->getNamedItem(ansiBstr(name).get(), attr.put()));
+    if (!attr) return false;
+    UniqueVariant text;
+    check(attr.get()->get_nodeValue(text.put()));
+    if (text.get().vt == VT_EMPTY || text.get().vt == VT_NULL) {
         value = SharedString();
         return true;
     }
-    if (text.v.vt != VT_BSTR) check(VariantChangeType(&text.v, &text.v, 0, VT_BSTR));
-    value = wideToAnsi(text.v.bstrVal, static_cast<int>(SysStringLen(text.v.bstrVal)));
+    if (text.get().vt != VT_BSTR) check(text.changeType(VT_BSTR));
+    BSTR wide = text.get().bstrVal;
+    value = wideToAnsi(wide, static_cast<int>(SysStringLen(wide)));
     return true;
 }
 
@@ -168,32 +157,40 @@ bool XmlDocument::create() {
     reset();
     CLSID clsid;
     if (FAILED(CLSIDFromProgID(L"Msxml.DOMDocument", &clsid))) return false;
-    IXMLDOMDocument* document = nullptr;
-    HRESULT result = CoCreateInstance(clsid, nullptr, 7, IID_IXMLDOMDocument,
-                                      reinterpret_cast<void**>(&document));
+    // In this process only: a local server would be another program answering for the file.
+    ComRef<IXMLDOMDocument> document;
+    HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                                      reinterpret_cast<void**>(document.put()));
     if (FAILED(result) || !document) return false;
-    handle_ = static_cast<IXMLDOMNode*>(document);
+    handle_ = static_cast<IXMLDOMNode*>(document.release());
     return true;
 }
 
 bool XmlDocument::load(const char* path) {
     if (!handle_) throw XmlError{kNullNode};
     IXMLDOMDocument* document = static_cast<IXMLDOMDocument*>(asNode(handle_));
+    // The component's default is to load in the background: this load returns with the file
+    // parsed, or throws before any of it is read.
+    check(document->put_async(VARIANT_FALSE));
     forbidOutsideContent(document);
-    AnsiBstr wide(path);
-    VARIANT source;
-    VariantInit(&source);
-    source.vt = VT_BSTR;
-    source.bstrVal = wide.get();  // borrowed: AnsiBstr frees it
+    // The component is given the bytes, never the name, which it would read as a URL where '#'
+    // and '%' mean other things; the encoding still comes from the document itself.
+    ModuleBuffer bytes;
+    size_t size = 0;
+    if (!readWholeFile(path, kWholeFileCeiling, bytes, size) || size == 0) {
+        empty(document);
+        return false;
+    }
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    check(document->load(source, &loaded));
+    {
+        UniqueVariant source = byteArray(bytes.as<char>(), size);
+        moduleFree(bytes.release());  // the array holds the bytes now
+        check(document->load(source.get(), &loaded));
+    }
     if (loaded != VARIANT_TRUE) return false;
     ComRef<IXMLDOMDocumentType> documentType;
-    check(document->get_doctype(&documentType.p));
-    if (!documentType.p) return true;
-    // Loading nothing discards the contents: the document is empty, as after a failed load.
-    AnsiBstr nothing("");
-    VARIANT_BOOL ignored = VARIANT_FALSE;
-    check(document->loadXML(nothing.get(), &ignored));
+    check(document->get_doctype(documentType.put()));
+    if (!documentType) return true;
+    empty(document);
     return false;
 }

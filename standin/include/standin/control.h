@@ -67,6 +67,15 @@ std::vector<std::string> driveTypeQueries();  // the texts GetDriveTypeA was ask
 
 // Files: GetFileAttributesA answers from the real file system, for the path as given.
 int fileAttributeCalls();
+// CreateFileA, ReadFile and CloseHandle on the real file system: the paths opened (in order,
+// whether the open succeeded or not), the bytes read, the handles not yet closed. Faults: the
+// nth ReadFile from now (1-based) fails with ERROR_ACCESS_DENIED (0: none); each ReadFile gives
+// at most chunk bytes (0: as many as asked).
+std::vector<std::string> fileOpens();
+long fileBytesRead();
+int liveFiles();
+void failReadFile(int nth);
+void setReadChunk(DWORD chunk);
 
 // Clipboard and global memory
 void failOpenClipboard(bool fail);

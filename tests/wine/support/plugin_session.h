@@ -62,13 +62,29 @@ inline void checkBoxes(const std::vector<std::vector<std::string>>& actual,
     }
 }
 
-// One start of the host: the plug-in in a folder of its own with the given config.xml (none
-// when empty), the options stored below rootKey beforehand (digits in registry order, '-' for
-// no value; those past the end of the text are not stored).
+// A fresh folder with the given folders below it ("A\\B"), made one by one; the last one.
+inline std::string makeFolderBelow(const std::string& below) {
+    std::string folder = wc::makeTempDir();
+    size_t start = 0;
+    while (start < below.size()) {
+        size_t end = below.find('\\', start);
+        if (end == std::string::npos) end = below.size();
+        folder += "\\" + below.substr(start, end - start);
+        CHECK(CreateDirectoryA(folder.c_str(), nullptr) != 0);
+        start = end + 1;
+    }
+    return folder;
+}
+
+// One start of the host: the plug-in in a folder of its own (below makes folders of those
+// names on the way) with the given config.xml (none when empty), the options stored below
+// rootKey beforehand (digits in registry order, '-' for no value; those past the end of the
+// text are not stored).
 class PluginSession {
 public:
-    PluginSession(const char* rootKey, const std::string& configXml, const char* options)
-        : folder(wc::makeTempDir()), root(rootKey) {
+    PluginSession(const char* rootKey, const std::string& configXml, const char* options,
+                  const std::string& below = "")
+        : folder(makeFolderBelow(below)), root(rootKey) {
         for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
             bool copied = CopyFileA(wc::besideExe(file).c_str(),
                                     (folder + "\\" + file).c_str(), FALSE) != 0;
