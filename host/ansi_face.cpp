@@ -354,6 +354,8 @@ std::string HostDouble::describePanel(const PanelInfo& info) const {
     return text;
 }
 
+// ---- texts ----------------------------------------------------------------------------------
+
 std::string HostDouble::describe(const MenuCall& call) {
     std::string text = format(
         "Menu(x=%d y=%d maxHeight=%d flags=0x%lX title=%s bottom=%s help=%s breakKeys=%s "
