@@ -117,5 +117,8 @@ target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/unit)
 target_compile_definitions(unit_tests PRIVATE RAVELIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(unit_tests PRIVATE ravelin_parts GTest::gtest GTest::gtest_main)
 target_link_libraries(unit_tests PRIVATE host_double)
+# The UTF-8 language files, checked against the OEM ones they are made from.
+target_compile_definitions(unit_tests PRIVATE RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
+add_dependencies(unit_tests ravelin_lang_utf8)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")

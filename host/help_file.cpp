@@ -1,8 +1,6 @@
 #include "help_file.h"
 
-#include "host_double.h"
-
-#include <windows.h>
+#include "host_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -186,21 +184,7 @@ void parseHelpFile(const std::string& raw, HelpFile* file) {
     file->path = path;
     Problems problems(&file->problems);
 
-    std::string bytes;
-    if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        file->bom = "UTF-8";
-        bytes = fromUtf16(CP_OEMCP, decodeUtf8(raw.substr(3)));
-    } else if (raw.compare(0, 2, "\xFF\xFE") == 0) {
-        file->bom = "UTF-16LE";
-        std::u16string wide;
-        for (size_t i = 2; i + 1 < raw.size(); i += 2) {
-            wide += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
-                                          (static_cast<unsigned char>(raw[i + 1]) << 8));
-        }
-        bytes = fromUtf16(CP_OEMCP, wide);
-    } else {
-        bytes = raw;
-    }
+    std::string bytes = hostFileText(raw, &file->bom);
 
     std::vector<std::string> lines;
     file->crlf = !bytes.empty();

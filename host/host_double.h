@@ -1,16 +1,15 @@
-// The console host double: plays the FAR host's side of the plug-in interface for tests and for
-// the ravelin-host front end. It loads the plug-in through a PluginModule, lends it the services
-// (Menu, Message, Dialog, GetMsg from the plug-in's .lng files, Control with a described panel
-// and the command line), answers the interactive ones from a queue and records every call.
+// The console host double's ANSI face: plays the FAR host's side of the 1.x plug-in interface
+// for tests and for the ravelin-host front end. It loads the plug-in through a PluginModule,
+// lends it the services (Menu, Message, Dialog, GetMsg from the plug-in's .lng files, Control
+// with a described panel and the command line), answers the interactive ones from a queue and
+// records every call. What does not depend on the interface is in host_machinery.h.
 #pragma once
 
-#include "help_file.h"
+#include "host_machinery.h"
 #include "plugin/far_api.h"
 
-#include <stdarg.h>
 #include <stdint.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,37 +43,7 @@ public:
 // DLL at path, loaded with LoadLibraryA.
 std::unique_ptr<PluginModule> makePluginModule(const std::string& path);
 
-// ---- what the host is told to show -------------------------------------------------------
-
-struct PanelEntry {
-    std::string name;
-    bool selected = false;
-    DWORD attributes = 0;  // FILE_ATTRIBUTE_DIRECTORY (0x10) for a folder
-};
-
-struct PanelSetup {
-    int panelType = PTYPE_FILEPANEL;
-    std::string curDir = "C:\\";
-    bool parentEntry = true;           // ".." as the first item, as the host shows it
-    std::vector<PanelEntry> items;  // in panel order, ".." not included
-    std::string cursor;                // name of the item under the cursor; "" or unknown: first
-};
-
-// An answer to the next Menu, Message or Dialog call: the index returned (-1: Esc); for a
-// Dialog the check boxes (item indexes) whose state is flipped before it closes.
-struct HostAnswer {
-    int index = -1;
-    std::vector<int> toggles;
-};
-
 // ---- what the host saw ---------------------------------------------------------------------
-
-// A text argument; null pointers are kept apart from empty texts.
-struct HostText {
-    bool null = true;
-    std::string text;
-    static HostText of(const char* value);
-};
 
 struct GetMsgCall {
     intptr_t moduleNumber;
@@ -141,29 +110,7 @@ public:
     virtual HostAnswer answerDialog(const DialogCall& call) = 0;  // call.items as handed over
 };
 
-enum class HostCallKind { GetMsg, Menu, Message, Dialog, Control };
-
-struct HostCallRef {
-    HostCallKind kind;
-    size_t index;  // into the list of that kind
-};
-
-// A stored option value under RootKey + "\Ravelin".
-struct StoredOption {
-    const char* name;
-    bool present;
-    DWORD type;
-    std::string data;
-    DWORD number() const;  // the first 4 bytes, 0 when shorter
-};
-
-// The seven values in the plug-in's order, read from HKEY_CURRENT_USER.
-std::vector<StoredOption> readStoredOptions(const std::string& rootKey);
-// Stores one value as REG_DWORD; clearStoredOptions removes the whole settings key.
-bool writeStoredOption(const std::string& rootKey, const char* name, DWORD value);
-void clearStoredOptions(const std::string& rootKey);
-
-class HostDouble {
+class HostDouble : public HostMachinery {
 public:
     static const char* const kDefaultRootKey;  // "Software\\Far Manager\\Plugins"
     // The real host's records: 372 and 44 bytes from the 32-bit host, 480 and 80 from the 64-bit.
@@ -172,19 +119,12 @@ public:
     static constexpr int kStartupRecordRoom = 512;  // room for a record a test makes longer
 
     explicit HostDouble(std::unique_ptr<PluginModule> module);
-    ~HostDouble();  // unloads a module still loaded (without ExitFAR)
+    ~HostDouble() override;  // unloads a module still loaded (without ExitFAR)
     HostDouble(const HostDouble&) = delete;
     HostDouble& operator=(const HostDouble&) = delete;
 
     // Set up before load().
     void setRootKey(const std::string& rootKey) { rootKey_ = rootKey; }
-    void setLanguage(const std::string& language) { language_ = language; }
-    // The user switching the host's language while the plug-in is loaded: the host reads the
-    // language files again but calls no SetStartupInfo.
-    void switchLanguage(const std::string& language);
-    // A language of the test's own in place of the files beside the module, kept across
-    // loads; given while loaded it is a language switch (texts handed out stay readable).
-    void setMessages(std::vector<std::string> messages);
     const std::string& rootKey() const { return rootKey_; }
 
     // For records the real host never sends. The start-up record is edited before each
@@ -196,16 +136,6 @@ public:
     }
     void setPanelEdit(std::function<void(PanelInfo&)> edit) { panelEdit_ = std::move(edit); }
 
-    // Scripted answers and the panel, any time.
-    void setPanel(const PanelSetup& panel) {
-        panel_ = panel;
-        panelBuilt_ = false;
-    }
-    // Cheap panels, for benchmarks: a panel handed over is recorded by its counts alone, and
-    // its item arrays are built once per setPanel instead of at every request.
-    void setCheapPanels(bool cheap) { cheapPanels_ = cheap; }
-    void queueAnswer(int index, std::vector<int> toggles = {});
-    size_t pendingAnswers() const { return answers_.size(); }
     // Asked when the queue is empty (none: such a call is cancelled and counted).
     void setResponder(HostResponder* responder) { responder_ = responder; }
 
@@ -227,25 +157,14 @@ public:
     intptr_t moduleNumber() const { return reinterpret_cast<intptr_t>(this); }
     const unsigned char* startupRecord() const { return startup_; }
 
-    // The language file in use: its path ("" when none) and the messages it gave.
-    const std::string& languageFile() const { return languageFile_; }
-    const std::vector<std::string>& messages() const { return messages_; }
-    // The help file of the host's language beside the module, read at load() (its path is ""
-    // when the folder holds none), as F1 would show it.
-    const HelpFile& helpFile() const { return help_; }
-
-    // Records of every service call since load() or clearRecords().
+    // Records of every service call since load() or clearRecords(), each also in sequence.
     std::vector<GetMsgCall> getMsgs;
     std::vector<MenuCall> menus;
     std::vector<MessageCall> messageBoxes;
     std::vector<DialogCall> dialogs;
     std::vector<ControlCall> controls;
-    std::vector<HostCallRef> sequence;   // every call above, in call order
     int wrongModuleNumbers = 0;          // calls whose ModuleNumber was not ours
     int wrongPanelHandles = 0;           // Control calls not for the active panel
-    int unansweredCalls = 0;             // Menu/Message/Dialog calls that found the queue empty
-    bool commandLineSet = false;         // FCTL_SETCMDLINE came since load() or clearRecords()
-    std::string commandLine;             // the host's command line (kept by clearRecords)
     void clearRecords();
 
     // Texts of the records, for printing and for failure messages.
@@ -256,8 +175,6 @@ public:
     static std::string describe(const PluginInfoCall& call);
     // The recorded call the reference names, described as above ("" for GetMsg).
     std::string describe(const HostCallRef& ref) const;
-    static std::string quote(const std::string& bytes);  // "..." with non-ASCII as \xHH
-    static std::string quote(const std::u16string& text);  // L"..." with non-ASCII as \uHHHH
 
     // Service entry points handed to the plug-in.
     static int WINAPI menuService(intptr_t moduleNumber, int x, int y, int maxHeight, DWORD flags,
@@ -273,60 +190,23 @@ public:
     static const char* WINAPI getMsgService(intptr_t moduleNumber, int msgId);
     static int WINAPI controlService(HANDLE plugin, int command, void* param);
 
+protected:
+    std::string moduleFolder() const override;
+
 private:
     static HostDouble* serving(intptr_t moduleNumber);
-    HostAnswer nextAnswer();
     template <class Call>
     HostAnswer answerFor(const Call& call);
-    template <class Call>
-    void record(std::vector<Call>& calls, HostCallKind kind, const Call& call);
-    void loadLanguage();
     int fillPanel(PanelInfo* info);
     std::string describePanel(const PanelInfo& info) const;
     void buildPanelItems();
 
     std::unique_ptr<PluginModule> module_;
     std::string rootKey_ = kDefaultRootKey;
-    std::string language_ = "English";
-    std::string languageFile_;
-    std::vector<std::string> messages_;
-    std::vector<std::vector<std::string>> earlierMessages_;  // texts already handed out
-    HelpFile help_;
-    bool ownMessages_ = false;                                // set by setMessages
     std::function<void(PluginStartupInfo&)> startupEdit_;
     std::function<void(PanelInfo&)> panelEdit_;
-    PanelSetup panel_;
-    bool cheapPanels_ = false;
-    bool panelBuilt_ = false;  // the item arrays hold panel_ (cheap panels only)
-    std::deque<HostAnswer> answers_;
     HostResponder* responder_ = nullptr;
     alignas(8) unsigned char startup_[kStartupRecordRoom];
     std::vector<PluginPanelItem> panelItems_, selectedItems_;
     int currentItem_ = 0;
 };
-
-// Reads a language file's messages the way the host does: the code page from a BOM (UTF-8 or
-// UTF-16LE, converted to OEM) or else OEM bytes as they are; lines trimmed; each quoted line is
-// the next message, with \\ \" \n \r \t \b and "" understood. languageName: its ".Language=".
-bool readLanguageFile(const std::string& path, std::vector<std::string>* messages,
-                      std::string* languageName);
-
-// Texts between a code page of this machine (CP_OEMCP, CP_ACP, CP_UTF8) and UTF-16, as the
-// system converts them; decodeUtf8 is toUtf16(CP_UTF8, ...).
-std::u16string toUtf16(UINT codePage, const std::string& bytes);
-std::string fromUtf16(UINT codePage, const std::u16string& text);
-std::u16string decodeUtf8(const std::string& bytes);
-
-// printf into a text of any length.
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string formatV(const char* fmt, va_list args);
-
-// The clipboard as the plug-in left it (the real one, or the stand-in's).
-bool hostClipboardText(UINT format, std::string* bytes);  // up to the terminating zero
-bool hostClipboardUnicode(std::u16string* text);
-bool hostClipboardSet(UINT format, const std::string& bytes);
-bool hostClipboardEmpty();
-// Where the network share listing comes from for this process: a file of NAME|TYPE|PATH lines
-// (tools/netapi_double/netapi32.cpp). Windows: for our netapi32.dll double; native: the
-// stand-in's list.
-bool hostUseShareScript(const std::string& path);

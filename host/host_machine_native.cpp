@@ -1,5 +1,5 @@
 // The stand-in machine's clipboard, registry and share listing for the host double.
-#include "host_double.h"
+#include "host_machinery.h"
 
 #include <standin/control.h>
 

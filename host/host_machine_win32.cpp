@@ -1,5 +1,5 @@
 // The real machine's clipboard, registry and share listing for the host double.
-#include "host_double.h"
+#include "host_machinery.h"
 
 #include "core/owners.h"
 

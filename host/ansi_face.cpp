@@ -1,31 +1,22 @@
+// The host double's ANSI face: the 1.x interface's records and services over the machinery.
 #include "host_double.h"
 
-#include "core/owners.h"
-
-#include <stdarg.h>
-#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <type_traits>
 
 namespace {
 
 const DWORD kSelectedFlag = 0x40000000;  // PluginPanelItem.Flags of a selected item
-const DWORD kDirectoryAttribute = 0x10;
-const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
-                                     "enumNet",  "enumReg",  "useAdminShare"};
-
 HostDouble* gServing = nullptr;  // the host whose module is loaded
-
-std::string settingsKey(const std::string& rootKey) { return rootKey + "\\Ravelin"; }
 
 std::string shown(const HostText& text) {
     return text.null ? std::string("null") : HostDouble::quote(text.text);
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 std::string boundedText(const char* data, size_t size) {
@@ -33,98 +24,6 @@ std::string boundedText(const char* data, size_t size) {
     while (n < size && data[n]) ++n;
     return std::string(data, n);
 }
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-std::string trim(const std::string& line) {
-    size_t begin = 0, end = line.size();
-    while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
-    while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' ||
-                           line[end - 1] == '\r' || line[end - 1] == '\n')) {
-        --end;
-    }
-    return line.substr(begin, end - begin);
-}
-
-// A quoted line of a language file: the text between the first and the last quote.
-std::string unquote(const std::string& line) {
-    size_t last = line.rfind('"');
-    std::string body = last > 0 ? line.substr(1, last - 1) : line.substr(1);
-    std::string out;
-    for (size_t i = 0; i < body.size(); ++i) {
-        char c = body[i];
-        char next = i + 1 < body.size() ? body[i + 1] : '\0';
-        if (c == '"' && next == '"') {
-            out += '"';
-            ++i;
-        } else if (c == '\\') {
-            switch (next) {
-            case '\\': out += '\\'; ++i; break;
-            case '"': out += '"'; ++i; break;
-            case 'n': out += '\n'; ++i; break;
-            case 'r': out += '\r'; ++i; break;
-            case 't': out += '\t'; ++i; break;
-            case 'b': out += '\b'; ++i; break;
-            default: out += '\\';  // any other backslash stays
-            }
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-std::u16string toUtf16(UINT codePage, const std::string& bytes) {
-    if (bytes.empty()) return std::u16string();
-    int size = static_cast<int>(bytes.size());
-    int n = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-    if (n <= 0) return std::u16string();
-    std::u16string out(static_cast<size_t>(n), u'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<WCHAR*>(&out[0]), n);
-    return out;
-}
-
-std::string fromUtf16(UINT codePage, const std::u16string& text) {
-    if (text.empty()) return std::string();
-    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
-    int size = static_cast<int>(text.size());
-    int n = WideCharToMultiByte(codePage, 0, wide, size, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(codePage, 0, wide, size, &out[0], n, nullptr, nullptr);
-    return out;
-}
-
-std::u16string decodeUtf8(const std::string& bytes) { return toUtf16(CP_UTF8, bytes); }
-
-std::string formatV(const char* fmt, va_list args) {
-    va_list measure;
-    va_copy(measure, args);
-    int n = vsnprintf(nullptr, 0, fmt, measure);
-    va_end(measure);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<size_t>(n) + 1, '\0');
-    vsnprintf(&out[0], out.size(), fmt, args);
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
-
-std::string format(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::string out = formatV(fmt, args);
-    va_end(args);
-    return out;
-}
-
-namespace {
 
 HostAnswer respond(HostResponder& responder, const MenuCall& call) {
     return responder.answerMenu(call);
@@ -134,11 +33,6 @@ HostAnswer respond(HostResponder& responder, const MessageCall& call) {
 }
 HostAnswer respond(HostResponder& responder, const DialogCall& call) {
     return responder.answerDialog(call);
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 const char* typeName(int type) {
@@ -183,143 +77,6 @@ void copyName(char* target, size_t size, const std::string& name) {
 
 }  // namespace
 
-// ---- small records ----------------------------------------------------------------------------
-
-HostText HostText::of(const char* value) {
-    HostText text;
-    text.null = value == nullptr;
-    if (value) text.text = value;
-    return text;
-}
-
-DWORD StoredOption::number() const {
-    if (data.size() < 4) return 0;
-    DWORD value = 0;
-    memcpy(&value, data.data(), 4);
-    return value;
-}
-
-std::vector<StoredOption> readStoredOptions(const std::string& rootKey) {
-    std::vector<StoredOption> options;
-    UniqueRegKey key;
-    std::string path = settingsKey(rootKey);
-    bool open =
-        RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
-    if (!open) key.release();
-    for (const char* name : kOptionNames) {
-        StoredOption option{name, false, REG_NONE, std::string()};
-        DWORD size = 0, type = 0;
-        if (open &&
-            RegQueryValueExA(key.get(), name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-            std::string data(size, '\0');
-            if (RegQueryValueExA(key.get(), name, nullptr, &type,
-                                 reinterpret_cast<BYTE*>(size ? &data[0] : nullptr),
-                                 &size) == ERROR_SUCCESS) {
-                data.resize(size);
-                option.present = true;
-                option.type = type;
-                option.data = data;
-            }
-        }
-        options.push_back(option);
-    }
-    return options;
-}
-
-bool writeStoredOption(const std::string& rootKey, const char* name, DWORD value) {
-    UniqueRegKey key;
-    std::string path = settingsKey(rootKey);
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_WRITE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
-        key.release();
-        return false;
-    }
-    return RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                          sizeof(value)) == ERROR_SUCCESS;
-}
-
-// ---- language files ---------------------------------------------------------------------------
-
-bool readLanguageFile(const std::string& path, std::vector<std::string>* messages,
-                      std::string* languageName) {
-    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
-    if (!file) return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string text;
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text = fromUtf16(CP_OEMCP, decodeUtf8(bytes.substr(3)));
-    } else if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
-        std::u16string wide;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        }
-        text = fromUtf16(CP_OEMCP, wide);
-    } else {
-        text = bytes;
-    }
-    messages->clear();
-    languageName->clear();
-    std::istringstream lines(text);
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        std::string line = trim(raw);
-        if (line.empty()) continue;
-        if (line[0] == '"') {
-            messages->push_back(unquote(line));
-        } else if (line.compare(0, 10, ".Language=") == 0) {
-            std::string value = line.substr(10);
-            *languageName = trim(value.substr(0, value.find(',')));
-        }
-    }
-    return true;
-}
-
-void HostDouble::loadLanguage() {
-    if (ownMessages_) return;
-    messages_.clear();
-    languageFile_.clear();
-    std::vector<std::string> files;
-    std::error_code error;
-    std::string folder = folderOf(module_->moduleName());
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        std::string name = entry.path().filename().string();
-        if (name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".lng") {
-            files.push_back(entry.path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    // The host's language wins, then English, then the last file read.
-    int chosen = -1, english = -1;
-    std::vector<std::vector<std::string>> contents(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::string language;
-        if (!readLanguageFile(files[i], &contents[i], &language)) continue;
-        bool ours = lowerAscii(language) == lowerAscii(language_);
-        if (chosen < 0 && ours) chosen = static_cast<int>(i);
-        if (english < 0 && lowerAscii(language) == "english") english = static_cast<int>(i);
-    }
-    if (chosen < 0) chosen = english;
-    if (chosen < 0) chosen = static_cast<int>(files.size()) - 1;
-    if (chosen < 0) return;
-    languageFile_ = files[chosen];
-    messages_ = contents[chosen];
-}
-
-void HostDouble::switchLanguage(const std::string& language) {
-    earlierMessages_.push_back(std::move(messages_));
-    language_ = language;
-    ownMessages_ = false;
-    loadLanguage();
-}
-
-void HostDouble::setMessages(std::vector<std::string> messages) {
-    earlierMessages_.push_back(std::move(messages_));
-    messages_ = std::move(messages);
-    languageFile_.clear();
-    ownMessages_ = true;
-}
-
 // ---- the host -------------------------------------------------------------------------------
 
 const char* const HostDouble::kDefaultRootKey = "Software\\Far Manager\\Plugins";
@@ -330,31 +87,11 @@ HostDouble::HostDouble(std::unique_ptr<PluginModule> module) : module_(std::move
 
 HostDouble::~HostDouble() { unload(); }
 
-void HostDouble::queueAnswer(int index, std::vector<int> toggles) {
-    answers_.push_back(HostAnswer{index, std::move(toggles)});
-}
-
-HostAnswer HostDouble::nextAnswer() {
-    if (answers_.empty()) {
-        ++unansweredCalls;
-        return HostAnswer();
-    }
-    HostAnswer answer = answers_.front();
-    answers_.pop_front();
-    return answer;
-}
-
 // The queue first; a responder only for calls the script does not answer.
 template <class Call>
 HostAnswer HostDouble::answerFor(const Call& call) {
-    if (!answers_.empty() || !responder_) return nextAnswer();
+    if (answerQueued() || !responder_) return nextAnswer();
     return respond(*responder_, call);
-}
-
-template <class Call>
-void HostDouble::record(std::vector<Call>& calls, HostCallKind kind, const Call& call) {
-    calls.push_back(call);
-    sequence.push_back({kind, calls.size() - 1});
 }
 
 void HostDouble::clearRecords() {
@@ -363,11 +100,9 @@ void HostDouble::clearRecords() {
     messageBoxes.clear();
     dialogs.clear();
     controls.clear();
-    sequence.clear();
     wrongModuleNumbers = 0;
     wrongPanelHandles = 0;
-    unansweredCalls = 0;
-    commandLineSet = false;  // the line itself stays, as the host's would
+    HostMachinery::clearRecords();
 }
 
 bool HostDouble::load() {
@@ -377,8 +112,7 @@ bool HostDouble::load() {
     gServing = this;
     clearRecords();
     loadLanguage();
-    help_ = HelpFile();
-    chooseHelpFile(folderOf(module_->moduleName()), language_, &help_);
+    loadHelp();
     sendStartupInfo();
     return true;
 }
@@ -433,6 +167,8 @@ void HostDouble::unload() {
     if (module_->loaded()) module_->unload();
     if (gServing == this) gServing = nullptr;
 }
+
+std::string HostDouble::moduleFolder() const { return folderOf(module_->moduleName()); }
 
 HostDouble* HostDouble::serving(intptr_t moduleNumber) {
     HostDouble* host = gServing;
@@ -532,32 +268,20 @@ int WINAPI HostDouble::dialogService(intptr_t moduleNumber, int x1, int y1, int 
 }
 
 void HostDouble::buildPanelItems() {
+    PanelLayout layout = layOutPanel();
     panelItems_.clear();
     selectedItems_.clear();
-    auto makeItem = [](const std::string& name, DWORD attributes, bool selected) {
+    for (const PanelEntry& entry : layout.items) {
         PluginPanelItem item;
         memset(&item, 0, sizeof(item));
-        item.FindData.dwFileAttributes = attributes;
-        copyName(item.FindData.cFileName, sizeof(item.FindData.cFileName), name);
-        item.Flags = selected ? kSelectedFlag : 0;
+        item.FindData.dwFileAttributes = entry.attributes;
+        copyName(item.FindData.cFileName, sizeof(item.FindData.cFileName), entry.name);
+        item.Flags = entry.selected ? kSelectedFlag : 0;
         item.NumberOfLinks = 1;
-        return item;
-    };
-    if (panel_.parentEntry) panelItems_.push_back(makeItem("..", kDirectoryAttribute, false));
-    int current = 0;
-    for (const PanelEntry& entry : panel_.items) {
-        if (!panel_.cursor.empty() && entry.name == panel_.cursor) {
-            current = static_cast<int>(panelItems_.size());
-        }
-        panelItems_.push_back(makeItem(entry.name, entry.attributes, entry.selected));
-        if (entry.selected) selectedItems_.push_back(panelItems_.back());
+        panelItems_.push_back(item);
     }
-    // With nothing selected the host hands over the item under the cursor, unless that is "..".
-    bool onParent = panel_.parentEntry && current == 0;
-    if (selectedItems_.empty() && !panelItems_.empty() && !onParent) {
-        selectedItems_.push_back(panelItems_[current]);
-    }
-    currentItem_ = current;
+    for (size_t index : layout.selected) selectedItems_.push_back(panelItems_[index]);
+    currentItem_ = static_cast<int>(layout.current);
 }
 
 int HostDouble::fillPanel(PanelInfo* info) {
@@ -631,46 +355,6 @@ std::string HostDouble::describePanel(const PanelInfo& info) const {
 }
 
 // ---- texts ----------------------------------------------------------------------------------
-
-namespace {
-
-// A C-like literal: printable ASCII as it is, \\ \" \r \n \t, other units in the given form.
-template <class Unit>
-std::string literal(const std::basic_string<Unit>& text, const char* opening,
-                    const char* otherUnit) {
-    std::string out = opening;
-    for (Unit unit : text) {
-        unsigned c = static_cast<typename std::make_unsigned<Unit>::type>(unit);
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char code[16];
-            snprintf(code, sizeof(code), otherUnit, c);
-            out += code;
-        }
-    }
-    return out + "\"";
-}
-
-}  // namespace
-
-std::string HostDouble::quote(const std::string& bytes) {
-    return literal(bytes, "\"", "\\x%02X");
-}
-
-std::string HostDouble::quote(const std::u16string& text) {
-    return literal(text, "L\"", "\\u%04X");
-}
 
 std::string HostDouble::describe(const MenuCall& call) {
     std::string text = format(

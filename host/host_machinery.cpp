@@ -1,0 +1,276 @@
+#include "host_machinery.h"
+
+#include "core/owners.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <type_traits>
+
+namespace {
+
+const DWORD kDirectoryAttribute = 0x10;
+const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
+
+std::string settingsKey(const std::string& rootKey) { return rootKey + "\\Ravelin"; }
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string trim(const std::string& line) {
+    size_t begin = 0, end = line.size();
+    while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+    while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' ||
+                           line[end - 1] == '\r' || line[end - 1] == '\n')) {
+        --end;
+    }
+    return line.substr(begin, end - begin);
+}
+
+// A quoted line of a language file: the text between the first and the last quote.
+std::string unquote(const std::string& line) {
+    size_t last = line.rfind('"');
+    std::string body = last > 0 ? line.substr(1, last - 1) : line.substr(1);
+    std::string out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        char c = body[i];
+        char next = i + 1 < body.size() ? body[i + 1] : '\0';
+        if (c == '"' && next == '"') {
+            out += '"';
+            ++i;
+        } else if (c == '\\') {
+            switch (next) {
+            case '\\': out += '\\'; ++i; break;
+            case '"': out += '"'; ++i; break;
+            case 'n': out += '\n'; ++i; break;
+            case 'r': out += '\r'; ++i; break;
+            case 't': out += '\t'; ++i; break;
+            case 'b': out += '\b'; ++i; break;
+            default: out += '\\';  // any other backslash stays
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A C-like literal: printable ASCII as it is, \\ \" \r \n \t, other units in the given form.
+template <class Unit>
+std::string literal(const std::basic_string<Unit>& text, const char* opening,
+                    const char* otherUnit) {
+    std::string out = opening;
+    for (Unit unit : text) {
+        unsigned c = static_cast<typename std::make_unsigned<Unit>::type>(unit);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char code[16];
+            snprintf(code, sizeof(code), otherUnit, c);
+            out += code;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+// ---- small records ----------------------------------------------------------------------------
+
+HostText HostText::of(const char* value) {
+    HostText text;
+    text.null = value == nullptr;
+    if (value) text.text = value;
+    return text;
+}
+
+DWORD StoredOption::number() const {
+    if (data.size() < 4) return 0;
+    DWORD value = 0;
+    memcpy(&value, data.data(), 4);
+    return value;
+}
+
+std::vector<StoredOption> readStoredOptions(const std::string& rootKey) {
+    std::vector<StoredOption> options;
+    UniqueRegKey key;
+    std::string path = settingsKey(rootKey);
+    bool open =
+        RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+    if (!open) key.release();
+    for (const char* name : kOptionNames) {
+        StoredOption option{name, false, REG_NONE, std::string()};
+        DWORD size = 0, type = 0;
+        if (open &&
+            RegQueryValueExA(key.get(), name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+            std::string data(size, '\0');
+            if (RegQueryValueExA(key.get(), name, nullptr, &type,
+                                 reinterpret_cast<BYTE*>(size ? &data[0] : nullptr),
+                                 &size) == ERROR_SUCCESS) {
+                data.resize(size);
+                option.present = true;
+                option.type = type;
+                option.data = data;
+            }
+        }
+        options.push_back(option);
+    }
+    return options;
+}
+
+bool writeStoredOption(const std::string& rootKey, const char* name, DWORD value) {
+    UniqueRegKey key;
+    std::string path = settingsKey(rootKey);
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_WRITE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+        key.release();
+        return false;
+    }
+    return RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                          sizeof(value)) == ERROR_SUCCESS;
+}
+
+// ---- language files ---------------------------------------------------------------------------
+
+bool readLanguageFile(const std::string& path, std::vector<std::string>* messages,
+                      std::string* languageName) {
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+    if (!file) return false;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text = hostFileText(bytes, nullptr);
+    messages->clear();
+    languageName->clear();
+    std::istringstream lines(text);
+    std::string raw;
+    while (std::getline(lines, raw)) {
+        std::string line = trim(raw);
+        if (line.empty()) continue;
+        if (line[0] == '"') {
+            messages->push_back(unquote(line));
+        } else if (line.compare(0, 10, ".Language=") == 0) {
+            std::string value = line.substr(10);
+            *languageName = trim(value.substr(0, value.find(',')));
+        }
+    }
+    return true;
+}
+
+void HostMachinery::loadLanguage() {
+    if (ownMessages_) return;
+    messages_.clear();
+    languageFile_.clear();
+    std::vector<std::string> files;
+    std::error_code error;
+    std::string folder = moduleFolder();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".lng") {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    // The host's language wins, then English, then the last file read.
+    int chosen = -1, english = -1;
+    std::vector<std::vector<std::string>> contents(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string language;
+        if (!readLanguageFile(files[i], &contents[i], &language)) continue;
+        bool ours = lowerAscii(language) == lowerAscii(language_);
+        if (chosen < 0 && ours) chosen = static_cast<int>(i);
+        if (english < 0 && lowerAscii(language) == "english") english = static_cast<int>(i);
+    }
+    if (chosen < 0) chosen = english;
+    if (chosen < 0) chosen = static_cast<int>(files.size()) - 1;
+    if (chosen < 0) return;
+    languageFile_ = files[chosen];
+    messages_ = contents[chosen];
+}
+
+void HostMachinery::loadHelp() {
+    help_ = HelpFile();
+    chooseHelpFile(moduleFolder(), language_, &help_);
+}
+
+void HostMachinery::switchLanguage(const std::string& language) {
+    earlierMessages_.push_back(std::move(messages_));
+    language_ = language;
+    ownMessages_ = false;
+    loadLanguage();
+}
+
+void HostMachinery::setMessages(std::vector<std::string> messages) {
+    earlierMessages_.push_back(std::move(messages_));
+    messages_ = std::move(messages);
+    languageFile_.clear();
+    ownMessages_ = true;
+}
+
+// ---- answers, records, the panel --------------------------------------------------------------
+
+void HostMachinery::queueAnswer(int index, std::vector<int> toggles) {
+    answers_.push_back(HostAnswer{index, std::move(toggles)});
+}
+
+HostAnswer HostMachinery::nextAnswer() {
+    if (answers_.empty()) {
+        ++unansweredCalls;
+        return HostAnswer();
+    }
+    HostAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void HostMachinery::clearRecords() {
+    sequence.clear();
+    unansweredCalls = 0;
+    commandLineSet = false;  // the line itself stays, as the host's would
+}
+
+PanelLayout HostMachinery::layOutPanel() const {
+    PanelLayout layout;
+    if (panel_.parentEntry) layout.items.push_back(PanelEntry{"..", false, kDirectoryAttribute});
+    size_t current = 0;
+    for (const PanelEntry& entry : panel_.items) {
+        if (!panel_.cursor.empty() && entry.name == panel_.cursor) current = layout.items.size();
+        layout.items.push_back(entry);
+        if (entry.selected) layout.selected.push_back(layout.items.size() - 1);
+    }
+    // With nothing selected the host hands over the item under the cursor, unless that is "..".
+    bool onParent = panel_.parentEntry && current == 0;
+    if (layout.selected.empty() && !layout.items.empty() && !onParent) {
+        layout.selected.push_back(current);
+    }
+    layout.current = current;
+    return layout;
+}
+
+// ---- texts ----------------------------------------------------------------------------------
+
+std::string HostMachinery::quote(const std::string& bytes) {
+    return literal(bytes, "\"", "\\x%02X");
+}
+
+std::string HostMachinery::quote(const std::u16string& text) {
+    return literal(text, "L\"", "\\u%04X");
+}
