@@ -463,6 +463,36 @@ TEST_F(EnumeratorsTest, NtShareValuesOfBothLayoutsSideBySide) {
     EXPECT_EQ(pass(source), (std::vector<Share>{{0, "OLD", "C:\\Old"}, {0, "NEW", "D:\\New"}}));
 }
 
+// A share whose value cannot be had on a later ask is passed over: its folder is never the
+// key's default value, and the shares after it still come.
+TEST_F(EnumeratorsTest, NtShareWhoseLaterAskFailsIsSkipped) {
+    struct Case {
+        const char* label;
+        std::string name;
+        size_t dataLength;  // of the Path line's folder
+        int failingCall;    // the nth RegEnumValueA of the pass that fails; 0 none
+    };
+    const std::string longName(300, 'N');  // more than the 255 characters asked for
+    const Case cases[] = {
+        {"the grown ask fails", "BIG", 2000, 2},
+        {"a name longer than asked for", longName, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::regDeleteTree(HKEY_LOCAL_MACHINE, kNtKey);
+        std::string folder = "C:\\" + std::string(c.dataLength, 'F');
+        standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, c.name.c_str(),
+                                   ntLines("Path=" + folder));
+        standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "DATA", ntLines("Path=C:\\DATA"));
+        standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "", ntLines("Path=C:\\DEFAULT"));
+        NtRegistryEnumerator source;
+        standin::regFailEnumValueCall(c.failingCall, ERROR_ACCESS_DENIED);
+        EXPECT_EQ(pass(source),
+                  (std::vector<Share>{{0, "DATA", "C:\\DATA"}, {0, "", "C:\\DEFAULT"}}));
+        standin::regFailEnumValueCall(0, 0);
+    }
+}
+
 TEST_F(EnumeratorsTest, NtRegistryGivesEveryValueInIndexOrderEachPassAnew) {
     standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "DATA", ntLines("Path=C:\\DATA"));
     standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "MEDIA$", ntLines("Path=D:\\MEDIA"));

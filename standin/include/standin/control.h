@@ -53,6 +53,11 @@ void regDenyAccess(HKEY root, const char* path, bool deny);  // opening it answe
 int regOpenKeys();   // handles not yet closed
 int regOpenCalls();  // RegOpenKeyExA and RegCreateKeyExA calls
 int regCalls();      // calls of every registry function
+// A faulty registry: every RegQueryValueExA and RegEnumValueA given a data buffer answers
+// ERROR_MORE_DATA and reports this size, whatever room it had (0: none).
+void regReportDataSize(DWORD size);
+// The nth RegEnumValueA call from now (1-based) answers error (0: none).
+void regFailEnumValueCall(int nth, LONG error);
 
 // Drives: the raw answer of QueryDosDeviceA (zero-separated strings; the terminating
 // double zero is added), or an error for that device.
@@ -114,6 +119,9 @@ void setMprConnection(const char* drive, const char* remoteAnsi);  // "Z:", "\\S
 void failMprDrive(const char* drive, DWORD error);  // both calls answer error for that drive
 void setMprUniversalResult(DWORD code);  // every WNetGetUniversalNameA answers this (0: none)
 void setMprMoreDataForever(bool on);     // a faulty provider: always ERROR_MORE_DATA
+// A faulty provider: always ERROR_MORE_DATA, asking for this size (0: none).
+void setMprWantedSize(DWORD size);
+std::vector<DWORD> mprBufferSizes();  // the buffer size of every call, in order
 void setMprLibraryPresent(bool present);
 void setMprExportMissing(const char* exportName);  // nullptr: all present
 // Every call, in order: "WNetGetUniversalNameA(Z:\\)", "WNetGetConnectionA(Z:)".
