@@ -2,6 +2,8 @@
 // what the target page cannot hold becomes '?'.
 #include "internal.h"
 
+#include <stdlib.h>
+
 #include <standin/control.h>
 
 #include <string.h>
@@ -61,8 +63,12 @@ int toByte(const Page& page, char16_t unit) {
 UINT resolve(UINT codePage) {
     switch (codePage) {
     case CP_ACP:
-    case CP_THREAD_ACP:
         return gAnsi;
+    case CP_THREAD_ACP: {  // the thread locale's page where one is set, as on NT 5 and later
+        UINT page = 0;
+        if (gLocaleTextSet) page = static_cast<UINT>(atoi(gLocaleText.c_str()));
+        return page == 866 || page == 1251 || page == 437 || page == 1252 ? page : gAnsi;
+    }
     case CP_OEMCP:
         return gOem;
     case 866:

@@ -6,18 +6,39 @@
 #include <errno.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 int gFileAttributeCalls = 0;
+std::vector<std::string> gFileAttributePaths;
+bool gFileApisAnsi = true;
+int gFileApisQueries = 0;
 }  // namespace
 
 namespace standin_internal {
-void resetFiles() { gFileAttributeCalls = 0; }
+void resetFiles() {
+    gFileAttributeCalls = 0;
+    gFileAttributePaths.clear();
+    gFileApisAnsi = true;
+    gFileApisQueries = 0;
+}
 }  // namespace standin_internal
 
 int standin::fileAttributeCalls() { return gFileAttributeCalls; }
+std::vector<std::string> standin::fileAttributePaths() { return gFileAttributePaths; }
+int standin::fileApisQueries() { return gFileApisQueries; }
+
+extern "C" BOOL WINAPI AreFileApisANSI(void) {
+    ++gFileApisQueries;
+    return gFileApisAnsi ? TRUE : FALSE;
+}
+extern "C" void WINAPI SetFileApisToOEM(void) { gFileApisAnsi = false; }
+extern "C" void WINAPI SetFileApisToANSI(void) { gFileApisAnsi = true; }
 
 extern "C" DWORD WINAPI GetFileAttributesA(LPCSTR path) {
     ++gFileAttributeCalls;
+    gFileAttributePaths.push_back(path ? path : "");
     struct stat info;
     if (!path || !*path) {
         SetLastError(ERROR_PATH_NOT_FOUND);

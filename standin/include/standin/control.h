@@ -31,11 +31,14 @@ void setPlatform(DWORD platformId, DWORD major = 5, DWORD minor = 1);
 void setComputerName(const char* ansiName);
 void failComputerName(bool fail);
 int computerNameCalls();
+// Sleep returns at once; the pauses asked for, in order.
+std::vector<DWORD> sleeps();
 
 // MultiByteToWideChar and WideCharToMultiByte calls (the XML and network texts pass them).
 int wideConversionCalls();
 
-// Thread locale: the text GetLocaleInfoA gives for LOCALE_IDEFAULTANSICODEPAGE ("" for none).
+// Thread locale: the text GetLocaleInfoA gives for LOCALE_IDEFAULTANSICODEPAGE ("" for none);
+// CP_THREAD_ACP converts with that page when the stand-in knows it, else with the ANSI page.
 void setLocaleAnsiCodePage(const char* text);
 
 // Registry. Paths have no leading backslash; names are case-insensitive.
@@ -72,9 +75,15 @@ std::vector<std::string> driveTypeQueries();  // the texts GetDriveTypeA was ask
 
 // Files: GetFileAttributesA answers from the real file system, for the path as given.
 int fileAttributeCalls();
+std::vector<std::string> fileAttributePaths();  // the paths GetFileAttributesA was given, in order
+int fileApisQueries();  // AreFileApisANSI calls; SetFileApisToOEM/ToANSI switch its answer
 
 // Clipboard and global memory
-void failOpenClipboard(bool fail);
+void failOpenClipboard(bool fail);  // as holdClipboard(-1), or holdClipboard(0)
+// Another program holds the clipboard open: the next tries OpenClipboard calls fail with
+// ERROR_ACCESS_DENIED (-1: every call until the next holdClipboard; 0: it lets go).
+void holdClipboard(int tries);
+int openClipboardCalls();
 void failGlobalAlloc(int nth);  // the nth GlobalAlloc from now (1-based) fails; 0 none
 void failGlobalLock(int nth);   // the nth GlobalLock from now fails; 0 none
 bool clipboardHas(UINT format);
