@@ -6,6 +6,8 @@ namespace {
 constexpr DWORD kQueryBuffer = 256;
 constexpr DWORD kNameChars = 255;
 constexpr int kValueBuffer = 1024;  // holds a share's value; a longer one grows it
+// No value this module reads comes near a megabyte: a larger size the system reports is wrong.
+constexpr size_t kMaxValueBytes = 1024 * 1024;
 
 // A value's data as readString gives it: a REG_SZ up to its first zero, anything else whole.
 SharedString valueText(DWORD type, const char* data, DWORD size) {
@@ -13,28 +15,49 @@ SharedString valueText(DWORD type, const char* data, DWORD size) {
     return SharedString(data, static_cast<int>(size));
 }
 
-// The value's text from an open key; defaultText when it cannot be read.
-SharedString queryText(HKEY key, const char* valueName, const char* defaultText) {
+// The value's text from an open key; false when it cannot be read.
+bool queryValue(HKEY key, const char* valueName, SharedString& text) {
     char buffer[kQueryBuffer] = {};
     DWORD size = kQueryBuffer;
     DWORD type = 0;
-    SharedString text;
+    SharedString grown;
     LONG result = RegQueryValueExA(key, valueName, nullptr, &type,
                                    reinterpret_cast<BYTE*>(buffer), &size);
     const char* data = buffer;
+    size_t room = kQueryBuffer;
     if (result == ERROR_MORE_DATA) {
-        text.setLength(static_cast<int>(size));
-        text.makeUnique();
-        DWORD room = size;
+        if (size <= kQueryBuffer || size > kMaxValueBytes) return false;
+        grown.setLength(static_cast<int>(size));
+        grown.makeUnique();
+        room = size;
+        DWORD answered = size;
         result = RegQueryValueExA(key, valueName, nullptr, &type,
-                                  reinterpret_cast<BYTE*>(text.buffer()), &room);
-        if (room < size) size = room;
-        data = text.data();
+                                  reinterpret_cast<BYTE*>(grown.buffer()), &answered);
+        size = answered;
+        data = grown.data();
     }
-    if (result != ERROR_SUCCESS) return SharedString(defaultText);
-    if (size > static_cast<DWORD>(data == buffer ? kQueryBuffer : text.length()))
-        size = data == buffer ? kQueryBuffer : static_cast<DWORD>(text.length());
-    return valueText(type, data, size);
+    if (result != ERROR_SUCCESS) return false;
+    if (size > room) size = static_cast<DWORD>(room);
+    text = valueText(type, data, size);
+    return true;
+}
+
+// The value's text from an open key; defaultText when it cannot be read.
+SharedString queryText(HKEY key, const char* valueName, const char* defaultText) {
+    SharedString text;
+    if (!queryValue(key, valueName, text)) return SharedString(defaultText);
+    return text;
+}
+
+// The name of the value at index alone, as the walk asks for it when the data did not fit.
+bool valueNameAt(HKEY key, DWORD index, char (&nameBuffer)[kQueryBuffer]) {
+    DWORD nameSize = kNameChars;
+    DWORD type = 0;
+    if (RegEnumValueA(key, index, nameBuffer, &nameSize, nullptr, &type, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    nameBuffer[kQueryBuffer - 1] = 0;
+    return true;
 }
 }  // namespace
 
@@ -52,34 +75,48 @@ bool SubkeyIterator::nextSubkey(SharedString& name) {
 }
 
 bool ValueIterator::nextValue(SharedString& name, SharedString& data) {
-    DWORD taken = index++;
-    char nameBuffer[kQueryBuffer] = {};
-    char dataBuffer[kQueryBuffer] = {};
-    DWORD nameSize = kNameChars;
-    DWORD dataSize = kNameChars;
-    DWORD type = 0;
     if (!key) return false;
-    LONG result = RegEnumValueA(key.get(), taken, nameBuffer, &nameSize, nullptr, &type,
-                                reinterpret_cast<BYTE*>(dataBuffer), &dataSize);
-    if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return false;
-    if (result == ERROR_MORE_DATA) {
-        // The system leaves the name unwritten when only the data did not fit: ask for it alone.
-        nameSize = kNameChars;
-        RegEnumValueA(key.get(), taken, nameBuffer, &nameSize, nullptr, &type, nullptr, nullptr);
+    for (;;) {
+        DWORD taken = index++;
+        char nameBuffer[kQueryBuffer] = {};
+        char dataBuffer[kQueryBuffer] = {};
+        DWORD nameSize = kNameChars;
+        DWORD dataSize = kNameChars;
+        DWORD type = 0;
+        LONG result = RegEnumValueA(key.get(), taken, nameBuffer, &nameSize, nullptr, &type,
+                                    reinterpret_cast<BYTE*>(dataBuffer), &dataSize);
+        if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return false;
+        // The system leaves the name unwritten when only the data did not fit: ask for it
+        // alone; a value whose name cannot be had is passed over, never read as the default.
+        if (result == ERROR_MORE_DATA && !valueNameAt(key.get(), taken, nameBuffer)) continue;
+        nameBuffer[kQueryBuffer - 1] = 0;
+        dataBuffer[kQueryBuffer - 1] = 0;  // the data need not carry its own terminator
+        name = nameBuffer;
+        if (result == ERROR_SUCCESS)
+            data = dataBuffer;
+        else
+            data = SharedString();
+        return true;
     }
-    nameBuffer[kQueryBuffer - 1] = 0;
-    dataBuffer[kQueryBuffer - 1] = 0;  // the data need not carry its own terminator
-    name = nameBuffer;
-    if (result == ERROR_SUCCESS)
-        data = dataBuffer;
-    else
-        data = SharedString();
-    return true;
 }
 
 bool ValueIterator::nextValueText(SharedString& name, SharedString& text) {
-    DWORD taken = index++;
     if (!key) return false;
+    for (;;) {
+        DWORD taken = index++;
+        switch (readValueAt(taken, name, text)) {
+            case kRead:
+                return true;
+            case kUnreadable:
+                continue;  // this value is passed over; the walk goes on
+            case kEnd:
+                return false;
+        }
+    }
+}
+
+ValueIterator::Reading ValueIterator::readValueAt(DWORD taken, SharedString& name,
+                                                  SharedString& text) {
     char nameBuffer[kQueryBuffer] = {};
     if (dataBuffer.length() < kValueBuffer) dataBuffer.setLength(kValueBuffer);
     dataBuffer.makeUnique();
@@ -95,22 +132,25 @@ bool ValueIterator::nextValueText(SharedString& name, SharedString& text) {
             nameBuffer[kQueryBuffer - 1] = 0;
             name = nameBuffer;
             text = valueText(type, dataBuffer.data(), dataSize < room ? dataSize : room);
-            return true;
+            return kRead;
         }
-        if (result != ERROR_MORE_DATA) return false;
+        // The first ask ends the walk; a later one that fails leaves this value unread.
+        if (result != ERROR_MORE_DATA) return attempt == 0 ? kEnd : kUnreadable;
         if (dataSize <= room) break;  // it is the name that does not fit
-        DWORD grown = room * 2 > dataSize ? room * 2 : dataSize;
+        if (dataSize > kMaxValueBytes) return kUnreadable;
+        size_t grown = static_cast<size_t>(room) * 2 > dataSize ? static_cast<size_t>(room) * 2
+                                                                 : static_cast<size_t>(dataSize);
+        if (grown > kMaxValueBytes) grown = kMaxValueBytes;
         dataBuffer.setLength(static_cast<int>(grown));
         dataBuffer.makeUnique();
     }
-    // As the walk and a read by name would have it: the name alone, then its value.
-    DWORD nameSize = kNameChars;
-    DWORD type = 0;
-    RegEnumValueA(key.get(), taken, nameBuffer, &nameSize, nullptr, &type, nullptr, nullptr);
-    nameBuffer[kQueryBuffer - 1] = 0;
-    name = nameBuffer;
-    text = queryText(key.get(), name.data(), "");
-    return true;
+    // As the walk and a read by name would have it: the name alone, then its value. Either
+    // ask failing leaves the value unread rather than read as another.
+    if (!valueNameAt(key.get(), taken, nameBuffer)) return kUnreadable;
+    SharedString valueName(nameBuffer);
+    if (!queryValue(key.get(), valueName.data(), text)) return kUnreadable;
+    name = valueName;
+    return kRead;
 }
 
 SharedString RegKey::fullPath(const char* subkey) const {
@@ -154,7 +194,9 @@ DWORD RegKey::readDword(const char* subkey, const char* valueName, DWORD default
     DWORD type = 0;
     LONG result =
         RegQueryValueExA(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    return result == ERROR_SUCCESS ? value : defaultValue;
+    // Only a number stored as one is a number: text or bytes under the name count as missing.
+    if (result != ERROR_SUCCESS || type != REG_DWORD) return defaultValue;
+    return value;
 }
 
 bool RegKey::writeDword(const char* subkey, const char* valueName, DWORD value,

@@ -32,6 +32,9 @@ public:
     bool nextValueText(SharedString& name, SharedString& text);
 
 private:
+    enum Reading { kRead, kUnreadable, kEnd };
+    Reading readValueAt(DWORD taken, SharedString& name, SharedString& text);
+
     SharedString dataBuffer;  // reused from value to value
 };
 

@@ -1,5 +1,6 @@
 #include "core/whole_file.h"
 
+#include "core/file_probe.h"
 #include "core/owners.h"
 
 #include <windows.h>
@@ -7,8 +8,8 @@
 bool readWholeFile(const char* path, size_t ceiling, ModuleBuffer& bytes, size_t& size) {
     moduleFree(bytes.release());
     size = 0;
-    UniqueFile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    UniqueFile file(CreateFileA(fileApiPath(path).data(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return false;
     DWORD high = 0;
     DWORD low = GetFileSize(file.get(), &high);

@@ -12,5 +12,5 @@ const size_t kWholeFileCeiling = 16u * 1024 * 1024;
 
 // The file's bytes in bytes (a block of at least one byte) and their count in size. False when
 // it cannot be opened or read or holds more than ceiling bytes; bytes then hold no block.
-// The path is ANSI, as the file API takes it.
+// The path is ANSI; it reaches the file API in the code page that API takes now.
 bool readWholeFile(const char* path, size_t ceiling, ModuleBuffer& bytes, size_t& size);

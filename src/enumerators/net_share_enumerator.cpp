@@ -1,7 +1,5 @@
 #include "enumerators/net_share_enumerator.h"
 
-#include "core/version_record.h"
-
 #include <stddef.h>
 #include <lm.h>  // the level-2 share record, SHARE_INFO_2
 
@@ -16,24 +14,10 @@ static_assert(sizeof(SHARE_INFO_2) == (sizeof(void*) == 4 ? 32 : 56), "level-2 s
 static_assert(offsetof(SHARE_INFO_2, shi2_remark) == (sizeof(void*) == 4 ? 8 : 16), "shi2_remark");
 static_assert(offsetof(SHARE_INFO_2, shi2_path) == (sizeof(void*) == 4 ? 24 : 40), "shi2_path");
 
-// The calling thread's ANSI code page; NT before 5.0 and Windows 9x lack CP_THREAD_ACP.
-UINT threadAnsiCodePage() {
-    fillVersionRecord();
-    const OSVERSIONINFOA& version = versionRecord();
-    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5)
-        return CP_THREAD_ACP;
-    char text[16] = {};
-    UINT codePage = 0;
-    if (GetLocaleInfoA(GetThreadLocale(), LOCALE_IDEFAULTANSICODEPAGE, text, sizeof(text)) > 0) {
-        for (const char* digit = text; *digit >= '0' && *digit <= '9'; ++digit)
-            codePage = codePage * 10 + static_cast<UINT>(*digit - '0');
-    }
-    return codePage != 0 ? codePage : GetACP();
-}
-
 SharedString toAnsiText(const WCHAR* text) {
     if (!text) return SharedString();
-    UINT codePage = threadAnsiCodePage();
+    // The code page of every other ANSI text of the module, whatever the thread's locale.
+    const UINT codePage = CP_ACP;
     // Names and folders mostly fit a buffer on the stack: one conversion, no size asked first.
     char buffer[1024];
     int direct = WideCharToMultiByte(codePage, 0, text, -1, buffer, static_cast<int>(sizeof buffer),

@@ -15,19 +15,24 @@ bool isDriveByte(char byte) {
     return value >= 0x41 && value <= 0x7A;
 }
 
+// Room for the targets of one drive: far more than the 32,767 characters of the longest path.
+constexpr size_t kMaxDeviceTargets = 128 * 1024;
+
 }  // namespace
 
 SharedString resolveDrive(const char* device) {
     assert(strlen(device) == 2);
     assert(device[1] == ':');
 
-    DWORD size = 255;
+    size_t size = 255;
     ModuleBuffer buffer;
     for (;;) {
         buffer.allocate(size);
         buffer.as<char>()[0] = 0;
-        if (QueryDosDeviceA(device, buffer.as<char>(), size)) break;
+        if (QueryDosDeviceA(device, buffer.as<char>(), static_cast<DWORD>(size))) break;
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+        // A drive's targets that outgrow every path's length are no answer to read.
+        if (size * 2 > kMaxDeviceTargets) return SharedString();
         size *= 2;
     }
 

@@ -21,7 +21,9 @@ constexpr DWORD kExtendedError = 1208;          // the network's own failure
 
 constexpr DWORD kUniversalNameLevel = 1;
 constexpr UINT kDriveFixed = 3;
-constexpr DWORD kFirstSize = 260;
+constexpr size_t kFirstSize = 260;
+// A universal name holds at most 32,767 characters: a provider asking for more is not believed.
+constexpr size_t kMaxRoom = 64 * 1024;
 // A provider that keeps asking for more room is not asked for ever.
 constexpr int kMaxAsks = 4;
 
@@ -37,17 +39,17 @@ struct UniversalNameInfo {
 // A zero-filled block of the module heap with one spare zero byte at its end.
 class HeapBlock {
 public:
-    explicit HeapBlock(DWORD size)
+    explicit HeapBlock(size_t size)
         : data_(static_cast<char*>(moduleAlloc(size + 1))), size_(size) {}
     HeapBlock(const HeapBlock&) = delete;
     HeapBlock& operator=(const HeapBlock&) = delete;
     ~HeapBlock() { moduleFree(data_); }
     char* data() const { return data_; }
-    DWORD size() const { return size_; }
+    size_t size() const { return size_; }
 
 private:
     char* data_;
-    DWORD size_;
+    size_t size_;
 };
 
 // The text at from, up to its terminator or the end of the block.
@@ -60,13 +62,15 @@ SharedString textIn(const HeapBlock& block, const char* from) {
 // Calls ask with a block that grows as long as the provider wants more room.
 template <class Ask>
 DWORD askWithRoom(Ask ask) {
-    DWORD size = kFirstSize;
+    size_t size = kFirstSize;
     for (int i = 0; i < kMaxAsks; ++i) {
         HeapBlock block(size);
-        DWORD wanted = size;
+        DWORD wanted = static_cast<DWORD>(size);
         DWORD result = ask(block, wanted);
         if (result != kMoreData) return result;
-        size = wanted > size ? wanted : size * 2;
+        size_t next = wanted > size ? static_cast<size_t>(wanted) : size * 2;
+        if (next > kMaxRoom) return kMoreData;
+        size = next;
     }
     return kMoreData;
 }

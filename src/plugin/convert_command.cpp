@@ -184,6 +184,6 @@ HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList&
     if (profile.toCommandLine)
         deliverToCommandLine(host, result.data());
     else
-        CopyToClipboard(result.data());
+        deliverToClipboard(host, result.data());
     return INVALID_HANDLE_VALUE;
 }

@@ -1,6 +1,8 @@
 #include "plugin/delivery.h"
 
 #include "core/owners.h"
+#include "plugin/help_topics.h"
+#include "plugin/message_builder.h"
 
 #include <windows.h>
 
@@ -9,6 +11,19 @@
 namespace {
 
 enum : UINT { kClipboardFlags = GMEM_MOVEABLE | GMEM_DDESHARE };
+enum : int { kMsgOk = 3, kMsgErrorTitle = 12, kMsgClipboardBusy = 23 };
+
+// Another program holding the clipboard mostly lets go within a moment: five tries over 100 ms.
+constexpr int kOpenTries = 5;
+constexpr DWORD kTryPause = 25;
+
+bool openClipboard() {
+    for (int tries = 1;; ++tries) {
+        if (OpenClipboard(nullptr)) return true;
+        if (tries == kOpenTries) return false;
+        Sleep(kTryPause);
+    }
+}
 
 // One clipboard format from a block of the given size; a block that cannot be had skips it.
 template <class Fill>
@@ -35,7 +50,7 @@ int CopyToClipboard(const char* text) {
     int length = static_cast<int>(strlen(text));
     SIZE_T bytes = static_cast<SIZE_T>(length) + 1;
 
-    if (!OpenClipboard(nullptr)) return 0;
+    if (!openClipboard()) return 0;
     EmptyClipboard();
 
     putFormat(CF_OEMTEXT, bytes, [&](void* memory) { memcpy(memory, text, bytes); });
@@ -52,6 +67,15 @@ int CopyToClipboard(const char* text) {
 
     CloseClipboard();
     return 1;
+}
+
+void deliverToClipboard(Host& host, const char* text) {
+    if (CopyToClipboard(text)) return;
+    MessageBuilder box(host, FMSG_WARNING, kHelpClipboardBusy);
+    box.addLine(kMsgErrorTitle);
+    box.addLine(kMsgClipboardBusy);
+    box.addButton(kMsgOk);
+    box.show();
 }
 
 void deliverToCommandLine(Host& host, const char* text) { host.setCommandLine(text); }

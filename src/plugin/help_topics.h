@@ -13,3 +13,4 @@ constexpr char kHelpItemFailed[] = "ItemFailed";
 constexpr char kHelpNotConverted[] = "NotConverted";
 constexpr char kHelpShareListFailed[] = "ShareListFailed";
 constexpr char kHelpNotLocalDrive[] = "NotLocalDrive";
+constexpr char kHelpClipboardBusy[] = "ClipboardBusy";

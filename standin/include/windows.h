@@ -197,6 +197,7 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info);
 BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size);
 DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size);
 UINT WINAPI GetDriveTypeA(LPCSTR rootPath);
+void WINAPI Sleep(DWORD milliseconds);
 
 // Registry
 LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
@@ -228,6 +229,10 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 DWORD WINAPI GetFileAttributesA(LPCSTR path);
+// The code page of the file functions' paths: ANSI (the default) or OEM.
+BOOL WINAPI AreFileApisANSI(void);
+void WINAPI SetFileApisToOEM(void);
+void WINAPI SetFileApisToANSI(void);
 
 // Files read whole: opened for reading, their size, their bytes, closed
 #define GENERIC_READ 0x80000000u

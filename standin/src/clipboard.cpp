@@ -33,7 +33,8 @@ struct Clipboard {
     std::map<UINT, HGLOBAL> formats;
     std::vector<UINT> order;
     bool open = false;
-    bool failOpen = false;
+    int heldTries = 0;  // -1: held until let go
+    int openCalls = 0;
     int allocCountdown = 0;
     int lockCountdown = 0;
     UINT refusedFormat = 0;
@@ -107,7 +108,11 @@ void resetClipboard() {
 
 namespace standin {
 
-void failOpenClipboard(bool fail) { clip().failOpen = fail; }
+void failOpenClipboard(bool fail) { clip().heldTries = fail ? -1 : 0; }
+
+void holdClipboard(int tries) { clip().heldTries = tries; }
+
+int openClipboardCalls() { return clip().openCalls; }
 
 void failGlobalAlloc(int nth) { clip().allocCountdown = nth; }
 
@@ -169,7 +174,9 @@ extern "C" {
 
 BOOL WINAPI OpenClipboard(HWND owner) {
     Clipboard& c = clip();
-    if (c.failOpen) {  // busy: another window holds it
+    ++c.openCalls;
+    if (c.heldTries != 0) {  // busy: another window holds it
+        if (c.heldTries > 0) --c.heldTries;
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }

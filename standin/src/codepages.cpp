@@ -3,6 +3,8 @@
 // character, and a trail byte may be 0x5C.
 #include "internal.h"
 
+#include <stdlib.h>
+
 #include <standin/control.h>
 
 #include <string.h>
@@ -132,8 +134,12 @@ std::string encode(const Page& page, const char16_t* src, size_t length, char fa
 UINT resolve(UINT codePage) {
     switch (codePage) {
     case CP_ACP:
-    case CP_THREAD_ACP:
         return gAnsi;
+    case CP_THREAD_ACP: {  // the thread locale's page where one is set, as on NT 5 and later
+        UINT page = 0;
+        if (gLocaleTextSet) page = static_cast<UINT>(atoi(gLocaleText.c_str()));
+        return page == 866 || page == 1251 || page == 437 || page == 1252 ? page : gAnsi;
+    }
     case CP_OEMCP:
         return gOem;
     case 866:

@@ -21,6 +21,9 @@ struct OpenFile {
 
 struct Files {
     int attributeCalls = 0;
+    std::vector<std::string> attributePaths;  // as GetFileAttributesA was given them
+    bool apisAnsi = true;
+    int apisQueries = 0;
     std::vector<std::string> opens;
     long bytesRead = 0;
     int failReadAt = 0;  // the nth ReadFile from now fails; 0: none
@@ -51,14 +54,24 @@ void resetFiles() {
 }  // namespace standin_internal
 
 int standin::fileAttributeCalls() { return gFiles.attributeCalls; }
+std::vector<std::string> standin::fileAttributePaths() { return gFiles.attributePaths; }
+int standin::fileApisQueries() { return gFiles.apisQueries; }
 std::vector<std::string> standin::fileOpens() { return gFiles.opens; }
 long standin::fileBytesRead() { return gFiles.bytesRead; }
 int standin::liveFiles() { return static_cast<int>(gOpen.size()); }
 void standin::failReadFile(int nth) { gFiles.failReadAt = nth; }
 void standin::setReadChunk(DWORD chunk) { gFiles.chunk = chunk; }
 
+extern "C" BOOL WINAPI AreFileApisANSI(void) {
+    ++gFiles.apisQueries;
+    return gFiles.apisAnsi ? TRUE : FALSE;
+}
+extern "C" void WINAPI SetFileApisToOEM(void) { gFiles.apisAnsi = false; }
+extern "C" void WINAPI SetFileApisToANSI(void) { gFiles.apisAnsi = true; }
+
 extern "C" DWORD WINAPI GetFileAttributesA(LPCSTR path) {
     ++gFiles.attributeCalls;
+    gFiles.attributePaths.push_back(path ? path : "");
     struct stat info;
     if (!path || !*path) {
         SetLastError(ERROR_PATH_NOT_FOUND);

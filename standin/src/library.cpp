@@ -47,6 +47,8 @@ struct Libraries {
     std::map<std::string, MprDrive> mprDrives;  // by upper-case "X:"
     DWORD universalResult = 0;
     bool moreDataForever = false;
+    DWORD wantedSize = 0;
+    std::vector<DWORD> mprBufferSizes;
     std::vector<std::string> mprCalls;
     StandinModuleRecord mpr;
 };
@@ -104,6 +106,7 @@ DWORD WINAPI wnetGetUniversalName(LPCSTR localPath, DWORD infoLevel, LPVOID buff
     std::string path = localPath ? localPath : "";
     l.mprCalls.push_back("WNetGetUniversalNameA(" + path + ")");
     if (!localPath || !bufferSize) return ERROR_INVALID_PARAMETER;
+    l.mprBufferSizes.push_back(*bufferSize);
     if (infoLevel != UNIVERSAL_NAME_INFO_LEVEL) return kErrorInvalidLevel;
     if (l.universalResult) return l.universalResult;
     const MprDrive* drive = mprDrive(path);
@@ -111,7 +114,8 @@ DWORD WINAPI wnetGetUniversalName(LPCSTR localPath, DWORD infoLevel, LPVOID buff
     if (drive->result) return drive->result;
     std::string name = drive->remote + path.substr(2);
     DWORD needed = static_cast<DWORD>(sizeof(UNIVERSAL_NAME_INFOA) + name.size() + 1);
-    if (l.moreDataForever || !buffer || *bufferSize < needed) {
+    if (l.wantedSize) needed = l.wantedSize;
+    if (l.wantedSize || l.moreDataForever || !buffer || *bufferSize < needed) {
         *bufferSize = needed;
         return ERROR_MORE_DATA;
     }
@@ -129,11 +133,13 @@ DWORD WINAPI wnetGetConnection(LPCSTR localName, LPSTR remoteName, LPDWORD lengt
     std::string name = localName ? localName : "";
     l.mprCalls.push_back("WNetGetConnectionA(" + name + ")");
     if (!localName || !length) return ERROR_INVALID_PARAMETER;
+    l.mprBufferSizes.push_back(*length);
     const MprDrive* drive = name.size() == 2 ? mprDrive(name) : nullptr;
     if (!drive) return name.size() == 2 && name[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
     if (drive->result) return drive->result;
     DWORD needed = static_cast<DWORD>(drive->remote.size() + 1);
-    if (l.moreDataForever || !remoteName || *length < needed) {
+    if (l.wantedSize) needed = l.wantedSize;
+    if (l.wantedSize || l.moreDataForever || !remoteName || *length < needed) {
         *length = needed;
         return ERROR_MORE_DATA;
     }
@@ -256,6 +262,10 @@ void failMprDrive(const char* drive, DWORD error) {
 void setMprUniversalResult(DWORD code) { libs().universalResult = code; }
 
 void setMprMoreDataForever(bool on) { libs().moreDataForever = on; }
+
+void setMprWantedSize(DWORD size) { libs().wantedSize = size; }
+
+std::vector<DWORD> mprBufferSizes() { return libs().mprBufferSizes; }
 
 void setMprLibraryPresent(bool present) { libs().mpr.present = present; }
 

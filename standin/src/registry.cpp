@@ -48,6 +48,9 @@ struct Registry {
     std::set<Handle*> handles;
     int openCalls = 0;
     int calls = 0;  // every registry function
+    DWORD reportedDataSize = 0;
+    int enumValueCountdown = 0;
+    LONG enumValueError = 0;
 };
 
 Registry& registry() {
@@ -226,6 +229,9 @@ void resetRegistry() {
     }
     r.openCalls = 0;
     r.calls = 0;
+    r.reportedDataSize = 0;
+    r.enumValueCountdown = 0;
+    r.enumValueError = 0;
 }
 
 }  // namespace standin_internal
@@ -300,6 +306,13 @@ void regDenyAccess(HKEY root, const char* path, bool deny) {
 int regOpenKeys() { return static_cast<int>(registry().handles.size()); }
 
 int regOpenCalls() { return registry().openCalls; }
+
+void regReportDataSize(DWORD size) { registry().reportedDataSize = size; }
+
+void regFailEnumValueCall(int nth, LONG error) {
+    registry().enumValueCountdown = nth;
+    registry().enumValueError = error;
+}
 int regCalls() { return registry().calls; }
 
 }  // namespace standin
@@ -365,6 +378,10 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWO
     if (!value) return ERROR_FILE_NOT_FOUND;
     if (type) *type = value->type;
     DWORD needed = static_cast<DWORD>(value->data.size());
+    if (data && registry().reportedDataSize) {  // a faulty registry: never room enough
+        *size = registry().reportedDataSize;
+        return ERROR_MORE_DATA;
+    }
     if (data && *size < needed) {
         *size = needed;
         return ERROR_MORE_DATA;
@@ -408,9 +425,15 @@ LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, L
     if (status != ERROR_SUCCESS) return status;
     if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
+    Registry& r = registry();
+    if (r.enumValueCountdown > 0 && --r.enumValueCountdown == 0) return r.enumValueError;
     const Value& value = node->values[index];
     if (type) *type = value.type;
     DWORD needed = static_cast<DWORD>(value.data.size());
+    if (data && r.reportedDataSize) {  // a faulty registry: never room enough
+        *dataSize = r.reportedDataSize;
+        return ERROR_MORE_DATA;
+    }
     if (data && *dataSize < needed) {
         *dataSize = needed;
         return ERROR_MORE_DATA;  // as the real system does, the name is left unwritten

@@ -36,6 +36,7 @@ struct System {
     std::vector<DWORD> dosDeviceSizes;
     std::map<char, UINT> driveTypes = {{'C', DRIVE_FIXED}};  // by upper-case letter
     std::vector<std::string> driveTypeQueries;
+    std::vector<DWORD> sleeps;
 };
 
 System& sys() {
@@ -92,6 +93,8 @@ void setComputerName(const char* ansiName) { sys().computerName = ansiName ? ans
 void failComputerName(bool fail) { sys().failComputerName = fail; }
 
 int computerNameCalls() { return sys().computerNameCalls; }
+
+std::vector<DWORD> sleeps() { return sys().sleeps; }
 
 void setDosDevice(const char* device, const std::string& targets) {
     std::string answer = targets;
@@ -194,6 +197,8 @@ DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size) {
     memcpy(target, answer.data(), answer.size());
     return static_cast<DWORD>(answer.size());
 }
+
+void WINAPI Sleep(DWORD milliseconds) { sys().sleeps.push_back(milliseconds); }
 
 // Only a drive's root names a drive ("C:\\"); anything else has no root there.
 UINT WINAPI GetDriveTypeA(LPCSTR rootPath) {

@@ -354,6 +354,45 @@ TEST_F(ConvertCommandInMarkedFolder, ReadsTheConfigXmlBesideItByteForByte) {
     EXPECT_EQ(standin::fileBytesRead(), static_cast<long>(opens.size() * xml.size()));
 }
 
+// Another program holds the clipboard: tried again for a while, then the user hears of it.
+TEST_F(ItemRun, AClipboardHeldByAnotherProgram) {
+    const Lines busyBox = {"Msg12", "Msg23", "Msg3"};
+    struct Case {
+        const char* label;
+        int heldTries;  // -1: for good
+        bool copied;
+    };
+    const Case cases[] = {
+        {"free", 0, true},
+        {"let go after the first try", 1, true},
+        {"let go before the last try", 4, true},
+        {"held through every try", 5, false},
+        {"held for good", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+        standin::holdClipboard(c.heldTries);
+        setPanel("C:\\WORK", {"ONE.TXT"});
+        run(0);
+        standin::holdClipboard(0);
+        EXPECT_EQ(clipboard(CF_OEMTEXT), c.copied ? "\\\\HOST\\ONE" : "old");
+        if (c.copied) {
+            EXPECT_TRUE(host.messageBoxes.empty());
+        } else {
+            ASSERT_EQ(boxes(), std::vector<Lines>{busyBox});
+            EXPECT_EQ(testsupport::shown(host.messageBoxes[0].helpTopic), "ClipboardBusy");
+        }
+    }
+    // The command line needs no clipboard.
+    standin::holdClipboard(-1);
+    int opened = standin::openClipboardCalls();
+    run(1);
+    standin::holdClipboard(0);
+    EXPECT_EQ(standin::openClipboardCalls(), opened);
+    EXPECT_TRUE(host.messageBoxes.empty());
+}
+
 // --- the ".." step ----------------------------------------------------------------------------
 
 TEST_F(ConvertCommand, NoSelectionOnParentConvertsTheFolder) {

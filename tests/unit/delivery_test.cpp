@@ -84,6 +84,35 @@ TEST_F(Clipboard, BusyClipboard) {
     EXPECT_EQ(standin::clipboardData(CF_TEXT), withZero("before"));
 }
 
+// A clipboard another program holds is tried five times, 25 ms apart.
+TEST_F(Clipboard, HeldByAnotherProgramIsTriedAgain) {
+    struct {
+        const char* label;
+        int heldTries;  // -1: for good
+        int result;
+        int opens;
+        size_t pauses;
+    } cases[] = {
+        {"free", 0, 1, 1, 0},
+        {"held for one try", 1, 1, 2, 1},
+        {"held for four tries", 4, 1, 5, 4},
+        {"held for five tries", 5, 0, 5, 4},
+        {"held for good", -1, 0, 5, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setClipboardText(CF_TEXT, withZero("before"));
+        standin::holdClipboard(c.heldTries);
+        EXPECT_EQ(CopyToClipboard("X"), c.result);
+        EXPECT_EQ(standin::openClipboardCalls(), c.opens);
+        EXPECT_EQ(standin::sleeps(), std::vector<DWORD>(c.pauses, 25));
+        EXPECT_EQ(standin::clipboardData(CF_TEXT), withZero(c.result ? "X" : "before"));
+        EXPECT_FALSE(standin::clipboardOpen());
+        standin::holdClipboard(0);
+    }
+}
+
 TEST_F(Clipboard, FailingBlockSkipsOneFormat) {
     for (bool lockFails : {false, true}) {
         for (int nth = 1; nth <= 3; ++nth) {

@@ -384,7 +384,9 @@ TEST_F(EnumeratorsTest, NetHoldsTheLibraryForItsLifeAndReleasesAllInTheMiddleOfA
     EXPECT_EQ(standin::libraryFrees(), 1);
 }
 
-TEST_F(EnumeratorsTest, NetConvertsIntoTheThreadAnsiCodePage) {
+// The listing's names and folders are in the system's ANSI code page, as every other ANSI
+// text of the module, also when the thread's locale has another one.
+TEST_F(EnumeratorsTest, NetConvertsIntoTheSystemAnsiCodePage) {
     // U+0416 is 0xC6 in 1251 and absent from 1252; U+00E9 is 0xE9 in 1252 and absent from 1251.
     struct Case {
         const char* what;
@@ -394,15 +396,17 @@ TEST_F(EnumeratorsTest, NetConvertsIntoTheThreadAnsiCodePage) {
         std::string expected;  // the ANSI bytes of u"\u0416\u00e9"
     };
     const std::vector<Case> cases = {
-        {"NT 5.1, thread code page", VER_PLATFORM_WIN32_NT, 5, 1, "1252", 1251, "\xC6?"},
-        {"NT 5.0, thread code page", VER_PLATFORM_WIN32_NT, 5, 0, "1252", 1251, "\xC6?"},
-        {"NT 4.0, the locale's 1252", VER_PLATFORM_WIN32_NT, 4, 0, "1252", 1251, "?\xE9"},
-        {"NT 4.0, the locale's 1251", VER_PLATFORM_WIN32_NT, 4, 0, "1251", 1252, "\xC6?"},
-        {"NT 4.0, no locale page: GetACP", VER_PLATFORM_WIN32_NT, 4, 0, "", 1252, "?\xE9"},
-        {"Windows 98, the locale's 1252", VER_PLATFORM_WIN32_WINDOWS, 4, 10, "1252", 1251,
-         "?\xE9"},
-        {"Windows 98, no locale page: GetACP", VER_PLATFORM_WIN32_WINDOWS, 4, 10, "", 1251,
+        {"NT 5.1, thread locale 1252, system 1251", VER_PLATFORM_WIN32_NT, 5, 1, "1252", 1251,
          "\xC6?"},
+        {"NT 5.1, thread locale 1251, system 1252", VER_PLATFORM_WIN32_NT, 5, 1, "1251", 1252,
+         "?\xE9"},
+        {"NT 5.0, thread locale 1252, system 1251", VER_PLATFORM_WIN32_NT, 5, 0, "1252", 1251,
+         "\xC6?"},
+        {"NT 4.0, the locale's 1252, system 1251", VER_PLATFORM_WIN32_NT, 4, 0, "1252", 1251,
+         "\xC6?"},
+        {"NT 4.0, no locale page, system 1252", VER_PLATFORM_WIN32_NT, 4, 0, "", 1252, "?\xE9"},
+        {"Windows 98, the locale's 1252, system 1251", VER_PLATFORM_WIN32_WINDOWS, 4, 10, "1252",
+         1251, "\xC6?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -461,6 +465,36 @@ TEST_F(EnumeratorsTest, NtShareValuesOfBothLayoutsSideBySide) {
                                ntshare::win8Layout("Path=D:\\New"));
     NtRegistryEnumerator source;
     EXPECT_EQ(pass(source), (std::vector<Share>{{0, "OLD", "C:\\Old"}, {0, "NEW", "D:\\New"}}));
+}
+
+// A share whose value cannot be had on a later ask is passed over: its folder is never the
+// key's default value, and the shares after it still come.
+TEST_F(EnumeratorsTest, NtShareWhoseLaterAskFailsIsSkipped) {
+    struct Case {
+        const char* label;
+        std::string name;
+        size_t dataLength;  // of the Path line's folder
+        int failingCall;    // the nth RegEnumValueA of the pass that fails; 0 none
+    };
+    const std::string longName(300, 'N');  // more than the 255 characters asked for
+    const Case cases[] = {
+        {"the grown ask fails", "BIG", 2000, 2},
+        {"a name longer than asked for", longName, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::regDeleteTree(HKEY_LOCAL_MACHINE, kNtKey);
+        std::string folder = "C:\\" + std::string(c.dataLength, 'F');
+        standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, c.name.c_str(),
+                                   ntLines("Path=" + folder));
+        standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "DATA", ntLines("Path=C:\\DATA"));
+        standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "", ntLines("Path=C:\\DEFAULT"));
+        NtRegistryEnumerator source;
+        standin::regFailEnumValueCall(c.failingCall, ERROR_ACCESS_DENIED);
+        EXPECT_EQ(pass(source),
+                  (std::vector<Share>{{0, "DATA", "C:\\DATA"}, {0, "", "C:\\DEFAULT"}}));
+        standin::regFailEnumValueCall(0, 0);
+    }
 }
 
 TEST_F(EnumeratorsTest, NtRegistryGivesEveryValueInIndexOrderEachPassAnew) {

@@ -70,7 +70,7 @@ TEST(HelpFiles, EveryTopicThePlugInNamesIsInBothFiles) {
         {kHelpNetworkPaths, "NetworkPaths"}, {kHelpConfigXml, "ConfigXml"},
         {kHelpMessages, "Messages"},         {kHelpItemFailed, "ItemFailed"},
         {kHelpNotConverted, "NotConverted"}, {kHelpShareListFailed, "ShareListFailed"},
-        {kHelpNotLocalDrive, "NotLocalDrive"},
+        {kHelpNotLocalDrive, "NotLocalDrive"}, {kHelpClipboardBusy, "ClipboardBusy"},
     };
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.help);

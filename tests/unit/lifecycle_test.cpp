@@ -68,13 +68,15 @@ TEST_F(Lifecycle, StoredOptionsAreReadAsFlags) {
     } cases[] = {
         {"isHidden", REG_DWORD, std::string("\x07\0\0\0", 4), "1001100"},
         {"enumXML", REG_DWORD, std::string("\0\0\0\0", 4), "0000100"},
-        {"enumReg", REG_BINARY, std::string("\x01\0\0\0", 4), "0001110"},
-        // The type is not examined; a value longer than four bytes is the default.
-        {"isSystem", REG_SZ, std::string("1\0", 2), "0101100"},
-        {"isFirstMatch", REG_BINARY, std::string("\x01\0\0\0\0\0\0\0", 8), "0001100"},
+        // Only a REG_DWORD is a number: another type, or a value longer than four bytes, is
+        // the default.
+        {"enumReg", REG_BINARY, std::string("\x01\0\0\0", 4), "0001100"},
+        {"isSystem", REG_SZ, std::string("1\0", 2), "0001100"},
+        {"enumXML", REG_BINARY, std::string("\0\0\0\0", 4), "0001100"},
+        {"isFirstMatch", REG_DWORD, std::string("\x01\0\0\0\0\0\0\0", 8), "0001100"},
         // Shorter data fills only the low bytes.
-        {"isFirstMatch", REG_BINARY, std::string("\x02", 1), "0011100"},
-        {"enumNet", REG_BINARY, std::string(), "0001000"},
+        {"isFirstMatch", REG_DWORD, std::string("\x02", 1), "0011100"},
+        {"enumNet", REG_DWORD, std::string(), "0001000"},
         {"useAdminShare", REG_DWORD, std::string("\x01\0\0\0", 4), "0001101"},
         {"useAdminShare", REG_DWORD, std::string("\0\0\0\0", 4), "0001100"},
     };

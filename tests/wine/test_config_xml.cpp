@@ -5,6 +5,7 @@
 #include "../common/shared_text.h"
 #include "../fixtures/config/bad_inputs.h"
 #include "../fixtures/config/expectations.h"
+#include "core/file_probe.h"
 #include "core/owners.h"
 #include "enumerators/xml_share_enumerator.h"
 #include "functions/path_converter.h"
@@ -179,6 +180,34 @@ TEST_CASE(missing_file) {
     CHECK(!global.next(type, name, sharePath));
     CHECK(!own.next(type, name, sharePath));
     CHECK_EQ_INT(type, 0);
+}
+
+// FAR switches the file functions to OEM paths: config.xml in a folder whose name differs
+// between the two code pages is found either way (1252 0xE9 and 437 0x82 are both e-acute).
+TEST_CASE(config_file_found_with_the_file_functions_in_either_code_page) {
+    const std::string folder = wc::makeTempDir() + "\\Donn\xE9" "es";
+    REQUIRE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string path = folder + "\\config.xml";
+    REQUIRE(wc::writeFile(path,
+                          "<profiles><profile name=\"A\" resultTo=\"Clipboard\" "
+                          "QuoteSpaces=\"false\"/><profile name=\"B\" resultTo=\"Clipboard\" "
+                          "QuoteSpaces=\"false\"/></profiles>"));
+    for (bool ansi : {true, false}) {
+        SCOPE("%s", ansi ? "ANSI file functions" : "OEM file functions");
+        if (ansi)
+            SetFileApisToANSI();
+        else
+            SetFileApisToOEM();
+        CHECK(!fileIsMissing(path.c_str()));
+        CHECK_EQ_INT(AreFileApisANSI() ? 1 : 0, ansi ? 1 : 0);
+        PathConverter converter;
+        ProfileList list;
+        readProfileFile(list, converter, path.c_str());
+        SetFileApisToANSI();
+        CHECK_EQ_INT(list.size(), 2);
+    }
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
 }
 
 TEST_CASE(built_in_profiles_keep_this_computers_name) {

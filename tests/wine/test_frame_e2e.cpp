@@ -262,9 +262,11 @@ TEST_CASE(options_read_from_the_registry) {
         {"enumNet 0", "enumNet", REG_DWORD, dword(0), "0001000"},
         {"enumReg 7", "enumReg", REG_DWORD, dword(7), "0001110"},
         {"useAdminShare 1", "useAdminShare", REG_DWORD, dword(1), "0001101"},
-        // The type is not looked at; a value that is not 4 bytes gives the default.
-        {"enumReg binary 1", "enumReg", REG_BINARY, dword(1), "0001110"},
-        {"isHidden text of 4 bytes", "isHidden", REG_SZ, std::string("abc", 4), "1001100"},
+        // Only a REG_DWORD is a number: another type, or a value that is not 4 bytes, gives
+        // the default.
+        {"enumReg binary 1", "enumReg", REG_BINARY, dword(1), "0001100"},
+        {"isHidden text of 4 bytes", "isHidden", REG_SZ, std::string("abc", 4), "0001100"},
+        {"enumXML binary 0", "enumXML", REG_BINARY, dword(0), "0001100"},
         {"enumXML 8 bytes of 0", "enumXML", REG_BINARY, std::string(8, '\0'), "0001100"},
     };
     for (const Row& row : rows) {

@@ -31,11 +31,14 @@ void setPlatform(DWORD platformId, DWORD major = 5, DWORD minor = 1);
 void setComputerName(const char* ansiName);
 void failComputerName(bool fail);
 int computerNameCalls();
+// Sleep returns at once; the pauses asked for, in order.
+std::vector<DWORD> sleeps();
 
 // MultiByteToWideChar and WideCharToMultiByte calls (the XML and network texts pass them).
 int wideConversionCalls();
 
-// Thread locale: the text GetLocaleInfoA gives for LOCALE_IDEFAULTANSICODEPAGE ("" for none).
+// Thread locale: the text GetLocaleInfoA gives for LOCALE_IDEFAULTANSICODEPAGE ("" for none);
+// CP_THREAD_ACP converts with that page when the stand-in knows it, else with the ANSI page.
 void setLocaleAnsiCodePage(const char* text);
 
 // Registry. Paths have no leading backslash; names are case-insensitive.
@@ -53,6 +56,11 @@ void regDenyAccess(HKEY root, const char* path, bool deny);  // opening it answe
 int regOpenKeys();   // handles not yet closed
 int regOpenCalls();  // RegOpenKeyExA and RegCreateKeyExA calls
 int regCalls();      // calls of every registry function
+// A faulty registry: every RegQueryValueExA and RegEnumValueA given a data buffer answers
+// ERROR_MORE_DATA and reports this size, whatever room it had (0: none).
+void regReportDataSize(DWORD size);
+// The nth RegEnumValueA call from now (1-based) answers error (0: none).
+void regFailEnumValueCall(int nth, LONG error);
 
 // Drives: the raw answer of QueryDosDeviceA (zero-separated strings; the terminating
 // double zero is added), or an error for that device.
@@ -76,9 +84,15 @@ long fileBytesRead();
 int liveFiles();
 void failReadFile(int nth);
 void setReadChunk(DWORD chunk);
+std::vector<std::string> fileAttributePaths();  // the paths GetFileAttributesA was given, in order
+int fileApisQueries();  // AreFileApisANSI calls; SetFileApisToOEM/ToANSI switch its answer
 
 // Clipboard and global memory
-void failOpenClipboard(bool fail);
+void failOpenClipboard(bool fail);  // as holdClipboard(-1), or holdClipboard(0)
+// Another program holds the clipboard open: the next tries OpenClipboard calls fail with
+// ERROR_ACCESS_DENIED (-1: every call until the next holdClipboard; 0: it lets go).
+void holdClipboard(int tries);
+int openClipboardCalls();
 void failGlobalAlloc(int nth);  // the nth GlobalAlloc from now (1-based) fails; 0 none
 void failGlobalLock(int nth);   // the nth GlobalLock from now fails; 0 none
 bool clipboardHas(UINT format);
@@ -123,6 +137,9 @@ void setMprConnection(const char* drive, const char* remoteAnsi);  // "Z:", "\\S
 void failMprDrive(const char* drive, DWORD error);  // both calls answer error for that drive
 void setMprUniversalResult(DWORD code);  // every WNetGetUniversalNameA answers this (0: none)
 void setMprMoreDataForever(bool on);     // a faulty provider: always ERROR_MORE_DATA
+// A faulty provider: always ERROR_MORE_DATA, asking for this size (0: none).
+void setMprWantedSize(DWORD size);
+std::vector<DWORD> mprBufferSizes();  // the buffer size of every call, in order
 void setMprLibraryPresent(bool present);
 void setMprExportMissing(const char* exportName);  // nullptr: all present
 // Every call, in order: "WNetGetUniversalNameA(Z:\\)", "WNetGetConnectionA(Z:)".

@@ -1,0 +1,133 @@
+// Sizes the system hands back: a provider, a drive's targets or a registry value that asks for
+// an absurd amount of room is not believed. The item is then not converted, and nothing leaks.
+#include "core/reg_key.h"
+#include "core/version_record.h"
+#include "enumerators/registry_enumerator.h"
+#include "functions/path_converter.h"
+#include "profiles/profile.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <standin/control.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::ListedShares;
+using testsupport::Share;
+
+const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
+constexpr DWORD kMoreThanAnyPath = 64 * 1024 + 1;
+
+struct SizeRow {
+    const char* label;
+    std::function<void()> machine;
+    bool registryShares;  // the shares from the NT server's key, else C:\DATA and Z:\DATA listed
+    const char* folder;
+    size_t mostAsks;      // calls of the asked interface at most
+};
+
+// Z: mapped to \\SRV\TEAM, whose provider asks for size.
+std::function<void()> provider(DWORD size) {
+    return [size] {
+        standin::setMprConnection("Z:", "\\\\SRV\\TEAM");
+        standin::setMprWantedSize(size);
+    };
+}
+// The share DATA on C:\DATA in the NT server's key, whose every value asks for size.
+std::function<void()> registry(DWORD size) {
+    return [size] {
+        standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "DATA",
+                                   {"MaxUses=4294967295", "Path=C:\\DATA", "Type=0"});
+        standin::regReportDataSize(size);
+    };
+}
+
+const std::vector<SizeRow> kSizeRows = {
+    {"provider asks for 0xFFFFFFFF", provider(0xFFFFFFFFu), false, "Z:\\DATA", 4},
+    {"provider asks for 0xFFFFFFFE", provider(0xFFFFFFFEu), false, "Z:\\DATA", 4},
+    {"provider asks for 2 GB", provider(0x80000000u), false, "Z:\\DATA", 4},
+    {"provider asks for more than any name", provider(kMoreThanAnyPath), false, "Z:\\DATA", 4},
+    {"provider asks for less than it had", provider(1), false, "Z:\\DATA", 4},
+    {"drive targets never fit", [] { standin::failDosDevice("S:", ERROR_INSUFFICIENT_BUFFER); },
+     false, "S:\\DATA", 10},
+    {"registry value of 0xFFFFFFFF bytes", registry(0xFFFFFFFFu), true, "C:\\DATA", 8},
+    {"registry value of 2 GB", registry(0x80000000u), true, "C:\\DATA", 8},
+    {"registry value of 4 GB less 1", registry(0xFFFFFFFEu), true, "C:\\DATA", 8},
+    {"registry value past a megabyte", registry(1024 * 1024 + 1), true, "C:\\DATA", 8},
+};
+
+class SystemSizes : public testsupport::Balanced<> {
+protected:
+    void TearDown() override {
+        versionRecord() = OSVERSIONINFOA();
+        Balanced::TearDown();
+    }
+};
+
+TEST_F(SystemSizes, AnAbsurdSizeLeavesTheItemNotConverted) {
+    for (const SizeRow& row : kSizeRows) {
+        SCOPED_TRACE(row.label);
+        standin::reset();
+        versionRecord() = OSVERSIONINFOA();
+        fillVersionRecord();
+        row.machine();
+        releaseSharedEmpty();
+        long before = standin::liveHeapBlocks();
+        {
+            PathConverter converter;
+            if (row.registryShares)
+                converter.setEnumerator(new NtRegistryEnumerator());
+            else
+                converter.setEnumerator(new ListedShares({{0, "DATA", "C:\\DATA"}}));
+            Profile profile("Test", -1);
+            profile.computerName = "HOST";
+            profile.pattern = "\\\\$1";
+            SharedString result("OLD");
+            EXPECT_FALSE(converter.convert(row.folder, "a.txt", profile, "\r\n", result));
+            EXPECT_EQ(text(result), "OLD");
+        }
+        releaseSharedEmpty();
+        EXPECT_EQ(standin::liveHeapBlocks(), before);
+        EXPECT_EQ(standin::regOpenKeys(), 0);
+        EXPECT_EQ(standin::liveMpr(), 0);
+        // Every ask was of a sane size, and there were few of them.
+        for (DWORD size : standin::mprBufferSizes()) EXPECT_LE(size, 64u * 1024);
+        for (DWORD size : standin::dosDeviceBufferSizes()) EXPECT_LE(size, 128u * 1024);
+        size_t asks = row.registryShares ? static_cast<size_t>(standin::regCalls())
+                      : row.folder[0] == 'S' ? standin::dosDeviceBufferSizes().size()
+                                             : standin::mprBufferSizes().size();
+        EXPECT_LE(asks, row.mostAsks);
+    }
+}
+
+// The same registry through RegKey's reads: the default text or number, never a block of the
+// size reported.
+TEST_F(SystemSizes, AbsurdRegistrySizesGiveTheDefaults) {
+    for (DWORD size : {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 1024u * 1024 + 1}) {
+        SCOPED_TRACE(size);
+        standin::reset();
+        standin::regSetString(HKEY_CURRENT_USER, "Software\\T", "S", "text");
+        standin::regSetDword(HKEY_CURRENT_USER, "Software\\T", "D", 1);
+        standin::regReportDataSize(size);
+        releaseSharedEmpty();
+        long before = standin::liveHeapBlocks();
+        {
+            RegKey key("Software\\T");
+            EXPECT_EQ(text(key.readString("", "S", "default", HKEY_CURRENT_USER)), "default");
+            EXPECT_EQ(key.readDword("", "D", 7, HKEY_CURRENT_USER), 7u);
+            ValueIterator* values = key.values("", HKEY_CURRENT_USER);
+            SharedString name, data;
+            EXPECT_FALSE(values->nextValueText(name, data));
+            delete values;
+        }
+        releaseSharedEmpty();
+        EXPECT_EQ(standin::liveHeapBlocks(), before);
+        EXPECT_EQ(standin::regOpenKeys(), 0);
+    }
+}
+
+}  // namespace
