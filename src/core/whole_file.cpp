@@ -5,11 +5,21 @@
 
 #include <windows.h>
 
+namespace {
+
+HANDLE openForReading(const char* path) {
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+}  // namespace
+
 bool readWholeFile(const char* path, size_t ceiling, ModuleBuffer& bytes, size_t& size) {
     moduleFree(bytes.release());
     size = 0;
-    UniqueFile file(CreateFileA(fileApiPath(path).data(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // An OEM file API (as FAR sets it) takes the path converted; an ANSI one takes it as it is.
+    UniqueFile file(AreFileApisANSI() ? openForReading(path)
+                                      : openForReading(fileApiPath(path).data()));
     if (!file) return false;
     DWORD high = 0;
     DWORD low = GetFileSize(file.get(), &high);
