@@ -11,9 +11,11 @@
 
 class CheckedModule : public PluginModule {
 public:
-    // after: the check; it is told which entry point just returned.
-    CheckedModule(std::unique_ptr<PluginModule> inner, std::function<void(const char*)> after)
-        : inner_(std::move(inner)), after_(std::move(after)) {}
+    // after: the check; it is told which entry point just returned. before, where given, runs
+    // as each of those calls begins (to note what the check compares with).
+    CheckedModule(std::unique_ptr<PluginModule> inner, std::function<void(const char*)> after,
+                  std::function<void(const char*)> before = nullptr)
+        : inner_(std::move(inner)), after_(std::move(after)), before_(std::move(before)) {}
 
     bool load() override { return inner_->load(); }
     void unload() override { inner_->unload(); }
@@ -22,21 +24,25 @@ public:
     std::string moduleName() const override { return inner_->moduleName(); }
 
     void setStartupInfo(const PluginStartupInfo* info) override {
+        begin("SetStartupInfo");
         inner_->setStartupInfo(info);
         check("SetStartupInfo");
     }
     void getPluginInfo(PluginInfo* info) override { inner_->getPluginInfo(info); }
     HANDLE openPlugin(int openFrom, intptr_t item) override {
+        begin("OpenPlugin");
         HANDLE result = inner_->openPlugin(openFrom, item);
         check("OpenPlugin");
         return result;
     }
     int configure(int itemNumber) override {
+        begin("Configure");
         int result = inner_->configure(itemNumber);
         check("Configure");
         return result;
     }
     void exitFar() override {
+        begin("ExitFAR");
         inner_->exitFar();
         check("ExitFAR");
     }
@@ -46,6 +52,9 @@ public:
     int checks = 0;
 
 private:
+    void begin(const char* entryPoint) {
+        if (before_) before_(entryPoint);
+    }
     void check(const char* entryPoint) {
         ++checks;
         if (after_) after_(entryPoint);
@@ -53,9 +62,12 @@ private:
 
     std::unique_ptr<PluginModule> inner_;
     std::function<void(const char*)> after_;
+    std::function<void(const char*)> before_;
 };
 
 inline std::unique_ptr<PluginModule> checkedModule(std::unique_ptr<PluginModule> inner,
-                                                   std::function<void(const char*)> after) {
-    return std::unique_ptr<PluginModule>(new CheckedModule(std::move(inner), std::move(after)));
+                                                   std::function<void(const char*)> after,
+                                                   std::function<void(const char*)> before = nullptr) {
+    return std::unique_ptr<PluginModule>(
+        new CheckedModule(std::move(inner), std::move(after), std::move(before)));
 }
