@@ -689,17 +689,21 @@ TEST_F(ConvertCommand, ShareSourcesEndWithTheCommand) {
         ComInitialization hostCom(true, COINIT_MULTITHREADED);
         EXPECT_EQ(hostCom.result(), S_OK);
     };
-    for (int command = 1; command <= 2; ++command) {
+    long blocksAfterFirst = 0;
+    for (int command = 1; command <= 3; ++command) {
         SCOPED_TRACE("command " + std::to_string(command));
         run();
         EXPECT_TRUE(host.messageBoxes.empty());
         EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\X\r\n\\\\HOST\\N");
         EXPECT_EQ(standin::libraryLoads(), command);
         expectReleased(command);
+        // The same command again takes no more of the heap than the first one kept.
+        if (command == 1) blocksAfterFirst = standin::liveHeapBlocks();
+        EXPECT_EQ(standin::liveHeapBlocks(), blocksAfterFirst);
     }
     host.exitFar();
     SCOPED_TRACE("after ExitFAR");
-    expectReleased(2);
+    expectReleased(3);
     host.unload();
     started = false;
 }
