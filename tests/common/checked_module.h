@@ -65,9 +65,9 @@ private:
     std::function<void(const char*)> before_;
 };
 
-inline std::unique_ptr<PluginModule> checkedModule(std::unique_ptr<PluginModule> inner,
-                                                   std::function<void(const char*)> after,
-                                                   std::function<void(const char*)> before = nullptr) {
+inline std::unique_ptr<PluginModule> checkedModule(
+    std::unique_ptr<PluginModule> inner, std::function<void(const char*)> after,
+    std::function<void(const char*)> before = nullptr) {
     return std::unique_ptr<PluginModule>(
         new CheckedModule(std::move(inner), std::move(after), std::move(before)));
 }

@@ -30,10 +30,14 @@ done
 for arg in "$@"; do command+="$(printf '%q' "$arg") "; done
 # The tmux server is a daemon that outlives a script killed outright (SIGKILL, which no trap
 # sees): a watcher in the session ends the server once this script is gone.
+# Under Wine the program runs apart from the pane's processes: the prefix's wineserver goes first.
 stop_wine=""
-[[ -n "${RAVELIN_WINEPREFIX:-}" ]] &&
-  stop_wine="; RAVELIN_WINEPREFIX=$(printf '%q' "$RAVELIN_WINEPREFIX") bash $(printf '%q' "$here/../../scripts/wine-stop")"
-watcher="(while kill -0 $$ 2>/dev/null; do sleep 1; done; tmux -L $socket kill-server$stop_wine) &"
+if [[ -n "${RAVELIN_WINEPREFIX:-}" ]]; then
+  stop_wine="RAVELIN_WINEPREFIX=$(printf '%q' "$RAVELIN_WINEPREFIX")"
+  stop_wine+=" bash $(printf '%q' "$here/../../scripts/wine-stop");"
+fi
+watcher="(trap '' HUP; while kill -0 $$ 2>/dev/null; do sleep 1; done;"
+watcher+=" $stop_wine tmux -L $socket kill-server) &"
 command="$watcher env $command interactive --demo-machine; echo \"[ravelin-host ended: \$?]\"; sleep 600"
 
 screen() { tmx capture-pane -p -J -S - -E -; }
