@@ -1,5 +1,5 @@
 // The DLL makes the module-wide objects when Windows loads it and destroys them at unload.
-// By then every command has ended its share sources and ExitFAR has run, so this destructor,
+// Every command has ended its share sources by then (ExitFAR anything left), so this destructor,
 // under the loader lock, frees heap blocks alone: no Release, CoUninitialize or FreeLibrary.
 #include "plugin/module.h"
 
