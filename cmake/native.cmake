@@ -110,6 +110,8 @@ add_test(NAME package.sample_config
                  $<TARGET_FILE:ravelin-host>)
 set_tests_properties(host.demo host.interactive_terminal package.sample_config PROPERTIES
                      TIMEOUT 120)
+# The terminal test gives up by itself before ctest kills it, and ends its tmux server then.
+set_tests_properties(host.interactive_terminal PROPERTIES ENVIRONMENT RAVELIN_TERMINAL_SECONDS=100)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES})

@@ -141,6 +141,9 @@ add_test(NAME host.interactive_terminal
 set_tests_properties(host.demo host.interactive_terminal PROPERTIES
                      ENVIRONMENT "RAVELIN_WINEPREFIX=${CMAKE_BINARY_DIR}/demo-prefix;RAVELIN_NETAPI=system;RAVELIN_MPR=system"
                      RESOURCE_LOCK demo_machine TIMEOUT 300)
+# The terminal test gives up by itself before ctest kills it, and ends its tmux server then.
+set_property(TEST host.interactive_terminal APPEND PROPERTY
+             ENVIRONMENT RAVELIN_TERMINAL_SECONDS=270)
 # The package's sample configuration, copied to config.xml, read by the real DLL.
 add_test(NAME package.sample_config
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/sample_config_test.sh windows

@@ -125,6 +125,9 @@ public:
     ComInitialization() : ComInitialization(true) {}
     // Starts COM only when wanted: a reader with nothing to read needs none.
     explicit ComInitialization(bool wanted) : result_(wanted ? CoInitialize(nullptr) : E_FAIL) {}
+    // COM in the given concurrency model (COINIT_MULTITHREADED, ...), as a host may start it.
+    ComInitialization(bool wanted, DWORD model)
+        : result_(wanted ? CoInitializeEx(nullptr, model) : E_FAIL) {}
     ComInitialization(const ComInitialization&) = delete;
     ComInitialization& operator=(const ComInitialization&) = delete;
     ~ComInitialization() {

@@ -17,6 +17,9 @@ public:
     // A new command's share sources: the shares are read from them at its first search.
     void setEnumerator(ShareEnumerator* source);
     ShareEnumerator* currentEnumerator() const { return enumerator.get(); }
+    // The command is over: its share sources go, and with them COM, the XML document and
+    // netapi32. Allocates nothing, so an owner's destructor may call it.
+    void endCommand() { enumerator.reset(); }
 
     // Appends the item's network path to result; false when no usable share contains it or
     // its network drive cannot be reached. Throws veNotLocalPath or veShareEnum.

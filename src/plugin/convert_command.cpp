@@ -55,6 +55,19 @@ Owned<ShareEnumerator> buildShareSources(const Profile& profile, const Settings&
                                                           static_cast<Owned<ShareEnumerator>&&>(reg)));
 }
 
+// Ends the command's share sources however the command returns, so that none of them (COM,
+// the XML document, netapi32) stays on the host's thread until the next command.
+class CommandSources {
+public:
+    explicit CommandSources(PathConverter& converter) : converter_(converter) {}
+    CommandSources(const CommandSources&) = delete;
+    CommandSources& operator=(const CommandSources&) = delete;
+    ~CommandSources() { converter_.endCommand(); }
+
+private:
+    PathConverter& converter_;
+};
+
 // A path for a box line: one that is too long keeps its start and end around "...".
 SharedString shortenedPath(const SharedString& path) {
     const int kMax = 60;
@@ -133,6 +146,7 @@ HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList&
     int total = 0;
     int failures = 0;
     bool inItem = false;  // a conversion is running: its veShareEnum fails that item
+    CommandSources sources(converter);
     try {
         converter.setEnumerator(buildShareSources(profile, options, configFilePath).release());
         converter.isHidden = options.isHidden != 0;

@@ -105,7 +105,12 @@ extern "C" int WINAPI Configure(int itemNumber) {
     }
 }
 
+// Everything but plain heap blocks goes here: the unload that follows runs under the loader
+// lock, where COM, Release and FreeLibrary are not safe.
 extern "C" void WINAPI ExitFAR(void) {
-    if (Module* state = module()) state->releaseMenus();
+    if (Module* state = module()) {
+        state->releaseMenus();
+        state->converter.endCommand();
+    }
     releaseSharedEmpty();
 }

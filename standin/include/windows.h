@@ -156,6 +156,9 @@ typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define S_OK ((HRESULT)0)
 #define S_FALSE ((HRESULT)1)
 #define E_FAIL ((HRESULT)0x80004005L)
+#define RPC_E_CHANGED_MODE ((HRESULT)0x80010106L)
+#define COINIT_MULTITHREADED 0x0
+#define COINIT_APARTMENTTHREADED 0x2
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
 
@@ -258,7 +261,8 @@ LPSTR WINAPI lstrcpynA(LPSTR dst, LPCSTR src, int maxLength);
 int WINAPI lstrlenA(LPCSTR text);
 
 // COM
-HRESULT WINAPI CoInitialize(LPVOID reserved);
+HRESULT WINAPI CoInitialize(LPVOID reserved);  // COINIT_APARTMENTTHREADED
+HRESULT WINAPI CoInitializeEx(LPVOID reserved, DWORD model);
 void WINAPI CoUninitialize(void);
 
 #ifdef __cplusplus

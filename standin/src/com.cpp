@@ -1,4 +1,5 @@
-// COM start-up: counted, nested as on Windows (S_FALSE when already started), failure injectable.
+// COM start-up: counted, nested as on Windows (S_FALSE when already started, RPC_E_CHANGED_MODE
+// when started in the other concurrency model), failure injectable.
 #include "internal.h"
 
 #include <standin/control.h>
@@ -8,6 +9,7 @@ namespace {
 struct Com {
     bool fail = false;
     int depth = 0;
+    DWORD model = COINIT_APARTMENTTHREADED;  // of the start that depth counts
     int initializeCalls = 0;
     int uninitializeCalls = 0;
 };
@@ -30,14 +32,22 @@ int coInitializeCalls() { return gCom.initializeCalls; }
 
 int coUninitializeCalls() { return gCom.uninitializeCalls; }
 
+bool comStarted() { return gCom.depth > 0; }
+
 }  // namespace standin
 
 extern "C" {
 
-HRESULT WINAPI CoInitialize(LPVOID reserved) {
+HRESULT WINAPI CoInitializeEx(LPVOID reserved, DWORD model) {
     ++gCom.initializeCalls;
     if (gCom.fail) return E_FAIL;
+    if (gCom.depth > 0 && model != gCom.model) return RPC_E_CHANGED_MODE;
+    gCom.model = model;
     return gCom.depth++ ? S_FALSE : S_OK;
+}
+
+HRESULT WINAPI CoInitialize(LPVOID reserved) {
+    return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED);
 }
 
 void WINAPI CoUninitialize(void) {

@@ -312,6 +312,18 @@ void setUpMachine(const Script& s) {
     standin::setNetResult(s.netResult);
 }
 
+// What no command keeps once it returns, checked after each call that ends something.
+void checkNothingHeld(int comStarts) {
+    FUZZ_CHECK(standin::regOpenKeys() == 0);
+    FUZZ_CHECK(standin::netLiveBuffers() == 0);
+    FUZZ_CHECK(standin::liveLibraries() == 0);
+    FUZZ_CHECK(standin::liveMpr() == 0);
+    FUZZ_CHECK(!standin::clipboardOpen());
+    FUZZ_CHECK(standin::liveGlobalBlocks() == 0);
+    FUZZ_CHECK(standin::lockedGlobalBlocks() == 0);
+    FUZZ_CHECK(standin::coInitializeCalls() - standin::coUninitializeCalls() == comStarts);
+}
+
 // One life of the module: load, start-up, the plug-in menu, the commands, the dialog, exit.
 Outcome live(Script& s, bool refuse) {
     setUpMachine(s);
@@ -342,6 +354,7 @@ Outcome live(Script& s, bool refuse) {
 
     moduleLoad();
     SetStartupInfo(reinterpret_cast<PluginStartupInfo*>(record));
+    checkNothingHeld(comStarts);
     for (int round = 0; round < (s.switchLanguage ? 2 : 1); ++round) {
         run.switched = round == 1;
         PluginInfo announced;
@@ -355,16 +368,17 @@ Outcome live(Script& s, bool refuse) {
         run.answer = 0;  // each phase its own answers, so that a shorter phase shifts none
         FUZZ_CHECK(OpenPlugin(1, 0) == INVALID_HANDLE_VALUE);
         outcome.clipboards.push_back(clipboardText());
-        FUZZ_CHECK(!standin::clipboardOpen());
-        FUZZ_CHECK(standin::liveGlobalBlocks() == 0);
+        checkNothingHeld(comStarts);
     }
     if (s.configure) {
         run.phases.emplace_back();
         run.answer = 0;
         int result = Configure(0);
         FUZZ_CHECK(result == 0 || result == 1);
+        checkNothingHeld(comStarts);
     }
     ExitFAR();
+    checkNothingHeld(comStarts);
     moduleUnload();
     standin::failHeapAllocation(0);
 

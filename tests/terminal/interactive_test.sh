@@ -4,12 +4,16 @@
 #   interactive_test.sh native|wine HOST-COMMAND...   (the ravelin-host command line before
 #   "interactive"; wine: it runs under scripts/wine-run, and the console hands Ctrl+D on as a
 #   character, so the end of the input needs Enter there)
+#   RAVELIN_TERMINAL_SECONDS: the whole run's limit (ctest sets it below its own TIMEOUT, so the
+#   script fails by itself, with the screen, before ctest kills it); 100 when unset.
 set -uo pipefail
 mode=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 # tmux and Wine both want a UTF-8 locale for the frames and the name "Données".
 export LC_ALL=C.UTF-8
+deadline=$((SECONDS + ${RAVELIN_TERMINAL_SECONDS:-100}))
+# A server of our own, on a socket of our own: nothing of another run is touched.
 socket="ravelin-interactive-$$"
 tmx() { tmux -u -L "$socket" "$@"; }
 cleanup() {
@@ -17,13 +21,24 @@ cleanup() {
   [[ -n "${RAVELIN_WINEPREFIX:-}" ]] && bash "$here/../../scripts/wine-stop" >/dev/null 2>&1
 }
 trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
 
 command=""
 for name in RAVELIN_WINEPREFIX RAVELIN_NETAPI RAVELIN_MPR LC_ALL; do
   [[ -n "${!name:-}" ]] && command+="$name=$(printf '%q' "${!name}") "
 done
 for arg in "$@"; do command+="$(printf '%q' "$arg") "; done
-command="env $command interactive --demo-machine; echo \"[ravelin-host ended: \$?]\"; sleep 600"
+# The tmux server is a daemon that outlives a script killed outright (SIGKILL, which no trap
+# sees): a watcher in the session ends the server once this script is gone.
+# Under Wine the program runs apart from the pane's processes: the prefix's wineserver goes first.
+stop_wine=""
+if [[ -n "${RAVELIN_WINEPREFIX:-}" ]]; then
+  stop_wine="RAVELIN_WINEPREFIX=$(printf '%q' "$RAVELIN_WINEPREFIX")"
+  stop_wine+=" bash $(printf '%q' "$here/../../scripts/wine-stop");"
+fi
+watcher="(trap '' HUP; while kill -0 $$ 2>/dev/null; do sleep 1; done;"
+watcher+=" $stop_wine tmux -L $socket kill-server) &"
+command="$watcher env $command interactive --demo-machine; echo \"[ravelin-host ended: \$?]\"; sleep 600"
 
 screen() { tmx capture-pane -p -J -S - -E -; }
 # The number of the last line that holds anything: later checks look from there on.
@@ -41,6 +56,7 @@ wait_for() {
   local text=$1 seconds=${2:-60} i
   for ((i = 0; i < seconds * 10; ++i)); do
     if screen | tail -n +"$from" | grep -qF -- "$text"; then return 0; fi
+    ((SECONDS < deadline)) || fail "out of time waiting for \"$text\""
     sleep 0.1
   done
   fail "no \"$text\" on the screen after ${seconds}s"
@@ -150,7 +166,9 @@ wait_for 'ExitFAR; the plug-in is unloaded. Bye.'
 wait_for '[ravelin-host ended: 0]'
 
 # The host of another language opens the help file of its own.
-piped=$(printf 'help ProfileMenu\n\nq\n' | env "$@" --language Russian interactive --demo-machine 2>&1)
+left() { echo $((deadline > SECONDS ? deadline - SECONDS : 1)); }
+piped=$(printf 'help ProfileMenu\n\nq\n' |
+        timeout "$(left)" env "$@" --language Russian interactive --demo-machine 2>&1)
 if ! grep -qF -- 'Help RavelinRus.hlf, topic ProfileMenu:' <<<"$piped"; then
   echo "FAIL: the Russian host: no Russian help page"
   echo "$piped"
@@ -158,7 +176,7 @@ if ! grep -qF -- 'Help RavelinRus.hlf, topic ProfileMenu:' <<<"$piped"; then
 fi
 
 # Piped input that ends in the middle of a question: taken as Esc, then the host ends.
-piped=$(printf '1\ngo\n' | env "$@" interactive --demo-machine 2>&1)
+piped=$(printf '1\ngo\n' | timeout "$(left)" env "$@" interactive --demo-machine 2>&1)
 for text in '(end of input: Esc)' 'ExitFAR; the plug-in is unloaded. Bye.'; do
   if ! grep -qF -- "$text" <<<"$piped"; then
     echo "FAIL: piped input: no \"$text\""

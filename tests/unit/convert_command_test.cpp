@@ -2,6 +2,8 @@
 // sources, the question after a failed item, the error box and the delivery of the result.
 #include "test_support.h"
 
+#include "core/owners.h"
+
 #include "plugin/menu_builder.h"
 #include "plugin/message_builder.h"
 
@@ -738,3 +740,38 @@ TEST_F(ConvertCommand, MenuItemsKeepTheirIndicesAndFlags) {
 }
 
 }  // namespace
+
+// The share sources end with the command: between two commands and after ExitFAR no COM start
+// is left on the host's thread and netapi32 is not loaded, so the host may start COM there in
+// a model of its own.
+TEST_F(ConvertCommand, ShareSourcesEndWithTheCommand) {
+    writeConfig("<profiles><shares><share name='X' path='C:\\X'/></shares></profiles>");
+    netShares({{"N", "C:\\N"}});
+    start();
+    setOptions("000110");  // config.xml and the network listing
+    setPanel("C:\\", {"X", "N"});
+    auto expectReleased = [](int commands) {
+        EXPECT_FALSE(standin::comStarted());
+        EXPECT_EQ(standin::liveLibraries(), 0);
+        EXPECT_EQ(standin::libraryFrees(), commands);
+        ComInitialization hostCom(true, COINIT_MULTITHREADED);
+        EXPECT_EQ(hostCom.result(), S_OK);
+    };
+    long blocksAfterFirst = 0;
+    for (int command = 1; command <= 3; ++command) {
+        SCOPED_TRACE("command " + std::to_string(command));
+        run();
+        EXPECT_TRUE(host.messageBoxes.empty());
+        EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\X\r\n\\\\HOST\\N");
+        EXPECT_EQ(standin::libraryLoads(), command);
+        expectReleased(command);
+        // The same command again takes no more of the heap than the first one kept.
+        if (command == 1) blocksAfterFirst = standin::liveHeapBlocks();
+        EXPECT_EQ(standin::liveHeapBlocks(), blocksAfterFirst);
+    }
+    host.exitFar();
+    SCOPED_TRACE("after ExitFAR");
+    expectReleased(3);
+    host.unload();
+    started = false;
+}

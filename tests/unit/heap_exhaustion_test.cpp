@@ -10,6 +10,7 @@
 #include "core/xml/xml_dom.h"
 #include "functions/functions.h"
 #include "host_double.h"
+#include "nothing_held.h"
 #include "plugin/host.h"
 #include "plugin/menu_builder.h"
 #include "plugin/message_builder.h"
@@ -412,7 +413,7 @@ protected:
     }
     // A new host; load() runs moduleLoad and SetStartupInfo.
     void makeHost() {
-        host.reset(new HostDouble(makePluginModule(modulePath())));
+        host.reset(new HostDouble(testsupport::checkedPlugin(modulePath())));
         host->setRootKey(kRoot);
         host->setResponder(&person);
     }

@@ -2,6 +2,7 @@
 // share, driven through the console host double with the plug-in linked in: the boxes, the
 // question, the ".." step, both deliveries and the dialog's new box in both languages.
 #include "host_double.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -69,7 +70,7 @@ protected:
         if (!configXml.empty())
             std::ofstream(folder / "\\config.xml", std::ios::binary) << configXml;
         for (const auto& option : options) writeStoredOption(kRoot, option.first, option.second);
-        host.reset(new HostDouble(makePluginModule((folder / "Ravelin.dll").string())));
+        host.reset(new HostDouble(testsupport::checkedPlugin((folder / "Ravelin.dll").string())));
         host->setLanguage(language);
         EXPECT_TRUE(host->load());
         return *host;

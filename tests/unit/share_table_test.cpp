@@ -379,7 +379,7 @@ TEST_P(CommandCalls, OneItemAndFiftyItemsAskTheSameOfThePlatform) {
     standin::setNetShares(net);
 
     {
-        HostDouble host(makePluginModule((dir / "Ravelin.dll").string()));
+        HostDouble host(testsupport::checkedPlugin((dir / "Ravelin.dll").string()));
         for (int i = 0; i < 6; ++i)
             writeStoredOption(host.rootKey(), kOptionNames[i], c.options[i] - '0');
         ASSERT_TRUE(host.load());

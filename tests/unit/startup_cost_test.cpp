@@ -2,6 +2,7 @@
 // file is looked for, and that is all. With the file, both read it as before.
 #include "core/version_record.h"
 #include "host_double.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -46,7 +47,7 @@ protected:
 
 TEST_P(StartupCost, ComOnlyWhereThereIsAFileToRead) {
     const bool file = GetParam();
-    HostDouble host(makePluginModule((dir / "Ravelin.dll").string()));
+    HostDouble host(testsupport::checkedPlugin((dir / "Ravelin.dll").string()));
     // Only the config.xml source: the listing and the registry stay out of the counts.
     for (int i = 0; i < 6; ++i) writeStoredOption(host.rootKey(), kOptionNames[i], i == 3);
     ASSERT_TRUE(host.load());

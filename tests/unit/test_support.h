@@ -10,6 +10,7 @@
 #include "functions/path_converter.h"
 #include "host_double.h"
 #include "plugin/module.h"
+#include "nothing_held.h"
 #include "profiles/profile.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ namespace testsupport {
 
 // Heap blocks counted from a machine without the shared empty text, which the module frees
 // only at ExitFAR; keys, COM starts, listing buffers, libraries and global blocks must all be
-// back at the end. Base: ::testing::Test or a TestWithParam.
+// back at the end, and after every command (checkedPlugin). Base: ::testing::Test or a
+// TestWithParam.
 template <class Base = ::testing::Test>
 class Balanced : public Base {
 protected:
@@ -45,14 +47,7 @@ protected:
     void expectBalanced() {
         releaseSharedEmpty();
         EXPECT_EQ(standin::liveHeapBlocks(), heapBaseline);
-        EXPECT_EQ(standin::regOpenKeys(), 0);
-        EXPECT_EQ(standin::coInitializeCalls(), standin::coUninitializeCalls());
-        EXPECT_EQ(standin::netLiveBuffers(), 0);
-        EXPECT_EQ(standin::liveLibraries(), 0);
-        EXPECT_FALSE(standin::clipboardOpen());
-        EXPECT_EQ(standin::liveGlobalBlocks(), 0);
-        EXPECT_EQ(standin::lockedGlobalBlocks(), 0);
-        EXPECT_EQ(standin::liveFiles(), 0);
+        expectNothingHeld("the test");
     }
 
     long heapBaseline = 0;
@@ -127,7 +122,7 @@ class HostedPlugin : public Balanced<> {
 protected:
     // The plug-in's folder is a fresh one whose name holds mark.
     explicit HostedPlugin(const char* mark = "")
-        : folder(makeFolder(mark)), host(makePluginModule(folder + "/Ravelin.dll")) {}
+        : folder(makeFolder(mark)), host(checkedPlugin(folder + "/Ravelin.dll")) {}
 
     void SetUp() override {
         Balanced::SetUp();

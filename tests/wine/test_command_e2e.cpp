@@ -3,6 +3,7 @@
 // clipboard and our netapi32 double; the Win9x family in a child process; the host's
 // pointer-sized values above 4 GB.
 #include "../common/dialog_cases.h"
+#include "core/owners.h"
 #include "support/held_net_double.h"
 #include "support/plugin_session.h"
 #include "support/wine_check.h"
@@ -160,7 +161,7 @@ TEST_CASE(pointer_sized_values_keep_their_high_half) {
     for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"})
         CHECK(CopyFileA(wc::besideExe(file).c_str(), (folder + "\\" + file).c_str(), FALSE));
     clearStoredOptions(kRoot);
-    HostDouble* host = new (memory) HostDouble(makePluginModule(folder + "\\Ravelin.dll"));
+    HostDouble* host = new (memory) HostDouble(checkedDll(folder + "\\Ravelin.dll"));
     host->setRootKey(kRoot);
     if (CHECK(host->load())) {
         CHECK_EQ_INT(host->moduleNumber(), address);
@@ -427,6 +428,29 @@ TEST_CASE(sources_follow_the_options) {
                                          session.box({session.message(20)})});
         }
     }
+}
+
+// The share sources end with the command: after it, and after ExitFAR, netapi32 is not loaded
+// and the host's own multithreaded start of COM on this thread succeeds.
+TEST_CASE(share_sources_end_with_the_command) {
+    REQUIRE(GetModuleHandleA("netapi32") == nullptr);
+    Session session("<profiles><shares><share name='WIN' path='C:\\windows'/></shares></profiles>",
+                    "---110");
+    auto expectReleased = [](const char* when) {
+        SCOPE("%s", when);
+        CHECK(GetModuleHandleA("netapi32") == nullptr);
+        ComInitialization hostCom(true, COINIT_MULTITHREADED);
+        CHECK_EQ_INT(hostCom.result(), S_OK);
+    };
+    for (const char* when : {"after a command", "after a second command"}) {
+        session.convert(panel("C:\\windows", {"win.ini"}), 0);
+        CHECK(session.host->messageBoxes.empty());
+        CHECK_EQ_STR(clipboard(), unc("WIN\\win.ini"));
+        expectReleased(when);
+    }
+    session.host->exitFar();
+    session.started = false;  // ExitFAR has run
+    expectReleased("after ExitFAR");
 }
 
 TEST_CASE(profile_with_its_own_shares_sees_only_them) {

@@ -4,6 +4,7 @@
 #include "../common/dialog_cases.h"
 #include "core/owners.h"
 #include "host_double.h"
+#include "support/command_check.h"
 #include "support/wine_check.h"
 
 #include <string>
@@ -69,7 +70,7 @@ Shown showOptions(HostDouble& host) {
 struct Host {
     HostDouble host;
     bool loaded;
-    explicit Host(const char* root = kRoot) : host(makePluginModule(dllPath())) {
+    explicit Host(const char* root = kRoot) : host(checkedDll(dllPath())) {
         host.setRootKey(root);
         loaded = host.load();
     }
@@ -154,7 +155,7 @@ TEST_CASE(plugin_info_names_both_menus_by_message_0) {
     const char* const languages[] = {"English", "Russian"};
     for (const char* language : languages) {
         SCOPE("%s", language);
-        HostDouble host(makePluginModule(dllPath()));
+        HostDouble host(checkedDll(dllPath()));
         host.setRootKey(kRoot);
         host.setLanguage(language);
         REQUIRE(host.load());
@@ -191,7 +192,7 @@ TEST_CASE(plugin_info_names_both_menus_by_message_0) {
 }
 
 TEST_CASE(texts_follow_a_language_switch_without_a_new_start_up) {
-    HostDouble host(makePluginModule(dllPath()));
+    HostDouble host(checkedDll(dllPath()));
     host.setRootKey(kRoot);
     host.setLanguage("English");
     REQUIRE(host.load());

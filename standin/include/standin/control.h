@@ -152,5 +152,6 @@ long liveMpr();
 void failCoInitialize(bool fail);
 int coInitializeCalls();
 int coUninitializeCalls();
+bool comStarted();  // a start not yet undone
 
 }  // namespace standin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host_double.h"
+#include "support/command_check.h"
 #include "support/wine_check.h"
 
 #include <stdio.h>
@@ -94,7 +95,7 @@ public:
         clearStoredOptions(root);
         for (int i = 0; i < 7 && options[i]; ++i)
             if (options[i] != '-') writeStoredOption(root, kOptionNames[i], options[i] - '0');
-        host.reset(new HostDouble(makePluginModule(folder + "\\Ravelin.dll")));
+        host.reset(new HostDouble(checkedDll(folder + "\\Ravelin.dll")));
         host->setRootKey(root);
         started = host->load();
         CHECK(started);
