@@ -13,7 +13,8 @@
 namespace testsupport {
 
 // What no command keeps once it returns: keys, COM, listing buffers, netapi32 and mpr, the
-// clipboard, global blocks and files. after names the entry point that returned ("the test" at its end).
+// clipboard, global blocks and files. after names the entry point that returned ("the test"
+// at its end).
 inline void expectNothingHeld(const char* after) {
     SCOPED_TRACE(std::string("after ") + after);
     EXPECT_EQ(standin::regOpenKeys(), 0);
