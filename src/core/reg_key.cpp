@@ -51,32 +51,6 @@ bool SubkeyIterator::nextSubkey(SharedString& name) {
     return true;
 }
 
-bool ValueIterator::nextValue(SharedString& name, SharedString& data) {
-    DWORD taken = index++;
-    char nameBuffer[kQueryBuffer] = {};
-    char dataBuffer[kQueryBuffer] = {};
-    DWORD nameSize = kNameChars;
-    DWORD dataSize = kNameChars;
-    DWORD type = 0;
-    if (!key) return false;
-    LONG result = RegEnumValueA(key.get(), taken, nameBuffer, &nameSize, nullptr, &type,
-                                reinterpret_cast<BYTE*>(dataBuffer), &dataSize);
-    if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return false;
-    if (result == ERROR_MORE_DATA) {
-        // The system leaves the name unwritten when only the data did not fit: ask for it alone.
-        nameSize = kNameChars;
-        RegEnumValueA(key.get(), taken, nameBuffer, &nameSize, nullptr, &type, nullptr, nullptr);
-    }
-    nameBuffer[kQueryBuffer - 1] = 0;
-    dataBuffer[kQueryBuffer - 1] = 0;  // the data need not carry its own terminator
-    name = nameBuffer;
-    if (result == ERROR_SUCCESS)
-        data = dataBuffer;
-    else
-        data = SharedString();
-    return true;
-}
-
 bool ValueIterator::nextValueText(SharedString& name, SharedString& text) {
     DWORD taken = index++;
     if (!key) return false;

@@ -241,12 +241,6 @@ SharedString SharedString::mid(int from, int count) const {
     return SharedString(newBlock(block_->data + start, static_cast<uint32_t>(n)));
 }
 
-SharedString SharedString::right(int count) const {
-    if (count >= length()) return *this;
-    if (count <= 0) return SharedString();
-    return mid(length() - count, count);
-}
-
 int SharedString::fileNameStart() const {
     int start = 0;
     for (int i = 0; i < length(); ++i) {

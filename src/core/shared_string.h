@@ -47,7 +47,6 @@ public:
 
     SharedString mid(int from, int count) const;
     SharedString left(int count) const { return mid(0, count); }
-    SharedString right(int count) const;
     SharedString tail(int from) const { return mid(from, length() - from); }
     SharedString fileNamePart() const;
     SharedString folderPart() const;

@@ -9,9 +9,10 @@ SharedString resolveDrive(const char* device);
 // The drive-letter test of a path: a byte from 'A' to 'z' (signed) and a colon.
 bool isDriveLetterPath(const SharedString& path);
 
-// Every occurrence of what in text replaced by to, scanning the original text only.
+// text with every occurrence of what replaced by to, appended to out; the original text alone
+// is scanned, and an empty what replaces nothing. out is not text.
+void appendReplacing(SharedString& out, const char* text, int length, const char* what,
+                     int whatLength, const char* to, int toLength);
+// The same as a text of its own: text itself when nothing is replaced.
 SharedString replaceAll(const SharedString& text, const SharedString& what,
                         const SharedString& to);
-// The same written into out, whose own block is reused when it can be; out is not text.
-void replaceAllInto(SharedString& out, const SharedString& text, const char* what,
-                    int whatLength, const char* to, int toLength);

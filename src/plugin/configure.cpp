@@ -8,8 +8,8 @@ int runConfigure(Host& host, Settings& options) {
     // The boxes store into a copy: the options change only once the copy is saved.
     Settings chosen = options;
     DialogBuilder builder(host, 0, kHelpOptions);
-    CheckBoxItem hidden(&builder, 9, &chosen.isHidden);
-    CheckBoxItem system(&builder, 10, &chosen.isSystem);
+    CheckBoxItem hidden(&builder, 9, &chosen.allowHidden);
+    CheckBoxItem system(&builder, 10, &chosen.allowSpecial);
     CheckBoxItem firstMatch(&builder, 11, &chosen.isFirstMatch);
     CheckBoxItem adminShare(&builder, 22, &chosen.useAdminShare);
     SeparatorItem sourcesLine(&builder);

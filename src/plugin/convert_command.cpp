@@ -134,11 +134,12 @@ HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList&
     int failures = 0;
     bool inItem = false;  // a conversion is running: its veShareEnum fails that item
     try {
-        converter.setEnumerator(buildShareSources(profile, options, configFilePath).release());
-        converter.isHidden = options.isHidden != 0;
-        converter.isSystem = options.isSystem != 0;
-        converter.isFirstMatch = options.isFirstMatch != 0;
-        converter.useAdminShare = options.useAdminShare != 0;
+        converter.setEnumerator(buildShareSources(profile, options, configFilePath));
+        MatchRules rules;
+        rules.allowHidden = options.allowHidden != 0;
+        rules.allowSpecial = options.allowSpecial != 0;
+        rules.isFirstMatch = options.isFirstMatch != 0;
+        converter.setRules(rules, options.useAdminShare != 0);
 
         SharedString separator(profile.toCommandLine ? " " : "\r\n");
         const SharedString& folder = panel.folder;

@@ -48,7 +48,8 @@ extern "C" void WINAPI SetStartupInfo(const PluginStartupInfo* info) {
         path = state->host.moduleName();
         path.replaceFileName("config.xml");
 
-        loadProfiles(state->profiles, state->converter, path.toAnsi().data(),
+        // The default computer name serves only the file's profiles.
+        loadProfiles(state->profiles, localComputerName(), path.toAnsi().data(),
                      BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
     } catch (const OutOfMemory&) {
         // Half a start-up is none: inert until the next SetStartupInfo.

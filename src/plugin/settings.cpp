@@ -14,7 +14,7 @@ struct Option {
 
 // Read and written in this order.
 const Option kOptions[] = {
-    {"isHidden", &Settings::isHidden, 0},   {"isSystem", &Settings::isSystem, 0},
+    {"isHidden", &Settings::allowHidden, 0},   {"isSystem", &Settings::allowSpecial, 0},
     {"isFirstMatch", &Settings::isFirstMatch, 0}, {"enumXML", &Settings::enumXML, 1},
     {"enumNet", &Settings::enumNet, 1},     {"enumReg", &Settings::enumReg, 0},
     {"useAdminShare", &Settings::useAdminShare, 0},

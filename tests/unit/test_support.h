@@ -171,7 +171,7 @@ protected:
     // useAdminShare as a seventh where one is given.
     void setOptions(const char* digits) {
         Settings& s = module()->settings;
-        uint8_t* flags[] = {&s.isHidden, &s.isSystem, &s.isFirstMatch, &s.enumXML,
+        uint8_t* flags[] = {&s.allowHidden, &s.allowSpecial, &s.isFirstMatch, &s.enumXML,
                             &s.enumNet,  &s.enumReg,  &s.useAdminShare};
         for (int i = 0; i < 7 && digits[i]; ++i) *flags[i] = digits[i] == '1';
     }
