@@ -87,7 +87,7 @@ SharedString::SharedString(const char* text, int count) {
     block_ = newBlock(text, static_cast<uint32_t>(count));
 }
 
-SharedString::SharedString(const SharedString& other) : block_(other.block_) {
+SharedString::SharedString(const SharedString& other) noexcept : block_(other.block_) {
     ++block_->refCount;
 }
 

@@ -16,7 +16,7 @@ public:
     SharedString();
     SharedString(const char* text);  // NOLINT: texts convert implicitly, as the host's do
     SharedString(const char* text, int count);
-    SharedString(const SharedString& other);
+    SharedString(const SharedString& other) noexcept;
     ~SharedString();
 
     SharedString& operator=(const SharedString& other) { return assign(other); }
