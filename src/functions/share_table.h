@@ -39,7 +39,7 @@ public:
         int folderLength;      // the path's length without its trailing backslash
         bool oemReady;
         bool hidden;           // the name ends with "$"
-        bool special;          // exactly STYPE_SPECIAL
+        bool special;          // exactly kShareSpecial
     };
 
     // One complete pass over the source, every share in delivery order. Rethrows what the

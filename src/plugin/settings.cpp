@@ -33,7 +33,7 @@ void readSettings(Settings& settings, const char* rootKey, DWORD platform) {
 
 void writeSettings(const Settings& settings, const char* rootKey) {
     RegKey key(rootKey ? rootKey : "", kSettingsSuffix);
-    // One key for all six: nothing is allocated between the first value and the last, so
+    // One key for all seven: nothing is allocated between the first value and the last, so
     // running out of memory stores none of them rather than some.
     UniqueRegKey open = key.create(HKEY_CURRENT_USER, "");
     if (!open) return;

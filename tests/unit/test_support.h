@@ -264,12 +264,12 @@ inline void expectAppends(PathConverter& converter, const char* folder, const ch
 
 // Converting the item raises the error and leaves the result as it was.
 inline void expectConvertRaises(PathConverter& converter, const char* folder, const char* item,
-                                const Profile& profile, veError expected) {
+                                const Profile& profile, ConversionFailure expected) {
     SharedString result("OLD");
     try {
         converter.convert(folder, item, profile, "\r\n", result);
         ADD_FAILURE() << "no error raised";
-    } catch (veError error) {
+    } catch (ConversionFailure error) {
         EXPECT_EQ(error, expected);
     }
     EXPECT_EQ(text(result), "OLD");
