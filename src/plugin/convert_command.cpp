@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // The chain of share sources that the profile and the options call for.
 Owned<ShareEnumerator> buildShareSources(const Profile& profile, const Settings& options,
                                          const SharedString& configFilePath) {
