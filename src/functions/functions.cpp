@@ -45,9 +45,6 @@ bool isDriveLetterPath(const SharedString& path) {
     return path.length() >= 2 && path.data()[1] == ':' && isDriveByte(path.data()[0]);
 }
 
-namespace {
-
-// Where what next occurs in text from at; -1 when it does not.
 int findText(const char* text, int length, int at, const char* what, int whatLength) {
     if (whatLength <= 0) return -1;
     for (; at + whatLength <= length; ++at)
@@ -56,18 +53,10 @@ int findText(const char* text, int length, int at, const char* what, int whatLen
     return -1;
 }
 
-}  // namespace
-
 void appendReplacing(SharedString& out, const char* text, int length, const char* what,
                      int whatLength, const char* to, int toLength) {
-    int copied = 0;  // bytes of text already in out or replaced
-    for (int at = findText(text, length, 0, what, whatLength); at >= 0;
-         at = findText(text, length, copied, what, whatLength)) {
-        out.append(text + copied, at - copied);
-        out.append(to, toLength);
-        copied = at + whatLength;
-    }
-    out.append(text + copied, length - copied);
+    appendReplacingWith(out, text, length, what, whatLength,
+                        [to, toLength](SharedString& into) { into.append(to, toLength); });
 }
 
 SharedString replaceAll(const SharedString& text, const SharedString& what,

@@ -15,34 +15,46 @@ bool sameText(const SharedString& a, const SharedString& b) {
     return a.length() == b.length() && memcmp(a.data(), b.data(), a.length()) == 0;
 }
 
-// The pattern with value for each "$1", appended to out; no pattern writes value as it is.
-void appendPattern(SharedString& out, const SharedString& pattern, const SharedString& value) {
+void appendPath(SharedString& out, const NetworkPath& path) {
+    if (!path.computerName.isEmpty()) {
+        out.append(path.computerName.data(), path.computerName.length());
+        out.append("\\", 1);
+    }
+    out.append(path.rest.data(), path.rest.length());
+}
+
+// The pattern with what writeValue appends for each "$1"; no pattern: the value as it is.
+template <class WriteValue>
+void appendPattern(SharedString& out, const SharedString& pattern, const WriteValue& writeValue) {
     if (pattern.isEmpty()) {
-        out.append(value.data(), value.length());
+        writeValue(out);
         return;
     }
-    appendReplacing(out, pattern.data(), pattern.length(), "$1", 2, value.data(),
-                    value.length());
+    appendReplacingWith(out, pattern.data(), pattern.length(), "$1", 2, writeValue);
 }
 
 }  // namespace
 
-void appendByProfile(const Profile& profile, const SharedString& path,
+void appendByProfile(const Profile& profile, const NetworkPath& path,
                      const SharedString& separator, SharedString& result) {
     if (!result.isEmpty()) result.append(separator.data(), separator.length());
     if (profile.whatList.size() == 0 && !profile.quoteSpaces) {
-        appendPattern(result, profile.pattern, path);  // straight into the result
+        // Straight into the result.
+        appendPattern(result, profile.pattern,
+                      [&path](SharedString& out) { appendPath(out, path); });
         return;
     }
-    SharedString text = path;
+    SharedString text;
+    appendPath(text, path);
     for (int i = 0; i < profile.whatList.size(); ++i)
         text = replaceAll(text, profile.whatList[i], profile.toList[i]);
+    auto writeText = [&text](SharedString& out) { out.append(text.data(), text.length()); };
     if (!profile.quoteSpaces) {
-        appendPattern(result, profile.pattern, text);
+        appendPattern(result, profile.pattern, writeText);
         return;
     }
     SharedString formatted;
-    appendPattern(formatted, profile.pattern, text);
+    appendPattern(formatted, profile.pattern, writeText);
     formatted.quoteIfSpaces();
     result.append(formatted.data(), formatted.length());
 }
@@ -84,23 +96,18 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
             throw veNotLocalPath;
         case FolderPlace::kUnreachable:
             return false;
-        case FolderPlace::kNetwork:
+        case FolderPlace::kNetwork: {
             // On the network already: no share to find, the path without its leading "\\".
-            appendByProfile(profile,
-                            SharedString::joinPath(where.path, SharedString(itemName)).tail(2),
-                            separator, result);
+            SharedString none;
+            SharedString whole = SharedString::joinPath(where.path, SharedString(itemName)).tail(2);
+            appendByProfile(profile, NetworkPath{none, whole}, separator, result);
             return true;
+        }
         case FolderPlace::kLocal:
             break;
     }
     if (!match(itemName, nameLength)) return false;
-    networkText.setLength(0);
-    if (!profile.computerName.isEmpty()) {
-        networkText.append(profile.computerName.data(), profile.computerName.length());
-        networkText.append("\\", 1);
-    }
-    networkText.append(relative.data(), relative.length());
-    appendByProfile(profile, networkText, separator, result);
+    appendByProfile(profile, NetworkPath{profile.computerName, relative}, separator, result);
     return true;
 }
 

@@ -62,22 +62,27 @@ private:
 
     // Reused from item to item, so an item in a known folder allocates nothing: the item's
     // path (the folder stays in place, the name follows it), the name's key, the match
-    // (the winner's name and the folder's rest stay in place while it wins) and the network
-    // path handed to the format step.
+    // (the winner's name and the folder's rest stay in place while it wins).
     SharedString input;
     bool inputHoldsBase = false;
     SharedString nameKey;
     SharedString relative;
     int prefixWinner = -1;  // the share whose name and folder rest begin relative
     int prefixLength = 0;
-    SharedString networkText;
     // The key of a name in ASCII, byte by byte, as the platform makes it; asked once per command.
     bool asciiKeysReady = false;
     unsigned char asciiKeys[128] = {};
 };
 
-// Step 3: the profile's form of a network path ("SERVER\SHARE\rest"), appended to result after
-// separator unless result is empty: the rules in order, the pattern with the path for each
-// "$1" (no pattern: the path as it is), quotes around a text with spaces.
-void appendByProfile(const Profile& profile, const SharedString& path,
+// A network path in its two parts: the computer's name, none when empty, and what follows its
+// backslash ("SHARE\rest"; for a folder on the network already the whole "SERVER\SHARE\rest").
+struct NetworkPath {
+    const SharedString& computerName;
+    const SharedString& rest;
+};
+
+// Step 3: the profile's form of a network path, appended to result after separator unless
+// result is empty: the rules in order, the pattern with the path for each "$1" (no pattern:
+// the path as it is), quotes around a text with spaces.
+void appendByProfile(const Profile& profile, const NetworkPath& path,
                      const SharedString& separator, SharedString& result);
