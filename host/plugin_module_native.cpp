@@ -44,7 +44,7 @@ public:
     bool options(uint8_t flags[7]) const override {
         if (!loaded_) return false;
         const Settings& s = module()->settings;
-        const uint8_t values[7] = {s.isHidden, s.isSystem, s.isFirstMatch, s.enumXML,
+        const uint8_t values[7] = {s.allowHidden, s.allowSpecial, s.isFirstMatch, s.enumXML,
                                    s.enumNet,  s.enumReg,  s.useAdminShare};
         for (int i = 0; i < 7; ++i) flags[i] = values[i];
         return true;

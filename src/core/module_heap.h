@@ -8,11 +8,12 @@
 
 // The heap could not give a block. Every allocation of the module throws it rather than hand
 // out null; each entry point catches it, so the running command ends with nothing half done.
-struct OutOfMemory {};
+struct OutOfMemory : std::bad_alloc {
+    const char* what() const noexcept override { return "module heap exhausted"; }
+};
 
-// Both throw OutOfMemory; moduleRealloc then leaves the old block as it was.
+// Throws OutOfMemory rather than give null.
 void* moduleAlloc(size_t size);
-void* moduleRealloc(void* block, size_t size);
 void moduleFree(void* block);
 
 // Base of the module's own classes: instances live on the module heap. new never yields null:

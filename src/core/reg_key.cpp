@@ -74,32 +74,6 @@ bool SubkeyIterator::nextSubkey(SharedString& name) {
     return true;
 }
 
-bool ValueIterator::nextValue(SharedString& name, SharedString& data) {
-    if (!key) return false;
-    for (;;) {
-        DWORD taken = index++;
-        char nameBuffer[kQueryBuffer] = {};
-        char dataBuffer[kQueryBuffer] = {};
-        DWORD nameSize = kNameChars;
-        DWORD dataSize = kNameChars;
-        DWORD type = 0;
-        LONG result = RegEnumValueA(key.get(), taken, nameBuffer, &nameSize, nullptr, &type,
-                                    reinterpret_cast<BYTE*>(dataBuffer), &dataSize);
-        if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return false;
-        // The system leaves the name unwritten when only the data did not fit: ask for it
-        // alone; a value whose name cannot be had is passed over, never read as the default.
-        if (result == ERROR_MORE_DATA && !valueNameAt(key.get(), taken, nameBuffer)) continue;
-        nameBuffer[kQueryBuffer - 1] = 0;
-        dataBuffer[kQueryBuffer - 1] = 0;  // the data need not carry its own terminator
-        name = nameBuffer;
-        if (result == ERROR_SUCCESS)
-            data = dataBuffer;
-        else
-            data = SharedString();
-        return true;
-    }
-}
-
 bool ValueIterator::nextValueText(SharedString& name, SharedString& text) {
     if (!key) return false;
     for (;;) {

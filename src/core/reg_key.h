@@ -26,7 +26,6 @@ public:
 class ValueIterator : public RegKeyIterator {
 public:
     using RegKeyIterator::RegKeyIterator;
-    bool nextValue(SharedString& name, SharedString& data);
     // The next value's name and its whole data as readString gives it, through the key the
     // walk holds open.
     bool nextValueText(SharedString& name, SharedString& text);

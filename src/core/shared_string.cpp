@@ -87,7 +87,7 @@ SharedString::SharedString(const char* text, int count) {
     block_ = newBlock(text, static_cast<uint32_t>(count));
 }
 
-SharedString::SharedString(const SharedString& other) : block_(other.block_) {
+SharedString::SharedString(const SharedString& other) noexcept : block_(other.block_) {
     ++block_->refCount;
 }
 
@@ -239,12 +239,6 @@ SharedString SharedString::mid(int from, int count) const {
     if (n <= 0) return SharedString();
     if (start == 0 && n == len) return *this;
     return SharedString(newBlock(block_->data + start, static_cast<uint32_t>(n)));
-}
-
-SharedString SharedString::right(int count) const {
-    if (count >= length()) return *this;
-    if (count <= 0) return SharedString();
-    return mid(length() - count, count);
 }
 
 int SharedString::fileNameStart(unsigned codePage) const {

@@ -19,7 +19,7 @@ public:
     SharedString();
     SharedString(const char* text);  // NOLINT: texts convert implicitly, as the host's do
     SharedString(const char* text, int count);
-    SharedString(const SharedString& other);
+    SharedString(const SharedString& other) noexcept;
     ~SharedString();
 
     SharedString& operator=(const SharedString& other) { return assign(other); }
@@ -50,7 +50,6 @@ public:
 
     SharedString mid(int from, int count) const;
     SharedString left(int count) const { return mid(0, count); }
-    SharedString right(int count) const;
     SharedString tail(int from) const { return mid(from, length() - from); }
     SharedString fileNamePart(unsigned codePage = kOemText) const;
     SharedString folderPart(unsigned codePage = kOemText) const;

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-enum veError : int32_t {
+enum ConversionFailure : int32_t {
     veShareEnum = 0,
     veNotConverted = 1,
     veNotLocalPath = 2,

@@ -6,8 +6,14 @@
 
 #include <stdint.h>
 
-enum : uint32_t { STYPE_DISKTREE = 0, STYPE_PRINTQ = 1, STYPE_DEVICE = 2, STYPE_IPC = 3,
-                  STYPE_SPECIAL = 0x80000000u };
+// A share's type as the network listing gives it; names of our own, beside the platform's.
+enum ShareType : uint32_t {
+    kShareDiskTree = 0,
+    kSharePrintQueue = 1,
+    kShareDevice = 2,
+    kShareIpc = 3,
+    kShareSpecial = 0x80000000u,  // a bit beside the kind: administrative
+};
 
 class ShareEnumerator : public ModuleObject {
 public:

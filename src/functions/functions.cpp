@@ -50,46 +50,25 @@ bool isDriveLetterPath(const SharedString& path) {
     return path.length() >= 2 && path.data()[1] == ':' && isDriveByte(path.data()[0]);
 }
 
-SharedString replaceAll(const SharedString& text, const SharedString& what,
-                        const SharedString& to) {
-    int whatLength = what.length();
-    if (whatLength == 0 || text.length() < whatLength) return text;
-
-    const char* source = text.data();
-    int length = text.length();
-    SharedString result;
-    int copied = 0;  // bytes of the source already in result or replaced
-    int at = 0;
-    while (at + whatLength <= length) {
-        if (memcmp(source + at, what.data(), static_cast<size_t>(whatLength)) != 0) {
-            ++at;
-            continue;
-        }
-        result.append(source + copied, at - copied);
-        result.append(to);
-        at += whatLength;
-        copied = at;
-    }
-    if (copied == 0) return text;
-    result.append(source + copied, length - copied);
-    return result;
+int findText(const char* text, int length, int at, const char* what, int whatLength) {
+    if (whatLength <= 0) return -1;
+    for (; at + whatLength <= length; ++at)
+        if (text[at] == what[0] && memcmp(text + at, what, static_cast<size_t>(whatLength)) == 0)
+            return at;
+    return -1;
 }
 
-void replaceAllInto(SharedString& out, const SharedString& text, const char* what,
-                    int whatLength, const char* to, int toLength) {
-    out.setLength(0);
-    const char* source = text.data();
-    int length = text.length();
-    int copied = 0;
-    for (int at = 0; whatLength > 0 && at + whatLength <= length;) {
-        if (memcmp(source + at, what, static_cast<size_t>(whatLength)) != 0) {
-            ++at;
-            continue;
-        }
-        out.append(source + copied, at - copied);
-        out.append(to, toLength);
-        at += whatLength;
-        copied = at;
-    }
-    out.append(source + copied, length - copied);
+void appendReplacing(SharedString& out, const char* text, int length, const char* what,
+                     int whatLength, const char* to, int toLength) {
+    appendReplacingWith(out, text, length, what, whatLength,
+                        [to, toLength](SharedString& into) { into.append(to, toLength); });
+}
+
+SharedString replaceAll(const SharedString& text, const SharedString& what,
+                        const SharedString& to) {
+    if (findText(text.data(), text.length(), 0, what.data(), what.length()) < 0) return text;
+    SharedString result;
+    appendReplacing(result, text.data(), text.length(), what.data(), what.length(), to.data(),
+                    to.length());
+    return result;
 }

@@ -9,80 +9,83 @@
 
 struct Profile;
 
+// A conversion in three steps: place (where the folder lies), match (the share that holds a
+// local item) and format (the profile's rules, pattern and quotes).
 class PathConverter {
 public:
     PathConverter();
     ~PathConverter();
+    PathConverter(const PathConverter&) = delete;
+    PathConverter& operator=(const PathConverter&) = delete;
 
-    // A new command's share sources: the shares are read from them at its first search.
-    void setEnumerator(ShareEnumerator* source);
+    // A new command's share sources: the shares are read from them at its first match.
+    void setEnumerator(Owned<ShareEnumerator> source);
     ShareEnumerator* currentEnumerator() const { return enumerator.get(); }
     // The command is over: its share sources go, and with them COM, the XML document and
     // netapi32. Allocates nothing, so an owner's destructor may call it.
     void endCommand() { enumerator.reset(); }
+
+    // The filters and winner rule of the match, and whether a local fixed drive's
+    // administrative share (C$) serves a path no share fits.
+    void setRules(const MatchRules& chosen, bool adminShare);
+    const MatchRules& rules() const { return matchRules; }
+    bool usesAdminShare() const { return useAdminShare; }
 
     // Appends the item's network path to result; false when no usable share contains it or
     // its network drive cannot be reached. Throws veNotLocalPath or veShareEnum.
     bool convert(const SharedString& folder, const char* itemName, const Profile& profile,
                  const SharedString& separator, SharedString& result);
 
-    bool findShare(const SharedString& itemPath);
-    SharedString networkPath(const SharedString& computerName) const;
-
-    bool isHidden = false;
-    bool isSystem = false;
-    bool isFirstMatch = false;
-    // No share fits a path on a local fixed drive: its administrative share (C$) serves.
-    bool useAdminShare = false;
-    SharedString input;
-    SharedString bestMatch;
-    Owned<ShareEnumerator> enumerator;
-    SharedString defaultComputerName;
-
 private:
-    MatchRules rules() const;
+    // Step 1: where the folder lies, worked out once for all of a command's items.
+    const FolderPlace& placeOf(const SharedString& folder);
+    // Step 2: the local item's share-relative path ("SHARE\rest") in relative.
+    bool match(const char* itemName, int nameLength);
+    bool matchShares(const char* itemName, int nameLength);
     ShareTable& readShares();
-    const SharedString& folderBase(const SharedString& folder);
-    bool finishSearch(ShareTable& shares, const char* restKey, int restLength);
+    void makeNameKey(const char* name, int length);
+    void forgetWinner();
+
+    Owned<ShareEnumerator> enumerator;
+    MatchRules matchRules;
+    bool useAdminShare = false;
 
     // The command's shares, read from the enumerator once.
     ShareTable table;
     bool sharesRead = false;
     bool sharesFailed = false;
-    // The command's last folder: every item of a command lies in one folder.
-    bool folderKnown = false;
-    SharedString folderGiven;  // as convert got it
-    SharedString base;         // the local folder with the backslash that names follow
+
+    // The command's folder as convert got it, its place, and for a local one the folder with
+    // the backslash that names follow; placed is set last, so a failure leaves it unknown.
+    bool placed = false;
+    SharedString placedFolder;
+    FolderPlace place;
+    SharedString base;
     bool folderSelected = false;  // the table holds the selection for base
-    SharedString nameKey;      // the item name's part of the key
+
+    // Reused from item to item, so an item in a known folder allocates nothing: the item's
+    // path (the folder stays in place, the name follows it), the name's key, the match
+    // (the winner's name and the folder's rest stay in place while it wins).
+    SharedString input;
+    bool inputHoldsBase = false;
+    SharedString nameKey;
+    SharedString relative;
+    int prefixWinner = -1;  // the share whose name and folder rest begin relative
+    int prefixLength = 0;
     // The key of a name in ASCII, byte by byte, as the platform makes it; asked once per command.
     bool asciiKeysReady = false;
     unsigned char asciiKeys[128] = {};
-    // input and bestMatch keep their first part from item to item: the folder, and the
-    // winning share's name with the folder's rest.
-    bool inputHoldsBase = false;
-    int prefixWinner = -1;  // the share whose name and folder rest begin bestMatch
-    int prefixLength = 0;
-    // The item's text as it is written, in blocks reused from item to item.
-    SharedString text;
-    SharedString spare;
-
-    // A profile without rules and quotes, taken apart once: what its pattern puts before and
-    // after the share-relative path. The cached texts hold their blocks, so an unchanged block
-    // is an unchanged text.
-    SharedString cachedPattern;
-    SharedString cachedComputerName;
-    int patternSlots = -1;  // occurrences of "$1"; -1: not taken apart yet
-    SharedString head;      // the pattern before "$1", the computer's name and its backslash
-    SharedString tail;      // the pattern after "$1"
-
-    void makeNameKey(const char* name, int length);
-    void appendNetworkPath(SharedString& out, const SharedString& computerName) const;
-    void takeApart(const Profile& profile);
-    // Where the panel folder lies, asked once per command (setEnumerator starts one): every
-    // item of a command lies in the same folder.
-    const FolderPlace& placeOf(const SharedString& folder);
-    FolderPlace folderPlace;
-    SharedString placedFolder;
-    bool folderPlaced = false;
 };
+
+// A network path in its two parts: the computer's name, none when empty, and what follows its
+// backslash ("SHARE\rest"; for a folder on the network already the whole "SERVER\SHARE\rest").
+struct NetworkPath {
+    const SharedString& computerName;
+    const SharedString& rest;
+};
+
+// Step 3: the profile's form of a network path, appended to result after separator unless
+// result is empty: the rules in order, the pattern with the path for each "$1" (no pattern:
+// the path as it is), quotes around a text with spaces.
+void appendByProfile(const Profile& profile, const NetworkPath& path,
+                     const SharedString& separator, SharedString& result);

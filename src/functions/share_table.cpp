@@ -29,7 +29,7 @@ void ShareTable::read(ShareEnumerator* source) {
             upperPaths.append(path.data(), path.length());
             upperPaths.append("", 1);
             e.hidden = !name.isEmpty() && name.data()[name.length() - 1] == '$';
-            e.special = type == STYPE_SPECIAL;
+            e.special = type == kShareSpecial;
         }
         // One upper-casing for all paths: each is a whole text, its zero a character of its own.
         upperPaths.makeUpper();

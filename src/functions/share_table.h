@@ -11,12 +11,12 @@
 
 // The filters and the winner rule one search applies.
 struct MatchRules {
-    bool isHidden = false;
-    bool isSystem = false;
+    bool allowHidden = false;
+    bool allowSpecial = false;
     bool isFirstMatch = false;
 
     bool operator==(const MatchRules& other) const {
-        return isHidden == other.isHidden && isSystem == other.isSystem &&
+        return allowHidden == other.allowHidden && allowSpecial == other.allowSpecial &&
                isFirstMatch == other.isFirstMatch;
     }
 };
@@ -39,7 +39,7 @@ public:
         int folderLength;      // the path's length without its trailing backslash (no trail byte)
         bool oemReady;
         bool hidden;           // the name ends with "$"
-        bool special;          // exactly STYPE_SPECIAL
+        bool special;          // exactly kShareSpecial
     };
 
     // One complete pass over the source, every share in delivery order. Rethrows what the
@@ -71,7 +71,7 @@ public:
 
 private:
     bool survives(const Entry& e) const {
-        return (rules.isSystem || !e.special) && (rules.isHidden || !e.hidden);
+        return (rules.allowSpecial || !e.special) && (rules.allowHidden || !e.hidden);
     }
     int restLength(const Entry& e, int pathLength) const {
         return pathLength > e.folderLength ? pathLength - e.folderLength : 0;

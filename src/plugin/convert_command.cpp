@@ -11,25 +11,12 @@
 #include "plugin/far_api.h"
 #include "plugin/help_topics.h"
 #include "plugin/menu_builder.h"
+#include "plugin/messages.h"
 #include "plugin/message_builder.h"
 
 #include <string.h>
 
 namespace {
-
-enum : int {
-    kMsgTitle = 0,
-    kMsgOk = 3,
-    kMsgErrorTitle = 12,
-    kMsgAskContinue = 13,
-    kMsgContinue = 14,
-    kMsgStop = 15,
-    kMsgShareEnum1 = 16,
-    kMsgShareEnum2 = 17,
-    kMsgSomeFailed = 19,
-    kMsgAllFailed = 20,
-    kMsgNotLocalPath = 21,
-};
 
 // The chain of share sources that the profile and the options call for.
 Owned<ShareEnumerator> buildShareSources(const Profile& profile, const Settings& options,
@@ -92,14 +79,14 @@ bool askToContinue(Host& host, const SharedString& failedItem) {
 }
 
 // The help page about the lines the error box shows.
-const char* errorBoxTopic(veError error, bool enumNet) {
+const char* errorBoxTopic(ConversionFailure error, bool enumNet) {
     if (error == veShareEnum && enumNet) return kHelpShareListFailed;
     if (error == veShareEnum || error == veNotConverted) return kHelpNotConverted;
     if (error == veNotLocalPath) return kHelpNotLocalDrive;
     return kHelpMessages;
 }
 
-void showErrorBox(Host& host, bool enumNet, veError error, int failures, int total) {
+void showErrorBox(Host& host, bool enumNet, ConversionFailure error, int failures, int total) {
     MessageBuilder box(host, FMSG_WARNING, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
     if (error == veShareEnum && enumNet) {
@@ -148,11 +135,12 @@ HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList&
     bool inItem = false;  // a conversion is running: its veShareEnum fails that item
     CommandSources sources(converter);
     try {
-        converter.setEnumerator(buildShareSources(profile, options, configFilePath).release());
-        converter.isHidden = options.isHidden != 0;
-        converter.isSystem = options.isSystem != 0;
-        converter.isFirstMatch = options.isFirstMatch != 0;
-        converter.useAdminShare = options.useAdminShare != 0;
+        converter.setEnumerator(buildShareSources(profile, options, configFilePath));
+        MatchRules rules;
+        rules.allowHidden = options.allowHidden != 0;
+        rules.allowSpecial = options.allowSpecial != 0;
+        rules.isFirstMatch = options.isFirstMatch != 0;
+        converter.setRules(rules, options.useAdminShare != 0);
 
         SharedString separator(profile.toCommandLine ? " " : "\r\n");
         const SharedString& folder = panel.folder;
@@ -189,7 +177,7 @@ HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList&
             if (!converted) ++failures;
         }
         if (failures != 0) throw veNotConverted;
-    } catch (veError error) {
+    } catch (ConversionFailure error) {
         // A listing that broke down during an item leaves that item unconverted.
         if (error == veShareEnum && inItem) ++failures;
         showErrorBox(host, options.enumNet != 0, error, failures, total);

@@ -3,6 +3,7 @@
 #include "plugin/configure.h"
 #include "plugin/convert_command.h"
 #include "plugin/far_api.h"
+#include "plugin/messages.h"
 #include "plugin/module.h"
 #include "plugin/settings.h"
 #include "plugin/string_list.h"
@@ -11,10 +12,9 @@
 
 namespace {
 
-enum : int { kMsgTitle = 0, kMsgClipboardProfile = 1, kMsgCommandLineProfile = 2 };
-
 // The list holding the message's text as the host's language has it now. A list of an
-// earlier text is kept, not freed: the host may still read the array it was given.
+// earlier text is retired rather than freed, since the host may still read the array it was
+// given; ExitFAR, the next SetStartupInfo and the unloading free the retired ones.
 const StringList& currentMenu(Module& state, Owned<StringList>& list, int message) {
     const char* text = state.host.message(message);
     if (list && list->size() == 1 && strcmp(list->texts()[0], text) == 0) return *list;
@@ -48,7 +48,8 @@ extern "C" void WINAPI SetStartupInfo(const PluginStartupInfo* info) {
         path = state->host.moduleName();
         path.replaceFileName("config.xml");
 
-        loadProfiles(state->profiles, state->converter, path.toAnsi().data(),
+        // The default computer name serves only the file's profiles.
+        loadProfiles(state->profiles, localComputerName(), path.toAnsi().data(),
                      BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
     } catch (const OutOfMemory&) {
         // Half a start-up is none: inert until the next SetStartupInfo.

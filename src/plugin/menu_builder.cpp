@@ -10,27 +10,21 @@ constexpr size_t kMenuTextMax = 126;
 MenuBuilder::MenuBuilder(Host& host, int titleMessage, DWORD flags, const char* helpTopic)
     : host(host), title(host.message(titleMessage)), flags(flags), helpTopic(helpTopic) {}
 
-MenuBuilder::~MenuBuilder() { moduleFree(items); }
+MenuBuilder::~MenuBuilder() = default;
 
-FarMenuItem& MenuBuilder::appendRecord() {
-    // One record more each time: menus here hold a handful of entries.
-    items = static_cast<FarMenuItem*>(moduleRealloc(items, sizeof(FarMenuItem) * (count + 1)));
-    FarMenuItem& record = items[count++];
-    memset(&record, 0, sizeof record);
-    return record;
-}
+FarMenuItem& MenuBuilder::appendRecord() { return items[items.appendZero()]; }
 
 int MenuBuilder::addItem(const char* text, int selected, int checked) {
     FarMenuItem& record = appendRecord();
     if (text) memcpy(record.Text, text, strnlen(text, kMenuTextMax));
     record.Selected = selected;
     record.Checked = checked;
-    return count - 1;
+    return items.size() - 1;
 }
 
 int MenuBuilder::addSeparator() {
     appendRecord().Separator = 1;
-    return count - 1;
+    return items.size() - 1;
 }
 
 int MenuBuilder::show() {
@@ -38,7 +32,7 @@ int MenuBuilder::show() {
     request.flags = flags;
     request.title = title.data();
     request.helpTopic = helpTopic.data();
-    request.items = items;
-    request.itemCount = count;
+    request.items = items.data();
+    request.itemCount = items.size();
     return host.menu(request);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/module_heap.h"
+#include "core/module_vector.h"
 #include "core/shared_string.h"
 #include "plugin/far_api.h"
 #include "plugin/host.h"
@@ -20,8 +21,8 @@ public:
     // The host's answer: the chosen index, negative when cancelled.
     int show();
 
-    const FarMenuItem* menuItems() const { return items; }
-    int itemCount() const { return count; }
+    const FarMenuItem* menuItems() const { return items.data(); }
+    int itemCount() const { return items.size(); }
 
 private:
     FarMenuItem& appendRecord();
@@ -30,6 +31,5 @@ private:
     SharedString title;
     DWORD flags;
     SharedString helpTopic;
-    FarMenuItem* items = nullptr;
-    int count = 0;
+    ModuleVector<FarMenuItem> items;
 };

@@ -36,27 +36,24 @@ MessageBuilder::MessageBuilder(Host& host, DWORD flags, const char* helpTopic)
     : host(host), flags(flags), helpTopic(helpTopic) {}
 
 MessageBuilder::~MessageBuilder() {
-    for (int i = 0; i < itemsNumber; ++i) moduleFree(lines[i]);
-    moduleFree(lines);
+    for (int i = 0; i < lines.size(); ++i) moduleFree(lines[i]);
 }
 
 void MessageBuilder::insertCopy(int position, const char* text, size_t length) {
-    // The array first: when the copy cannot be had, the spare slot is harmless.
-    lines = static_cast<char**>(moduleRealloc(lines, sizeof(char*) * (itemsNumber + 1)));
+    // The room first: when the copy cannot be had, the spare room is harmless.
+    lines.reserveOne();
     char* copy = static_cast<char*>(moduleAlloc(length + 1));
     if (length) memcpy(copy, text, length);
-    memmove(lines + position + 1, lines + position, sizeof(char*) * (itemsNumber - position));
-    lines[position] = copy;
-    ++itemsNumber;
+    lines.insert(position, copy);
 }
 
 void MessageBuilder::addLine(int message) {
     const char* text = host.message(message);
-    insertCopy(itemsNumber - buttonsNumber, text, strlen(text));
+    insertCopy(lines.size() - buttonsNumber, text, strlen(text));
 }
 
 void MessageBuilder::addText(const char* text) {
-    insertCopy(itemsNumber - buttonsNumber, text, strnlen(text, kFormattedLineMax));
+    insertCopy(lines.size() - buttonsNumber, text, strnlen(text, kFormattedLineMax));
 }
 
 void MessageBuilder::addFormattedLine(int message, int valueCount, ...) {
@@ -69,21 +66,21 @@ void MessageBuilder::addFormattedLine(int message, int valueCount, ...) {
 void MessageBuilder::addFormattedLineV(int message, int valueCount, va_list values) {
     const char* format = host.message(message);
     if (!takesIntegers(format, valueCount)) {
-        insertCopy(itemsNumber - buttonsNumber, format, strnlen(format, kFormattedLineMax));
+        insertCopy(lines.size() - buttonsNumber, format, strnlen(format, kFormattedLineMax));
         return;
     }
     ModuleBuffer buffer(kFormatBuffer);
     wvsprintfA(buffer.as<char>(), format, values);
-    insertCopy(itemsNumber - buttonsNumber, buffer.as<char>(),
+    insertCopy(lines.size() - buttonsNumber, buffer.as<char>(),
                strnlen(buffer.as<char>(), kFormattedLineMax));
 }
 
 int MessageBuilder::addButton(int message) {
     const char* text = host.message(message);
-    insertCopy(itemsNumber, text, strlen(text));
+    insertCopy(lines.size(), text, strlen(text));
     return buttonsNumber++;
 }
 
 int MessageBuilder::show() {
-    return host.messageBox(flags, helpTopic.data(), lines, itemsNumber, buttonsNumber);
+    return host.messageBox(flags, helpTopic.data(), lines.data(), lines.size(), buttonsNumber);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/module_heap.h"
+#include "core/module_vector.h"
 #include "core/shared_string.h"
 #include "plugin/far_api.h"
 #include "plugin/host.h"
@@ -29,8 +30,8 @@ public:
     // The host's answer: the pressed button, any other value when none.
     int show();
 
-    const char* const* lineTexts() const { return lines; }
-    int lineCount() const { return itemsNumber; }
+    const char* const* lineTexts() const { return lines.data(); }
+    int lineCount() const { return lines.size(); }
     int buttonCount() const { return buttonsNumber; }
 
 private:
@@ -39,7 +40,6 @@ private:
     Host& host;
     DWORD flags;
     SharedString helpTopic;
-    char** lines = nullptr;
-    int itemsNumber = 0;    // every line, title and buttons included
+    ModuleVector<char*> lines;  // every line, title and buttons included
     int buttonsNumber = 0;
 };

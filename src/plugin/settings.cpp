@@ -14,7 +14,7 @@ struct Option {
 
 // Read and written in this order.
 const Option kOptions[] = {
-    {"isHidden", &Settings::isHidden, 0},   {"isSystem", &Settings::isSystem, 0},
+    {"isHidden", &Settings::allowHidden, 0},   {"isSystem", &Settings::allowSpecial, 0},
     {"isFirstMatch", &Settings::isFirstMatch, 0}, {"enumXML", &Settings::enumXML, 1},
     {"enumNet", &Settings::enumNet, 1},     {"enumReg", &Settings::enumReg, 0},
     {"useAdminShare", &Settings::useAdminShare, 0},
@@ -33,7 +33,7 @@ void readSettings(Settings& settings, const char* rootKey, DWORD platform) {
 
 void writeSettings(const Settings& settings, const char* rootKey) {
     RegKey key(rootKey ? rootKey : "", kSettingsSuffix);
-    // One key for all six: nothing is allocated between the first value and the last, so
+    // One key for all seven: nothing is allocated between the first value and the last, so
     // running out of memory stores none of them rather than some.
     UniqueRegKey open = key.create(HKEY_CURRENT_USER, "");
     if (!open) return;

@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 struct Settings {
-    uint8_t isHidden;
-    uint8_t isSystem;
+    uint8_t allowHidden;
+    uint8_t allowSpecial;
     uint8_t isFirstMatch;
     uint8_t enumXML;
     uint8_t enumNet;

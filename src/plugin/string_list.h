@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/module_heap.h"
+#include "core/module_vector.h"
 
 #include <stdint.h>
 
@@ -15,14 +16,9 @@ public:
     void append(const char* text);  // copies the text; null is stored as ""
     void release();
 
-    const char* const* texts() const { return elements; }
-    int32_t size() const { return count; }
+    const char* const* texts() const { return elements.data(); }
+    int32_t size() const { return elements.size(); }
 
 private:
-    void grow();
-
-    char** elements = nullptr;
-    int32_t count = 0;
-    int32_t capacity = 0;
-    int32_t growthStep;
+    ModuleVector<char*> elements;
 };

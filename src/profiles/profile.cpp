@@ -19,8 +19,8 @@ SharedString localComputerName() {
 Profile::Profile(const char* name, int32_t elementIndex)
     : name(name), computerName(localComputerName()), elementIndex(elementIndex) {}
 
-void loadProfiles(ProfileList& list, PathConverter& converter, const char* path,
-                  BuiltInProfileNames names) {
+SharedString loadProfiles(ProfileList& list, const SharedString& defaultComputerName,
+                          const char* path, BuiltInProfileNames names) {
     Profile clipboard("", -1);
     clipboard.nameMessage = names.clipboard;
     clipboard.pattern = "\\\\$1";
@@ -32,5 +32,5 @@ void loadProfiles(ProfileList& list, PathConverter& converter, const char* path,
     commandLine.toCommandLine = true;
     list.append(commandLine);
 
-    readProfileFile(list, converter, path);
+    return readProfileFile(list, defaultComputerName, path);
 }

@@ -28,14 +28,13 @@ typedef ModuleVector<Profile> ProfileList;
 // This computer's name in OEM, empty when it cannot be had.
 SharedString localComputerName();
 
-class PathConverter;
-
 // The message numbers that name the two built-in profiles.
 struct BuiltInProfileNames {
     int32_t clipboard;
     int32_t commandLine;
 };
 
-// The two built-in profiles, then those of the file at path (ANSI). Never fails.
-void loadProfiles(ProfileList& list, PathConverter& converter, const char* path,
-                  BuiltInProfileNames names);
+// The two built-in profiles, then those of the file at path (ANSI); gives back the default
+// computer name as readProfileFile does. Only a refused allocation is thrown (OutOfMemory).
+SharedString loadProfiles(ProfileList& list, const SharedString& defaultComputerName,
+                          const char* path, BuiltInProfileNames names);

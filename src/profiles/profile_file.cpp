@@ -2,7 +2,6 @@
 
 #include "core/file_probe.h"
 #include "core/owners.h"
-#include "functions/path_converter.h"
 
 namespace {
 
@@ -19,8 +18,8 @@ SharedString needed(const XmlNode& element, const char* name) {
 
 }  // namespace
 
-void readProfile(ProfileList& list, const PathConverter& converter, const XmlNode& element,
-                 int32_t elementIndex) {
+void readProfile(ProfileList& list, const SharedString& defaultComputerName,
+                 const XmlNode& element, int32_t elementIndex) {
     Profile profile(needed(element, "name").toOem().data(), elementIndex);
     profile.toCommandLine = needed(element, "resultTo").equals("CommandLine");
     profile.quoteSpaces = needed(element, "QuoteSpaces").equals("true");
@@ -39,29 +38,30 @@ void readProfile(ProfileList& list, const PathConverter& converter, const XmlNod
     if (element.attribute("computerName", value)) {
         profile.computerName = value.toOem();
     } else {
-        profile.computerName = converter.defaultComputerName;
+        profile.computerName = defaultComputerName;
     }
     profile.hasShares = !element.selectSingleNode("shares").isNull();
     list.append(profile);
 }
 
-void readProfileFile(ProfileList& list, PathConverter& converter, const char* path) {
-    if (fileIsMissing(path)) return;  // nothing to read: COM and the component are not started
+SharedString readProfileFile(ProfileList& list, const SharedString& defaultComputerName,
+                             const char* path) {
+    SharedString computerName = defaultComputerName;
+    // Nothing to read: COM and the component are not started.
+    if (fileIsMissing(path)) return computerName;
     ComInitialization com;
     try {
         XmlDocument document;
         if (document.create() && document.load(path)) {
             XmlNode root = document.selectSingleNode("/profiles");
             if (root.isNull()) throw XmlError{kMissingRoot};
-            SharedString computerName;
+            SharedString named;
             // The default computer name is OEM like the results it goes into.
-            if (root.attribute("computerName", computerName)) {
-                converter.defaultComputerName = computerName.toOem();
-            }
+            if (root.attribute("computerName", named)) computerName = named.toOem();
             root.reset();
             XmlNodeList profiles = document.selectNodes("/profiles/profile");
             for (int32_t i = 0; i < profiles.length(); ++i) {
-                readProfile(list, converter, profiles.item(i), i);
+                readProfile(list, computerName, profiles.item(i), i);
             }
         }
     } catch (const OutOfMemory&) {
@@ -69,4 +69,5 @@ void readProfileFile(ProfileList& list, PathConverter& converter, const char* pa
     } catch (...) {
         // A broken file leaves the profiles read so far; nothing is reported.
     }
+    return computerName;
 }

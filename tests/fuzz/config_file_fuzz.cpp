@@ -2,7 +2,7 @@
 // give consistent profiles, and hand back every block and every COM start-up.
 #include "core/shared_string.h"
 #include "enumerators/xml_share_enumerator.h"
-#include "functions/path_converter.h"
+#include "profiles/profile.h"
 #include "fuzz_support.h"
 #include "profiles/profile_file.h"
 
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int starts = standin::coInitializeCalls() - standin::coUninitializeCalls();
     {
         ProfileList list(4);
-        PathConverter converter;
-        readProfileFile(list, converter, configPath());
+        SharedString defaultName = localComputerName();
+        defaultName = readProfileFile(list, defaultName, configPath());
         for (int i = 0; i < list.size(); ++i) {
             const Profile& profile = list[i];
             FUZZ_CHECK(profile.whatList.size() == profile.toList.size());

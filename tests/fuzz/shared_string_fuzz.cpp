@@ -100,8 +100,8 @@ void run(const uint8_t* data, size_t size) {
             case 9: {
                 int count = static_cast<int8_t>(in.byte());
                 std::string r = count >= static_cast<int>(m.size()) ? m
-                                : count <= 0 ? std::string() : m.substr(m.size() - count);
-                values[b] = v.right(count);
+                                : count <= 0 ? std::string() : m.substr(0, count);
+                values[b] = v.left(count);
                 models[b] = r;
                 break;
             }

@@ -616,15 +616,15 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
     setPanel("C:\\DATA", {"A.TXT"});
     run();
     EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
-    EXPECT_FALSE(state().converter.isHidden);
+    EXPECT_FALSE(state().converter.rules().allowHidden);
 
     setOptions("111110");
     run();
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(clipboard(CF_OEMTEXT), "\\\\HOST\\DATA$\\A.TXT");
-    EXPECT_TRUE(state().converter.isHidden);
-    EXPECT_TRUE(state().converter.isSystem);
-    EXPECT_TRUE(state().converter.isFirstMatch);
+    EXPECT_TRUE(state().converter.rules().allowHidden);
+    EXPECT_TRUE(state().converter.rules().allowSpecial);
+    EXPECT_TRUE(state().converter.rules().isFirstMatch);
 }
 
 TEST_F(ConvertCommand, OptionsChangedInTheDialogCountFromTheNextCommand) {

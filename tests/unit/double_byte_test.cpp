@@ -168,8 +168,7 @@ TEST_F(DoubleByte, ConvertTable) {
         for (const auto& drive : c.connections)
             standin::setMprConnection(drive.first, drive.second);
         PathConverter converter;
-        auto* source = new ListedShares(c.shares);
-        converter.setEnumerator(source);
+        converter.setEnumerator(Owned<ShareEnumerator>(new ListedShares(c.shares)));
         Profile profile("Test", -1);
         profile.computerName = "HOST";
         profile.pattern = "\\\\$1";
@@ -180,25 +179,31 @@ TEST_F(DoubleByte, ConvertTable) {
     }
 }
 
-TEST_F(DoubleByte, FindShareSplitsByCharacter) {
-    const std::vector<std::pair<const char*, const char*>> cases = {
-        {"C:\\" KYOYU "\\" HYO JI "\\" FAIRU, KYOYU "\\" HYO JI "\\" FAIRU},
-        {"C:\\" KYOYU "\\" HYO, KYOYU "\\" HYO},
-        {"C:\\" KYOYU "\\" HYO "\\" SO, KYOYU "\\" HYO "\\" SO},
+// The share-relative path ("$1" with no computer name), its folder and name split by character.
+TEST_F(DoubleByte, TheShareRelativePathKeepsEveryCharacter) {
+    struct Case {
+        const char* folder;
+        const char* item;
+        const char* expected;  // "" when not converted
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
+    const Case cases[] = {
+        {"C:\\" KYOYU "\\" HYO JI, FAIRU, KYOYU "\\" HYO JI "\\" FAIRU},
+        {"C:\\" KYOYU, HYO, KYOYU "\\" HYO},
+        {"C:\\" KYOYU "\\" HYO, SO, KYOYU "\\" HYO "\\" SO},
+        {"C:\\" HYO JI, FAIRU, ""},
+        {"C:\\" HYO, FAIRU, "HYO\\" FAIRU},
+    };
+    Profile profile("Test", -1);
+    profile.pattern = "$1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
         PathConverter converter;
-        converter.setEnumerator(
-            new ListedShares({{0, KYOYU, "C:\\" KYOYU}, {0, "HYO", "C:\\" HYO}}));
-        EXPECT_TRUE(converter.findShare(c.first));
-        EXPECT_EQ(text(converter.bestMatch), c.second);
+        converter.setEnumerator(Owned<ShareEnumerator>(
+            new ListedShares({{0, KYOYU, "C:\\" KYOYU}, {0, "HYO", "C:\\" HYO}})));
+        SharedString result;
+        EXPECT_EQ(converter.convert(c.folder, c.item, profile, "\r\n", result), *c.expected != 0);
+        EXPECT_EQ(text(result), c.expected);
     }
-    PathConverter converter;
-    converter.setEnumerator(new ListedShares(kHyo));
-    EXPECT_FALSE(converter.findShare("C:\\" HYO JI "\\" FAIRU));
-    EXPECT_TRUE(converter.findShare("C:\\" HYO "\\" FAIRU));
-    EXPECT_EQ(text(converter.bestMatch), "HYO\\" FAIRU);
 }
 
 }  // namespace

@@ -172,13 +172,13 @@ TEST_F(EnumeratorsTest, CompositeLetsAMemberErrorThroughAndKeepsItsPosition) {
     EXPECT_EQ(calls(chain, 2), (std::vector<std::string>{"A1", "B1"}));
 
     second->throwAt = 1;
-    EXPECT_THROW(chain.next(type, name, path), veError);
+    EXPECT_THROW(chain.next(type, name, path), ConversionFailure);
     // Still at the second member: its share comes next, and the third is not asked yet.
     EXPECT_EQ(third->calls, 0);
     EXPECT_EQ(calls(chain, 4), (std::vector<std::string>{"B2", "C1", "-", "A1"}));
 
     first->throwAt = 1;  // the first member's end fails: the chain stays with it
-    EXPECT_THROW(chain.next(type, name, path), veError);
+    EXPECT_THROW(chain.next(type, name, path), ConversionFailure);
     EXPECT_EQ(calls(chain, 3), (std::vector<std::string>{"B1", "B2", "C1"}));
 }
 
@@ -219,26 +219,26 @@ TEST_F(EnumeratorsTest, NetMachineWithoutSharesGivesEmptyPasses) {
 }
 
 TEST_F(EnumeratorsTest, NetHandsOutEveryShareUnchangedInListingOrder) {
-    standin::NetShare noPath = netShare(u"PRN", STYPE_PRINTQ, u"");
+    standin::NetShare noPath = netShare(u"PRN", kSharePrintQueue, u"");
     noPath.nullPath = true;
-    standin::NetShare noName = netShare(u"", STYPE_DISKTREE, u"D:\\ANON");
+    standin::NetShare noName = netShare(u"", kShareDiskTree, u"D:\\ANON");
     noName.nullName = true;
     standin::setNetShares({
-        netShare(u"DATA", STYPE_DISKTREE, u"C:\\DATA"),
-        netShare(u"C$", STYPE_DISKTREE | STYPE_SPECIAL, u"C:\\"),
-        netShare(u"IPC$", STYPE_IPC | STYPE_SPECIAL, u""),
+        netShare(u"DATA", kShareDiskTree, u"C:\\DATA"),
+        netShare(u"C$", kShareDiskTree | kShareSpecial, u"C:\\"),
+        netShare(u"IPC$", kShareIpc | kShareSpecial, u""),
         noPath,
         noName,
-        netShare(u"HIDDEN$", STYPE_DISKTREE, u"C:\\HIDDEN"),
+        netShare(u"HIDDEN$", kShareDiskTree, u"C:\\HIDDEN"),
     });
     NetShareEnumerator source;
     const std::vector<Share> expected = {
-        {STYPE_DISKTREE, "DATA", "C:\\DATA"},
-        {STYPE_DISKTREE | STYPE_SPECIAL, "C$", "C:\\"},
-        {STYPE_IPC | STYPE_SPECIAL, "IPC$", ""},
-        {STYPE_PRINTQ, "PRN", ""},
-        {STYPE_DISKTREE, "", "D:\\ANON"},
-        {STYPE_DISKTREE, "HIDDEN$", "C:\\HIDDEN"},
+        {kShareDiskTree, "DATA", "C:\\DATA"},
+        {kShareDiskTree | kShareSpecial, "C$", "C:\\"},
+        {kShareIpc | kShareSpecial, "IPC$", ""},
+        {kSharePrintQueue, "PRN", ""},
+        {kShareDiskTree, "", "D:\\ANON"},
+        {kShareDiskTree, "HIDDEN$", "C:\\HIDDEN"},
     };
     EXPECT_EQ(pass(source), expected);
     EXPECT_EQ(standin::netLiveBuffers(), 0);

@@ -96,23 +96,6 @@ const std::string kLong(300, 'x');  // longer than any buffer a value starts wit
 
 std::vector<BlockCase> blockCases() {
     return {
-        {"moduleRealloc keeps the old block",
-         [](long k, bool forGood) {
-             char* block = static_cast<char*>(moduleAlloc(4));
-             memcpy(block, "abc", 4);
-             char* grown = nullptr;
-             bool reached = underFault(k, forGood, [&] {
-                 grown = static_cast<char*>(moduleRealloc(block, 4096));
-             });
-             if (reached) {
-                 EXPECT_STREQ(block, "abc");
-                 moduleFree(block);
-             } else {
-                 EXPECT_STREQ(grown, "abc");
-                 moduleFree(grown);
-             }
-             return reached;
-         }},
         {"the first empty text",
          [](long k, bool forGood) {
              releaseSharedEmpty();

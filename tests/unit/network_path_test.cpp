@@ -276,7 +276,7 @@ protected:
     }
     ListedShares* install(std::vector<Share> shares, bool fails = false) {
         auto* source = new ListedShares(std::move(shares), fails ? 0 : -1);
-        converter->setEnumerator(source);
+        converter->setEnumerator(Owned<ShareEnumerator>(source));
         return source;
     }
     PathConverter* converter = nullptr;
@@ -416,9 +416,10 @@ TEST_F(NetworkPaths, AdministrativeShareTable) {
         machine.substs = row.substs;
         setUp(machine);
         install(row.shares);
-        converter->useAdminShare = row.option;
-        converter->isHidden = row.hidden;
-        converter->isSystem = row.hidden;
+        MatchRules filters;
+        filters.allowHidden = row.hidden;
+        filters.allowSpecial = row.hidden;
+        converter->setRules(filters, row.option);
         Profile profile("Test", -1);
         Rules rules;
         rules.computerName = row.computerName;
@@ -430,7 +431,7 @@ TEST_F(NetworkPaths, AdministrativeShareTable) {
 }
 
 TEST_F(NetworkPaths, AdministrativeShareFollowsTheRulesAndSkipsNetworkPaths) {
-    converter->useAdminShare = true;
+    converter->setRules(MatchRules(), true);
     Profile profile("Test", -1);
     Rules rules = rulesWith({{"\\", "/"}, {" ", "%20"}}, "file://$1");
     fill(profile, rules);
@@ -451,7 +452,7 @@ TEST_F(NetworkPaths, AdministrativeShareFollowsTheRulesAndSkipsNetworkPaths) {
 }
 
 TEST_F(NetworkPaths, AFailingShareSourceIsNoPlaceForTheFallback) {
-    converter->useAdminShare = true;
+    converter->setRules(MatchRules(), true);
     install(kLocalShares, true);
     Profile profile("Test", -1);
     expectConvertRaises(*converter, "C:\\Private", "x", profile, veShareEnum);

@@ -32,8 +32,29 @@ protected:
     }
     ListedShares* install(std::vector<Share> shares, int throwAt = -1) {
         auto* source = new ListedShares(std::move(shares), throwAt);
-        converter->setEnumerator(source);
+        converter->setEnumerator(Owned<ShareEnumerator>(source));
         return source;
+    }
+    void setRules(bool hidden, bool special, bool firstMatch) {
+        MatchRules rules;
+        rules.allowHidden = hidden;
+        rules.allowSpecial = special;
+        rules.isFirstMatch = firstMatch;
+        converter->setRules(rules, false);
+    }
+    // The share-relative path of a path as convert writes it: the folder up to its last
+    // backslash, the rest as the item, a profile of "$1" alone without a computer name.
+    bool matchPath(const std::string& path, std::string& relative) {
+        size_t split = path.rfind('\\');
+        split = split == std::string::npos ? 0 : split + 1;
+        Profile bare("Bare", -1);
+        bare.computerName = "";
+        bare.pattern = "$1";
+        SharedString result;
+        bool converted = converter->convert(path.substr(0, split).c_str(),
+                                            path.substr(split).c_str(), bare, "\r\n", result);
+        relative = text(result);
+        return converted;
     }
     PathConverter* converter = nullptr;
 };
@@ -104,17 +125,17 @@ const std::vector<MatchCase> kMatchCases = {
     {"no shares", {}, false, false, "C:\\DATA\\X", false, "", ""},
 };
 
+// found: a share contains the path, filtered or not; convert tells only whether one serves.
 TEST_F(Converter, MatchingTable) {
     for (bool firstMatch : {false, true}) {
         for (const MatchCase& c : kMatchCases) {
             SCOPED_TRACE(std::string(c.label) + (firstMatch ? " (first match)" : ""));
             ListedShares* source = install(c.shares);
-            converter->isHidden = c.hidden;
-            converter->isSystem = c.system;
-            converter->isFirstMatch = firstMatch;
-            EXPECT_EQ(converter->findShare(c.path), c.found);
-            EXPECT_EQ(text(converter->bestMatch), firstMatch ? c.first : c.shortest);
-            EXPECT_EQ(text(converter->input), c.path);
+            setRules(c.hidden, c.system, firstMatch);
+            const std::string expected = firstMatch ? c.first : c.shortest;
+            std::string relative;
+            EXPECT_EQ(matchPath(c.path, relative), c.found && !expected.empty());
+            EXPECT_EQ(relative, expected);
             // The whole pass ran, so the source has restarted.
             EXPECT_EQ(source->passes, 1);
             EXPECT_EQ(source->calls, static_cast<int>(c.shares.size()) + 1);
@@ -125,35 +146,52 @@ TEST_F(Converter, MatchingTable) {
 TEST_F(Converter, EverySearchSeesEveryShare) {
     for (bool firstMatch : {false, true}) {
         SCOPED_TRACE(firstMatch);
-        converter->isFirstMatch = firstMatch;
         ListedShares* source =
             install({{0, "DATA", "C:\\DATA"}, {0, "REP", "C:\\DATA\\REPORTS"}});
-        EXPECT_TRUE(converter->findShare("C:\\DATA\\REPORTS\\A"));
-        std::string firstResult = text(converter->bestMatch);
-        EXPECT_TRUE(converter->findShare("C:\\DATA\\REPORTS\\A"));
-        EXPECT_EQ(text(converter->bestMatch), firstResult);
-        EXPECT_TRUE(converter->findShare("C:\\DATA\\B"));
-        EXPECT_EQ(text(converter->bestMatch), "DATA\\B");
-        // A failed search clears the previous result.
-        EXPECT_FALSE(converter->findShare("D:\\X"));
-        EXPECT_TRUE(converter->bestMatch.isEmpty());
+        setRules(false, false, firstMatch);
+        std::string firstResult, again, relative;
+        EXPECT_TRUE(matchPath("C:\\DATA\\REPORTS\\A", firstResult));
+        EXPECT_TRUE(matchPath("C:\\DATA\\REPORTS\\A", again));
+        EXPECT_EQ(again, firstResult);
+        EXPECT_TRUE(matchPath("C:\\DATA\\B", relative));
+        EXPECT_EQ(relative, "DATA\\B");
+        // A failed search writes nothing.
+        EXPECT_FALSE(matchPath("D:\\X", relative));
+        EXPECT_EQ(relative, "");
         // The shares were read once, at the first search.
         EXPECT_EQ(source->passes, 1);
         EXPECT_EQ(source->calls, 3);
     }
 }
 
-TEST_F(Converter, NetworkPath) {
+TEST_F(Converter, NetworkPathJoinsComputerAndMatch) {
     install({{0, "DATA", "C:\\DATA"}});
-    EXPECT_TRUE(converter->networkPath("HOST").isEmpty());
-    converter->findShare("C:\\DATA\\X");
-    EXPECT_EQ(text(converter->networkPath("HOST")), "HOST\\DATA\\X");
-    EXPECT_EQ(text(converter->networkPath("")), "DATA\\X");
-    EXPECT_EQ(text(converter->networkPath("HOST\\")), "HOST\\\\DATA\\X");
+    const struct {
+        const char* computerName;
+        const char* item;
+        bool converted;
+        const char* expected;
+    } cases[] = {
+        {"HOST", "X", true, "HOST\\DATA\\X"},
+        {"", "X", true, "DATA\\X"},
+        {"HOST\\", "X", true, "HOST\\\\DATA\\X"},
+    };
+    Profile profile("Test", -1);
+    profile.pattern = "$1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.computerName);
+        profile.computerName = c.computerName;
+        SharedString result;
+        EXPECT_EQ(converter->convert("C:\\DATA", c.item, profile, "\r\n", result), c.converted);
+        EXPECT_EQ(text(result), c.expected);
+    }
+    SharedString result;
+    EXPECT_FALSE(converter->convert("D:\\OTHER", "X", profile, "\r\n", result));
+    EXPECT_TRUE(result.isEmpty());
 }
 
 TEST_F(Converter, ConstructionReadsNameAndVersion) {
-    EXPECT_EQ(text(converter->defaultComputerName), "HOST");
+    EXPECT_EQ(text(localComputerName()), "HOST");
     versionRecord() = OSVERSIONINFOA();
     PathConverter filling;
     EXPECT_EQ(versionRecord().dwOSVersionInfoSize, 148u);
@@ -161,15 +199,14 @@ TEST_F(Converter, ConstructionReadsNameAndVersion) {
     standin::setPlatform(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
     PathConverter later;  // a filled record stays as it is
     EXPECT_EQ(platformId(), 2u);
-    EXPECT_FALSE(converter->isHidden || converter->isSystem || converter->isFirstMatch);
+    EXPECT_FALSE(converter->rules().allowHidden || converter->rules().allowSpecial ||
+                 converter->rules().isFirstMatch || converter->usesAdminShare());
     EXPECT_EQ(converter->currentEnumerator(), nullptr);
 
     standin::setComputerName("\xCF\xD1");  // ANSI, arrives in OEM
-    PathConverter other;
-    EXPECT_EQ(text(other.defaultComputerName), "\x8F\x91");
+    EXPECT_EQ(text(localComputerName()), "\x8F\x91");
     standin::failComputerName(true);
-    PathConverter failing;
-    EXPECT_TRUE(failing.defaultComputerName.isEmpty());
+    EXPECT_TRUE(localComputerName().isEmpty());
 }
 
 // ---- Converting ----
@@ -342,9 +379,10 @@ TEST_F(Converter, NewEnumeratorReplacesTheOld) {
     install(kData);
     ListedShares* second = install({{0, "NEW", "C:\\DATA"}});
     EXPECT_EQ(converter->currentEnumerator(), second);
-    EXPECT_TRUE(converter->findShare("C:\\DATA\\X"));
-    EXPECT_EQ(text(converter->bestMatch), "NEW\\X");
-    converter->setEnumerator(nullptr);
+    std::string relative;
+    EXPECT_TRUE(matchPath("C:\\DATA\\X", relative));
+    EXPECT_EQ(relative, "NEW\\X");
+    converter->setEnumerator(Owned<ShareEnumerator>());
     EXPECT_EQ(converter->currentEnumerator(), nullptr);
 }
 

@@ -5,7 +5,7 @@
 #include "../fixtures/config/bad_inputs.h"
 
 #include "core/owners.h"
-#include "functions/path_converter.h"
+#include "profiles/profile.h"
 #include "profiles/profile.h"
 #include "profiles/profile_file.h"
 
@@ -49,11 +49,11 @@ void expectProfile(const Profile& actual, const configfix::ExpectedProfile& expe
 }
 
 // Text from a file that config.xml names appears in no profile and in the computer name.
-void expectNowhere(const ProfileList& list, const PathConverter& converter, const char* outside) {
+void expectNowhere(const ProfileList& list, const SharedString& defaultName, const char* outside) {
     auto holds = [outside](const SharedString& value) {
         return text(value).find(outside) != std::string::npos;
     };
-    EXPECT_FALSE(holds(converter.defaultComputerName));
+    EXPECT_FALSE(holds(defaultName));
     for (int i = 0; i < list.size(); ++i) {
         const Profile& profile = list[i];
         EXPECT_FALSE(holds(profile.name) || holds(profile.pattern) ||
@@ -68,16 +68,16 @@ TEST_P(ProfileFileFixtures, ReadsTheFixtureAsTheTableSays) {
     const configfix::ExpectedFixture& row = GetParam();
     standin::setCodePages(row.oemCodePage, row.ansiCodePage);
     {
-        PathConverter converter;
-        const std::string ownName = text(converter.defaultComputerName);
+        SharedString defaultName = localComputerName();
+        const std::string ownName = text(defaultName);
         ASSERT_EQ(ownName, "HOST");
         ProfileList list;
-        readProfileFile(list, converter, configtest::fixturePath(row.file).c_str());
+        defaultName = readProfileFile(list, defaultName, configtest::fixturePath(row.file).c_str());
 
         EXPECT_EQ(standin::coInitializeCalls(), 1);
-        EXPECT_EQ(text(converter.defaultComputerName),
+        EXPECT_EQ(text(defaultName),
                   row.defaultComputerName ? row.defaultComputerName : ownName);
-        if (row.outside) expectNowhere(list, converter, row.outside);
+        if (row.outside) expectNowhere(list, defaultName, row.outside);
         ASSERT_EQ(list.size(), row.profileCount);
         for (int i = 0; i < row.profileCount; ++i) {
             SCOPED_TRACE(i);
@@ -94,18 +94,18 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileFileFixtures, ::testing::ValuesIn(configt
 class ProfileFile : public testsupport::Balanced<> {};
 
 TEST_F(ProfileFile, MissingFileGivesNothingAndLeavesTheDefault) {
-    PathConverter converter;
+    SharedString defaultName = localComputerName();
     ProfileList list;
-    readProfileFile(list, converter, configtest::fixturePath("no-such-config.xml").c_str());
+    defaultName = readProfileFile(list, defaultName, configtest::fixturePath("no-such-config.xml").c_str());
     EXPECT_EQ(list.size(), 0);
-    EXPECT_EQ(text(converter.defaultComputerName), "HOST");
+    EXPECT_EQ(text(defaultName), "HOST");
     EXPECT_EQ(standin::coInitializeCalls(), 0);  // no file: COM is not started
 }
 
 TEST_F(ProfileFile, AppendsAfterTheBuiltInProfilesWhichKeepTheirComputerName) {
-    PathConverter converter;
+    SharedString defaultName = localComputerName();
     ProfileList list;
-    loadProfiles(list, converter, configtest::fixturePath("computer_names.xml").c_str(),
+    defaultName = loadProfiles(list, defaultName, configtest::fixturePath("computer_names.xml").c_str(),
                  kBuiltInNames);
     ASSERT_EQ(list.size(), 4);
     EXPECT_EQ(list[0].nameMessage, 1);
@@ -114,14 +114,14 @@ TEST_F(ProfileFile, AppendsAfterTheBuiltInProfilesWhichKeepTheirComputerName) {
     EXPECT_EQ(text(list[1].computerName), "HOST");
     EXPECT_EQ(text(list[2].computerName), "OTHER");
     EXPECT_EQ(text(list[3].computerName), "HOST2");
-    EXPECT_EQ(text(converter.defaultComputerName), "HOST2");
+    EXPECT_EQ(text(defaultName), "HOST2");
 }
 
 TEST_F(ProfileFile, FailedComInitialisationIsNotUndone) {
     standin::failCoInitialize(true);
-    PathConverter converter;
+    SharedString defaultName = localComputerName();
     ProfileList list;
-    readProfileFile(list, converter, configtest::fixturePath("pattern.xml").c_str());
+    defaultName = readProfileFile(list, defaultName, configtest::fixturePath("pattern.xml").c_str());
     EXPECT_EQ(standin::coInitializeCalls(), 1);
     EXPECT_EQ(standin::coUninitializeCalls(), 0);
     standin::reset();  // the counters of this case are checked above
@@ -130,9 +130,9 @@ TEST_F(ProfileFile, FailedComInitialisationIsNotUndone) {
 TEST_F(ProfileFile, InnerComUseIsBalancedInsideAnOuterOne) {
     ComInitialization outer;
     ASSERT_EQ(outer.result(), S_OK);
-    PathConverter converter;
+    SharedString defaultName = localComputerName();
     ProfileList list;
-    readProfileFile(list, converter, configtest::fixturePath("pattern.xml").c_str());
+    defaultName = readProfileFile(list, defaultName, configtest::fixturePath("pattern.xml").c_str());
     EXPECT_EQ(list.size(), 2);
     EXPECT_EQ(standin::coUninitializeCalls(), 1);
 }
@@ -142,11 +142,11 @@ TEST_F(ProfileFile, MissingNeededAttributeThrowsAndAppendsNothing) {
     ASSERT_TRUE(document.create());
     ASSERT_TRUE(document.load(configtest::fixturePath("second_lacks_quote_spaces.xml").c_str()));
     XmlNodeList elements = document.selectNodes("/profiles/profile");
-    PathConverter converter;
+    SharedString defaultName = localComputerName();
     ProfileList list;
-    EXPECT_THROW(readProfile(list, converter, elements.item(1), 1), XmlError);
+    EXPECT_THROW(readProfile(list, defaultName, elements.item(1), 1), XmlError);
     EXPECT_EQ(list.size(), 0);
-    readProfile(list, converter, elements.item(2), 2);
+    readProfile(list, defaultName, elements.item(2), 2);
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(text(list[0].name), "Third");
     EXPECT_EQ(list[0].elementIndex, 2);
@@ -180,9 +180,9 @@ TEST_P(BadInputs, StartUpSurvivesWithTheBuiltInProfiles) {
     const BadInput& input = GetParam();
     std::string path = tempFile(input.make());
     {
-        PathConverter converter;
+        SharedString defaultName = localComputerName();
         ProfileList list;
-        loadProfiles(list, converter, path.c_str(), kBuiltInNames);
+        defaultName = loadProfiles(list, defaultName, path.c_str(), kBuiltInNames);
         ASSERT_GE(list.size(), 2);
         EXPECT_EQ(list[0].nameMessage, 1);
         EXPECT_EQ(list[1].nameMessage, 2);
@@ -213,15 +213,15 @@ INSTANTIATE_TEST_SUITE_P(Made, BadInputs, ::testing::ValuesIn(badinput::kBadInpu
 TEST_F(ProfileFile, LongAttributesArriveWhole) {
     std::string path = tempFile(longAttributes());
     {
-        PathConverter converter;
+        SharedString defaultName = localComputerName();
         ProfileList list;
-        readProfileFile(list, converter, path.c_str());
+        defaultName = readProfileFile(list, defaultName, path.c_str());
         ASSERT_EQ(list.size(), 1);
         EXPECT_EQ(list[0].name.length(), 100000);
         EXPECT_EQ(list[0].pattern.length(), 100000);
         EXPECT_EQ(list[0].whatList[0].length(), 100000);
         EXPECT_EQ(list[0].computerName.length(), 100000);
-        EXPECT_EQ(converter.defaultComputerName.length(), 100000);
+        EXPECT_EQ(defaultName.length(), 100000);
         XmlShareEnumerator source(path.c_str(), "/profiles/shares/share");
         uint32_t type;
         SharedString name, sharePath;

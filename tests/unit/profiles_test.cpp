@@ -1,5 +1,5 @@
 // The profile record and the two built-in profiles.
-#include "functions/path_converter.h"
+#include "profiles/profile.h"
 #include "profiles/profile.h"
 #include "test_support.h"
 
@@ -17,9 +17,9 @@ class Profiles : public testsupport::Balanced<> {};
 const char* const kNoFile = RAVELIN_SOURCE_DIR "/tests/fixtures/config/no-such-config.xml";
 
 TEST_F(Profiles, BuiltInProfilesWithoutAFile) {
-    PathConverter converter;
+    SharedString defaultName = localComputerName();
     ProfileList list;
-    loadProfiles(list, converter, kNoFile, kBuiltInNames);
+    defaultName = loadProfiles(list, defaultName, kNoFile, kBuiltInNames);
     ASSERT_EQ(list.size(), 2);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -68,9 +68,9 @@ TEST_F(Profiles, ComputerName) {
 
 TEST_F(Profiles, BuiltInsWithFailingComputerName) {
     standin::failComputerName(true);
-    PathConverter converter;
+    SharedString defaultName = localComputerName();
     ProfileList list;
-    loadProfiles(list, converter, kNoFile, kBuiltInNames);
+    defaultName = loadProfiles(list, defaultName, kNoFile, kBuiltInNames);
     ASSERT_EQ(list.size(), 2);
     EXPECT_TRUE(list[0].computerName.isEmpty());
     EXPECT_TRUE(list[1].computerName.isEmpty());

@@ -245,13 +245,14 @@ TEST_F(RegKeyTest, ValueWalk) {
     Owned<ValueIterator> it(key.values("", hklm));
     std::vector<std::pair<std::string, std::string>> seen;
     SharedString name, data;
-    while (it->nextValue(name, data)) seen.emplace_back(text(name), text(data));
-    EXPECT_FALSE(it->nextValue(name, data));
+    while (it->nextValueText(name, data)) seen.emplace_back(text(name), text(data));
+    EXPECT_FALSE(it->nextValueText(name, data));
+    // Each value whole, as readString gives it: a REG_SZ to its zero, any other type whole.
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Path", "C:\\SHARE"},
-        {"Long", ""},  // over 255 bytes: the name without its data
-        {"Number", "\x07"},
-        {"Lines", "one"},
+        {"Long", longText},
+        {"Number", std::string("\x07\0\0\0", 4)},
+        {"Lines", std::string("one\0two\0\0", 9)},
         {"Fits", fits},
         {"Raw", unterminated},
     };
@@ -263,7 +264,7 @@ TEST_F(RegKeyTest, ValueWalk) {
     EXPECT_EQ(text(key.readString("", "Long", "", hklm)), longText);
 
     Owned<ValueIterator> missing(RegKey("Software\\Missing").values("", hklm));
-    EXPECT_FALSE(missing->nextValue(name, data));
+    EXPECT_FALSE(missing->nextValueText(name, data));
 }
 
 }  // namespace

@@ -174,10 +174,12 @@ protected:
     }
     ListedShares* install(const FolderCase& c) {
         auto* source = new ListedShares(c.shares);
-        converter->setEnumerator(source);
-        converter->isHidden = c.options.hidden;
-        converter->isSystem = c.options.system;
-        converter->isFirstMatch = c.options.firstMatch;
+        converter->setEnumerator(Owned<ShareEnumerator>(source));
+        MatchRules rules;
+        rules.allowHidden = c.options.hidden;
+        rules.allowSpecial = c.options.system;
+        rules.isFirstMatch = c.options.firstMatch;
+        converter->setRules(rules, false);
         return source;
     }
     PathConverter* converter = nullptr;
@@ -197,17 +199,22 @@ TEST_F(ShareTableTest, ItemsOfOneFolderMatchAsTheirFullPathsDo) {
             std::string expected = item.second;
             EXPECT_EQ(converted, !expected.empty());
             EXPECT_EQ(text(result), expected.empty() ? "" : "\\\\HOST\\" + expected);
-            EXPECT_EQ(text(converter->bestMatch), expected);
         }
         EXPECT_EQ(source->passes, 1);  // one reading for the whole command
 
-        // The same paths searched one by one, each with its own folder worked out.
+        // The same paths converted one by one, each with its own folder worked out: the
+        // folder up to the path's last backslash, the rest as the item.
+        Profile bare("Bare", -1);
+        bare.computerName = "";
+        bare.pattern = "$1";
         for (const auto& item : c.items) {
-            SharedString path = SharedString::joinPath(c.folder, item.first);
-            SCOPED_TRACE(text(path));
-            converter->findShare(path);
-            EXPECT_EQ(text(converter->bestMatch), item.second);
-            EXPECT_EQ(text(converter->input), text(path));
+            std::string path = text(SharedString::joinPath(c.folder, item.first));
+            SCOPED_TRACE(path);
+            size_t split = path.rfind('\\') + 1;
+            SharedString relative;
+            converter->convert(path.substr(0, split).c_str(), path.substr(split).c_str(), bare,
+                               "\r\n", relative);
+            EXPECT_EQ(text(relative), item.second);
         }
         EXPECT_EQ(source->passes, 1);
     }
@@ -254,7 +261,7 @@ TEST_F(ShareTableTest, AFailedReadingFailsTheCommandWithoutAskingAgain) {
     for (int throwAt : {0, 1}) {
         SCOPED_TRACE(throwAt);
         auto* source = new ListedShares({{0, "DATA", "C:\\DATA"}, {0, "B", "C:\\B"}}, throwAt);
-        converter->setEnumerator(source);
+        converter->setEnumerator(Owned<ShareEnumerator>(source));
         for (int item = 0; item < 2; ++item) {
             testsupport::expectConvertRaises(*converter, "C:\\DATA", "X", *profile, veShareEnum);
         }

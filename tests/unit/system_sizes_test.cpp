@@ -80,9 +80,10 @@ TEST_F(SystemSizes, AnAbsurdSizeLeavesTheItemNotConverted) {
         {
             PathConverter converter;
             if (row.registryShares)
-                converter.setEnumerator(new NtRegistryEnumerator());
+                converter.setEnumerator(Owned<ShareEnumerator>(new NtRegistryEnumerator()));
             else
-                converter.setEnumerator(new ListedShares({{0, "DATA", "C:\\DATA"}}));
+                converter.setEnumerator(
+                    Owned<ShareEnumerator>(new ListedShares({{0, "DATA", "C:\\DATA"}})));
             Profile profile("Test", -1);
             profile.computerName = "HOST";
             profile.pattern = "\\\\$1";

@@ -169,7 +169,7 @@ protected:
     // useAdminShare as a seventh where one is given.
     void setOptions(const char* digits) {
         Settings& s = module()->settings;
-        uint8_t* flags[] = {&s.isHidden, &s.isSystem, &s.isFirstMatch, &s.enumXML,
+        uint8_t* flags[] = {&s.allowHidden, &s.allowSpecial, &s.isFirstMatch, &s.enumXML,
                             &s.enumNet,  &s.enumReg,  &s.useAdminShare};
         for (int i = 0; i < 7 && digits[i]; ++i) *flags[i] = digits[i] == '1';
     }
@@ -262,12 +262,12 @@ inline void expectAppends(PathConverter& converter, const char* folder, const ch
 
 // Converting the item raises the error and leaves the result as it was.
 inline void expectConvertRaises(PathConverter& converter, const char* folder, const char* item,
-                                const Profile& profile, veError expected) {
+                                const Profile& profile, ConversionFailure expected) {
     SharedString result("OLD");
     try {
         converter.convert(folder, item, profile, "\r\n", result);
         ADD_FAILURE() << "no error raised";
-    } catch (veError error) {
+    } catch (ConversionFailure error) {
         EXPECT_EQ(error, expected);
     }
     EXPECT_EQ(text(result), "OLD");

@@ -8,7 +8,7 @@
 #include "core/file_probe.h"
 #include "core/owners.h"
 #include "enumerators/xml_share_enumerator.h"
-#include "functions/path_converter.h"
+#include "profiles/profile.h"
 #include "profiles/profile.h"
 #include "profiles/profile_file.h"
 #include "support/plugin_session.h"
@@ -119,15 +119,15 @@ TEST_CASE(fixture_table) {
         // Wine's component refuses the file: nothing comes of it, and nothing breaks.
         const bool refused = row.wineLacksEncoding;
         {
-            PathConverter converter;
+            SharedString defaultName = localComputerName();
             const std::string ownName = wc::computerName(CP_OEMCP);
             ProfileList list;
-            readProfileFile(list, converter, path.c_str());
+            defaultName = readProfileFile(list, defaultName, path.c_str());
             CHECK(comIsOff());
-            CHECK_EQ_STR(text(converter.defaultComputerName),
+            CHECK_EQ_STR(text(defaultName),
                          row.defaultComputerName && !refused ? std::string(row.defaultComputerName)
                                                              : ownName);
-            CHECK(!holds(converter.defaultComputerName, row.outside));
+            CHECK(!holds(defaultName, row.outside));
             for (int i = 0; i < list.size(); ++i) {
                 SCOPE("profile %d", i);
                 const Profile& profile = list[i];
@@ -166,13 +166,13 @@ TEST_CASE(com_lives_as_long_as_the_source) {
 
 TEST_CASE(missing_file) {
     const std::string path = fixturePath("no-such-config.xml");
-    PathConverter converter;
+    SharedString defaultName = localComputerName();
     const std::string ownName = wc::computerName(CP_OEMCP);
     REQUIRE(!ownName.empty());
     ProfileList list;
-    readProfileFile(list, converter, path.c_str());
+    defaultName = readProfileFile(list, defaultName, path.c_str());
     CHECK_EQ_INT(list.size(), 0);
-    CHECK_EQ_STR(text(converter.defaultComputerName), ownName);
+    CHECK_EQ_STR(text(defaultName), ownName);
     XmlShareEnumerator global(path.c_str(), "/profiles/shares/share");
     XmlShareEnumerator own(path.c_str(), "/profiles/profile", 0, "shares/share");
     uint32_t type = 7;
@@ -211,12 +211,12 @@ TEST_CASE(config_file_found_with_the_file_functions_in_either_code_page) {
 }
 
 TEST_CASE(built_in_profiles_keep_this_computers_name) {
-    PathConverter converter;
+    SharedString defaultName = localComputerName();
     const std::string ownName = wc::computerName(CP_OEMCP);
     REQUIRE(!ownName.empty());
-    CHECK_EQ_STR(text(converter.defaultComputerName), ownName);
+    CHECK_EQ_STR(text(defaultName), ownName);
     ProfileList list;
-    loadProfiles(list, converter, fixturePath("computer_names.xml").c_str(), kBuiltInNames);
+    defaultName = loadProfiles(list, defaultName, fixturePath("computer_names.xml").c_str(), kBuiltInNames);
     REQUIRE(list.size() == 4);
     CHECK(list[0].nameMessage == 1);
     CHECK(list[1].nameMessage == 2);
@@ -237,9 +237,9 @@ TEST_CASE(bad_input_leaves_the_built_in_profiles) {
         SCOPE("%s", input.label);
         const std::string path = folder + "\\" + input.label + ".xml";
         REQUIRE(wc::writeFile(path, input.make()));
-        PathConverter converter;
+        SharedString defaultName = localComputerName();
         ProfileList list;
-        loadProfiles(list, converter, path.c_str(), kBuiltInNames);
+        defaultName = loadProfiles(list, defaultName, path.c_str(), kBuiltInNames);
         CHECK(comIsOff());
         REQUIRE(list.size() >= 2);
         CHECK(list[0].nameMessage == 1);
@@ -249,7 +249,7 @@ TEST_CASE(bad_input_leaves_the_built_in_profiles) {
         if (input.fileProfiles == 1 && list.size() == 3 && input.make == longAttributes) {
             CHECK_EQ_INT(list[2].name.length(), 100000);
             CHECK_EQ_INT(list[2].pattern.length(), 100000);
-            CHECK_EQ_INT(converter.defaultComputerName.length(), 100000);
+            CHECK_EQ_INT(defaultName.length(), 100000);
         }
         XmlShareEnumerator source(path.c_str(), "/profiles/shares/share");
         uint32_t type;

@@ -107,7 +107,6 @@ TEST_CASE(converter_uses_the_systems_name_and_drives) {
     PathConverter converter;
     std::string host = wc::computerName(CP_OEMCP);
     REQUIRE(!host.empty());
-    CHECK_EQ_STR(text(converter.defaultComputerName), host);
     CHECK_EQ_STR(text(localComputerName()), host);
 
     char letter = wc::freeDriveLetter();
@@ -116,8 +115,8 @@ TEST_CASE(converter_uses_the_systems_name_and_drives) {
     wc::SubstDrive subst(name.c_str(), "C:\\windows");
     REQUIRE(subst.ok());
 
-    converter.setEnumerator(
-        new FixedShares({{"WIN", "C:\\WINDOWS"}, {"SYS", "c:\\windows\\system32"}}));
+    converter.setEnumerator(Owned<ShareEnumerator>(
+        new FixedShares({{"WIN", "C:\\WINDOWS"}, {"SYS", "c:\\windows\\system32"}})));
     Profile profile("Clipboard", -1);
     profile.pattern = "\\\\$1";
     CHECK_EQ_STR(text(profile.computerName), host);

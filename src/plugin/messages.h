@@ -1,0 +1,27 @@
+// The numbers of the language file's messages, in the order the files hold them.
+#pragma once
+
+enum Message : int {
+    kMsgTitle = 0,
+    kMsgClipboardProfile = 1,
+    kMsgCommandLineProfile = 2,
+    kMsgOk = 3,
+    kMsgCancel = 4,
+    kMsgSourcesCaption = 5,
+    kMsgEnumReg = 6,
+    kMsgEnumNet = 7,
+    kMsgEnumXml = 8,
+    kMsgAllowHidden = 9,
+    kMsgAllowSpecial = 10,
+    kMsgFirstMatch = 11,
+    kMsgErrorTitle = 12,
+    kMsgAskContinue = 13,
+    kMsgContinue = 14,
+    kMsgStop = 15,
+    kMsgShareEnum1 = 16,
+    kMsgShareEnum2 = 17,
+    kMsgSomeFailed = 19,
+    kMsgAllFailed = 20,
+    kMsgNotLocalPath = 21,
+    kMsgUseAdminShare = 22,
+};
