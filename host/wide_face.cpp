@@ -860,11 +860,11 @@ intptr_t WideHostDouble::settingsControl(HANDLE handle, int command, intptr_t pa
         FarSettingsCreate* create = static_cast<FarSettingsCreate*>(param2);
         if (!create || create->StructSize < sizeof(FarSettingsCreate)) break;
         if (param1 != PSL_ROAMING && param1 != PSL_LOCAL) break;
-        bool far = zeroUuid(create->Guid);  // the host's own settings, read-only here
-        if (!far && !sameUuid(create->Guid, global_.Guid)) break;
+        bool hostOwn = zeroUuid(create->Guid);  // the host's own settings, read-only here
+        if (!hostOwn && !sameUuid(create->Guid, global_.Guid)) break;
         call.value = uuidText(create->Guid);
         std::unique_ptr<SettingsHandle> made(new SettingsHandle);
-        made->readOnly = far;
+        made->readOnly = hostOwn;
         made->storeKey = uuidText(create->Guid) + (param1 == PSL_LOCAL ? "|local" : "|roaming");
         made->work = store_[made->storeKey];
         create->Handle = made.get();

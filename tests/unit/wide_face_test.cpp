@@ -745,11 +745,11 @@ TEST_F(WideFaceTest, SettingsRefusals) {
         EXPECT_EQ(createSettings(psi(), kPluginGuid, 5), nullptr);
         FarSettingsCreate shortRecord = {sizeof(shortRecord) - 1, kPluginGuid, INVALID_HANDLE_VALUE};
         EXPECT_EQ(psi().SettingsControl(INVALID_HANDLE_VALUE, SCTL_CREATE, 0, &shortRecord), 0);
-        HANDLE far = createSettings(psi(), Uuid{}, PSL_ROAMING);  // the host's own: read-only
-        ASSERT_TRUE(far);
+        HANDLE hostOwn = createSettings(psi(), Uuid{}, PSL_ROAMING);  // the host's own: read-only
+        ASSERT_TRUE(hostOwn);
         FarSettingsItem item = {sizeof(item), 0, W(u"x"), FST_QWORD, {}};
-        EXPECT_EQ(psi().SettingsControl(far, SCTL_SET, 0, &item), 0);
-        psi().SettingsControl(far, SCTL_FREE, 0, nullptr);
+        EXPECT_EQ(psi().SettingsControl(hostOwn, SCTL_SET, 0, &item), 0);
+        psi().SettingsControl(hostOwn, SCTL_FREE, 0, nullptr);
         HANDLE s = createSettings(psi(), kPluginGuid, PSL_ROAMING);
         item.Root = 9;
         EXPECT_EQ(psi().SettingsControl(s, SCTL_SET, 0, &item), 0);  // no such root
