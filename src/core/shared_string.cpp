@@ -1,51 +1,87 @@
 #include "core/shared_string.h"
 
 #include "core/module_heap.h"
+#include "core/platform_text.h"
 
 #include <windows.h>
 
+#include <limits.h>
+#include <stdint.h>
 #include <string.h>
 
 namespace {
 
-StringBlock* gEmpty = nullptr;
+template <class C>
+BasicStringBlock<C>* gEmpty = nullptr;
 
 // Room beyond the asked size, so that a growing text moves rarely.
 constexpr uint32_t kSlack = 16;
 
 uint32_t grownCapacity(uint32_t capacity) { return capacity + capacity / 2; }
 
+// The bytes of count characters; a count the address space cannot hold is memory refused.
+template <class C>
+size_t bytesOf(size_t count) {
+    if (count > SIZE_MAX / sizeof(C)) throw OutOfMemory();
+    return count * sizeof(C);
+}
+
 // memmove for the short pieces that texts are mostly built from, without a library call.
-void moveBytes(char* target, const char* source, uint32_t count) {
+template <class C>
+void moveUnits(C* target, const C* source, uint32_t count) {
     if (count > 32 || (target > source && target < source + count)) {
-        memmove(target, source, count);
+        memmove(target, source, count * sizeof(C));
         return;
     }
     for (uint32_t i = 0; i < count; ++i) target[i] = source[i];
 }
 
-bool pointsInto(const char* text, const StringBlock* block) {
+template <class C>
+bool pointsInto(const C* text, const BasicStringBlock<C>* block) {
     return text >= block->data && text < block->data + block->capacity;
 }
 
-}  // namespace
-
-StringBlock* sharedEmpty() {
-    if (!gEmpty) {
-        ModuleBuffer data(kSlack + 1);
-        StringBlock* block = static_cast<StringBlock*>(moduleAlloc(sizeof(StringBlock)));
-        block->data = static_cast<char*>(data.release());
-        block->capacity = kSlack + 1;
-        block->refCount = 1;  // its own reference
-        gEmpty = block;
-    }
-    ++gEmpty->refCount;
-    return gEmpty;
+// Up to the first zero within limit characters.
+uint32_t boundedLength(const char* text, uint32_t limit) {
+    return static_cast<uint32_t>(strnlen(text, limit));
+}
+uint32_t boundedLength(const WCHAR* text, uint32_t limit) {
+    uint32_t n = 0;
+    while (n < limit && text[n]) ++n;
+    return n;
 }
 
-void releaseSharedEmpty() {
-    StringBlock* block = gEmpty;
-    gEmpty = nullptr;
+// The first unit equal to unit at or after start (< length); -1 when none. Bytes go to the
+// library's search.
+int findUnit(const char* text, uint32_t length, char byte, uint32_t start) {
+    const void* hit = memchr(text + start, static_cast<unsigned char>(byte), length - start);
+    return hit ? static_cast<int>(static_cast<const char*>(hit) - text) : -1;
+}
+int findUnit(const WCHAR* text, uint32_t length, WCHAR unit, uint32_t start) {
+    for (uint32_t i = start; i < length; ++i)
+        if (text[i] == unit) return static_cast<int>(i);
+    return -1;
+}
+
+template <class C>
+BasicStringBlock<C>* emptyBlockOf() {
+    BasicStringBlock<C>*& empty = gEmpty<C>;
+    if (!empty) {
+        ModuleBuffer data(bytesOf<C>(kSlack + 1));
+        auto* block = static_cast<BasicStringBlock<C>*>(moduleAlloc(sizeof(BasicStringBlock<C>)));
+        block->data = static_cast<C*>(data.release());
+        block->capacity = kSlack + 1;
+        block->refCount = 1;  // its own reference
+        empty = block;
+    }
+    ++empty->refCount;
+    return empty;
+}
+
+template <class C>
+void releaseEmptyOf() {
+    BasicStringBlock<C>* block = gEmpty<C>;
+    gEmpty<C> = nullptr;
     if (block && --block->refCount == 0) {
         moduleFree(block->data);
         moduleFree(block);
@@ -53,47 +89,70 @@ void releaseSharedEmpty() {
 }
 
 // Always a block of its own, also for an empty text; room asks for more capacity than usual.
-static StringBlock* allocBlock(const char* text, uint32_t count, uint32_t room = 0) {
+template <class C>
+BasicStringBlock<C>* allocBlock(const C* text, uint32_t count, uint32_t room = 0) {
     uint32_t capacity = count + 1 + kSlack;
     if (capacity < room) capacity = room;
-    ModuleBuffer data(capacity);
-    StringBlock* block = static_cast<StringBlock*>(moduleAlloc(sizeof(StringBlock)));
+    ModuleBuffer data(bytesOf<C>(capacity));
+    auto* block = static_cast<BasicStringBlock<C>*>(moduleAlloc(sizeof(BasicStringBlock<C>)));
     block->capacity = capacity;
-    block->data = static_cast<char*>(data.release());
-    if (text) memcpy(block->data, text, count);
+    block->data = static_cast<C*>(data.release());
+    if (text) memcpy(block->data, text, bytesOf<C>(count));
     block->length = count;
     block->refCount = 1;
     return block;
 }
 
-StringBlock* SharedString::newBlock(const char* text, uint32_t count) {
-    return count == 0 ? sharedEmpty() : allocBlock(text, count);
+}  // namespace
+
+StringBlock* sharedEmpty() { return emptyBlockOf<char>(); }
+
+WideStringBlock* sharedWideEmpty() { return emptyBlockOf<WCHAR>(); }
+
+void releaseSharedEmpty() {
+    releaseEmptyOf<char>();
+    releaseEmptyOf<WCHAR>();
 }
 
-void SharedString::release(StringBlock* block) {
+template <class C>
+typename BasicSharedString<C>::Block* BasicSharedString<C>::newBlock(const C* text,
+                                                                    uint32_t count) {
+    return count == 0 ? emptyBlockOf<C>() : allocBlock(text, count);
+}
+
+template <class C>
+void BasicSharedString<C>::release(Block* block) {
     if (--block->refCount == 0) {
         moduleFree(block->data);
         moduleFree(block);
     }
 }
 
-SharedString::SharedString() : block_(sharedEmpty()) {}
+template <class C>
+BasicSharedString<C>::BasicSharedString() : block_(emptyBlockOf<C>()) {}
 
-SharedString::SharedString(const char* text)
-    : block_(newBlock(text, text ? static_cast<uint32_t>(strlen(text)) : 0)) {}
+template <class C>
+BasicSharedString<C>::BasicSharedString(const C* text)
+    : block_(newBlock(text, static_cast<uint32_t>(textLength(text)))) {}
 
-SharedString::SharedString(const char* text, int count) {
-    if (count < 0) count = text ? static_cast<int>(strlen(text)) : 0;
+template <class C>
+BasicSharedString<C>::BasicSharedString(const C* text, int count) {
+    if (count < 0) count = textLength(text);
     block_ = newBlock(text, static_cast<uint32_t>(count));
 }
 
-SharedString::SharedString(const SharedString& other) : block_(other.block_) {
+template <class C>
+BasicSharedString<C>::BasicSharedString(const BasicSharedString& other) : block_(other.block_) {
     ++block_->refCount;
 }
 
-SharedString::~SharedString() { release(block_); }
+template <class C>
+BasicSharedString<C>::~BasicSharedString() {
+    release(block_);
+}
 
-SharedString& SharedString::assign(const SharedString& other) {
+template <class C>
+BasicSharedString<C>& BasicSharedString<C>::assign(const BasicSharedString& other) {
     if (block_ == other.block_) return *this;
     ++other.block_->refCount;
     release(block_);
@@ -101,22 +160,25 @@ SharedString& SharedString::assign(const SharedString& other) {
     return *this;
 }
 
-SharedString& SharedString::assign(const char* text) {
+template <class C>
+BasicSharedString<C>& BasicSharedString<C>::assign(const C* text) {
     if (text && text == block_->data) return *this;
-    StringBlock* fresh = newBlock(text, text ? static_cast<uint32_t>(strlen(text)) : 0);
+    Block* fresh = newBlock(text, static_cast<uint32_t>(textLength(text)));
     release(block_);
     block_ = fresh;
     return *this;
 }
 
-void SharedString::makeUnique() {
+template <class C>
+void BasicSharedString<C>::makeUnique() {
     if (block_->refCount <= 1) return;
-    StringBlock* own = allocBlock(block_->data, block_->length);
+    Block* own = allocBlock(block_->data, block_->length);
     release(block_);
     block_ = own;
 }
 
-void SharedString::setLength(int n) {
+template <class C>
+void BasicSharedString<C>::setLength(int n) {
     if (n < 0) n = 0;
     uint32_t wanted = static_cast<uint32_t>(n);
     if (wanted == block_->length) return;
@@ -125,58 +187,62 @@ void SharedString::setLength(int n) {
         block_->data[wanted] = 0;
         return;
     }
-    StringBlock* fresh = newBlock(nullptr, wanted);
+    Block* fresh = newBlock(nullptr, wanted);
     if (fresh->length) {
         uint32_t keep = wanted < block_->length ? wanted : block_->length;
-        memcpy(fresh->data, block_->data, keep);
+        memcpy(fresh->data, block_->data, bytesOf<C>(keep));
     }
     release(block_);
     block_ = fresh;
 }
 
-void SharedString::releaseBuffer(int n) {
+template <class C>
+void BasicSharedString<C>::releaseBuffer(int n) {
     makeUnique();
     uint32_t limit = block_->capacity - 1;
-    uint32_t length = n < 0 ? static_cast<uint32_t>(strnlen(block_->data, limit))
-                            : static_cast<uint32_t>(n);
+    uint32_t length = n < 0 ? boundedLength(block_->data, limit) : static_cast<uint32_t>(n);
     if (length > limit) length = limit;
     block_->length = length;
     block_->data[length] = 0;
 }
 
-void SharedString::append(const char* text, int count) {
+template <class C>
+void BasicSharedString<C>::append(const C* text, int count) {
     if (!text || count == 0 || (count < 0 && !*text)) return;
-    uint32_t added = count < 0 ? static_cast<uint32_t>(strlen(text)) : static_cast<uint32_t>(count);
+    uint32_t added = count < 0 ? static_cast<uint32_t>(textLength(text))
+                               : static_cast<uint32_t>(count);
     uint32_t newLength = block_->length + added;
     if (block_->refCount == 1 && newLength < block_->capacity) {
-        moveBytes(block_->data + block_->length, text, added);
+        moveUnits(block_->data + block_->length, text, added);
         block_->length = newLength;
         block_->data[newLength] = 0;
         return;
     }
     // A text of its own that outgrows its block is growing: half as much again, so that a
-    // text built piece by piece is copied a bounded number of times per byte.
+    // text built piece by piece is copied a bounded number of times per character.
     uint32_t room = block_->refCount == 1 ? grownCapacity(block_->capacity) : 0;
-    StringBlock* fresh = allocBlock(nullptr, newLength, room);
-    memcpy(fresh->data, block_->data, block_->length);
-    memcpy(fresh->data + block_->length, text, added);
+    Block* fresh = allocBlock<C>(nullptr, newLength, room);
+    memcpy(fresh->data, block_->data, bytesOf<C>(block_->length));
+    memcpy(fresh->data + block_->length, text, bytesOf<C>(added));
     release(block_);
     block_ = fresh;
 }
 
-void SharedString::append(const SharedString& other) {
+template <class C>
+void BasicSharedString<C>::append(const BasicSharedString& other) {
     if (other.isEmpty()) return;
-    SharedString keep(other);  // other may be this value
+    BasicSharedString keep(other);  // other may be this value
     append(keep.data(), keep.length());
 }
 
-int SharedString::insert(int position, const char* text, int count) {
+template <class C>
+int BasicSharedString<C>::insert(int position, const C* text, int count) {
     if (!text || count <= 0) return 0;
     ModuleBuffer copy;  // of a text inside this value's own buffer, which may move
     if (pointsInto(text, block_)) {
-        copy.allocate(static_cast<size_t>(count));
-        memcpy(copy.as<char>(), text, static_cast<size_t>(count));
-        text = copy.as<char>();
+        copy.allocate(bytesOf<C>(static_cast<size_t>(count)));
+        memcpy(copy.as<C>(), text, bytesOf<C>(static_cast<size_t>(count)));
+        text = copy.as<C>();
     }
     makeUnique();
     uint32_t at = position < 0 ? 0 : static_cast<uint32_t>(position);
@@ -185,24 +251,27 @@ int SharedString::insert(int position, const char* text, int count) {
     if (newLength >= block_->capacity) {
         uint32_t capacity = newLength + kSlack;
         if (capacity < grownCapacity(block_->capacity)) capacity = grownCapacity(block_->capacity);
-        char* buffer = static_cast<char*>(moduleAlloc(capacity));
-        memcpy(buffer, block_->data, block_->length + 1);
+        C* buffer = static_cast<C*>(moduleAlloc(bytesOf<C>(capacity)));
+        memcpy(buffer, block_->data, bytesOf<C>(block_->length + 1));
         moduleFree(block_->data);
         block_->data = buffer;
         block_->capacity = capacity;
     }
-    memmove(block_->data + at + count, block_->data + at, block_->length - at + 1);
-    memcpy(block_->data + at, text, static_cast<size_t>(count));
+    memmove(block_->data + at + count, block_->data + at, bytesOf<C>(block_->length - at + 1));
+    memcpy(block_->data + at, text, bytesOf<C>(static_cast<size_t>(count)));
     block_->length = newLength;
     return count;
 }
 
-void SharedString::appendBackslash(unsigned codePage) {
-    if (!endsWithBackslashIn(data(), length(), codePage)) insert(length(), "\\", 1);
+template <class C>
+void BasicSharedString<C>::appendBackslash(unsigned codePage) {
+    static const C backslash = '\\';
+    if (!endsWithBackslashIn(data(), length(), codePage)) insert(length(), &backslash, 1);
 }
 
-// By the counted length: a zero byte inside the text neither hides a space nor ends the text.
-void SharedString::quoteIfSpaces() {
+// By the counted length: a zero inside the text neither hides a space nor ends the text.
+template <class C>
+void BasicSharedString<C>::quoteIfSpaces() {
     if (findChar(' ', 0) < 0) return;
     const int oldLength = length();
     const bool opens = block_->data[0] == '"';
@@ -211,104 +280,156 @@ void SharedString::quoteIfSpaces() {
     if (newLength == oldLength) return;
     setLength(newLength);
     makeUnique();
-    char* text = block_->data;
+    C* text = block_->data;
     if (!opens) {
-        memmove(text + 1, text, static_cast<size_t>(oldLength));
+        memmove(text + 1, text, bytesOf<C>(static_cast<size_t>(oldLength)));
         text[0] = '"';
     }
     if (!closes) text[newLength - 1] = '"';
     releaseBuffer(newLength);
 }
 
-void SharedString::makeUpper() {
+template <class C>
+void BasicSharedString<C>::makeUpper() {
     if (isEmpty()) return;
     makeUnique();
-    CharUpperBuffA(block_->data, block_->length);
+    upperBuffer(block_->data, block_->length);
 }
 
-void SharedString::replaceFileName(const char* text, unsigned codePage) {
-    assign(joinPath(folderPart(codePage), SharedString(text).fileNamePart(codePage), codePage));
+template <class C>
+void BasicSharedString<C>::replaceFileName(const C* text, unsigned codePage) {
+    assign(joinPath(folderPart(codePage), BasicSharedString(text).fileNamePart(codePage),
+                    codePage));
 }
 
-SharedString SharedString::mid(int from, int count) const {
+template <class C>
+BasicSharedString<C> BasicSharedString<C>::mid(int from, int count) const {
     int64_t start = from < 0 ? 0 : from;
     int64_t n = count < 0 ? 0 : count;
     int64_t len = length();
     if (start > len) n = 0;
     if (start + n > len) n = len - start;
-    if (n <= 0) return SharedString();
+    if (n <= 0) return BasicSharedString();
     if (start == 0 && n == len) return *this;
-    return SharedString(newBlock(block_->data + start, static_cast<uint32_t>(n)));
+    return BasicSharedString(newBlock(block_->data + start, static_cast<uint32_t>(n)));
 }
 
-SharedString SharedString::right(int count) const {
+template <class C>
+BasicSharedString<C> BasicSharedString<C>::right(int count) const {
     if (count >= length()) return *this;
-    if (count <= 0) return SharedString();
+    if (count <= 0) return BasicSharedString();
     return mid(length() - count, count);
 }
 
-int SharedString::fileNameStart(unsigned codePage) const {
+template <class C>
+int BasicSharedString<C>::fileNameStart(unsigned codePage) const {
     return fileNameStartIn(data(), length(), codePage);
 }
 
-SharedString SharedString::fileNamePart(unsigned codePage) const {
+template <class C>
+BasicSharedString<C> BasicSharedString<C>::fileNamePart(unsigned codePage) const {
     return tail(fileNameStart(codePage));
 }
 
-SharedString SharedString::folderPart(unsigned codePage) const {
+template <class C>
+BasicSharedString<C> BasicSharedString<C>::folderPart(unsigned codePage) const {
     return left(fileNameStart(codePage));
 }
 
-SharedString SharedString::toOem() const {
-    if (isEmpty()) return SharedString();
-    StringBlock* block = newBlock(nullptr, block_->length);
+template <class C>
+template <class D, class E>
+BasicSharedString<C> BasicSharedString<C>::toOem() const {
+    if (isEmpty()) return BasicSharedString();
+    Block* block = newBlock(nullptr, block_->length);
     CharToOemBuffA(block_->data, block->data, block_->length);
-    return SharedString(block);
+    return BasicSharedString(block);
 }
 
-SharedString SharedString::toAnsi() const {
-    if (isEmpty()) return SharedString();
-    StringBlock* block = newBlock(nullptr, block_->length);
+template <class C>
+template <class D, class E>
+BasicSharedString<C> BasicSharedString<C>::toAnsi() const {
+    if (isEmpty()) return BasicSharedString();
+    Block* block = newBlock(nullptr, block_->length);
     OemToCharBuffA(block_->data, block->data, block_->length);
-    return SharedString(block);
+    return BasicSharedString(block);
 }
 
-bool SharedString::equals(const char* text) const {
+template <class C>
+bool BasicSharedString<C>::equals(const C* text) const {
     if (!text) return false;
-    size_t n = strlen(text);
-    return n == block_->length && memcmp(block_->data, text, n) == 0;
+    size_t n = static_cast<size_t>(textLength(text));
+    return n == block_->length && memcmp(block_->data, text, bytesOf<C>(n)) == 0;
 }
 
-int SharedString::findChar(char byte, int start) const {
+template <class C>
+int BasicSharedString<C>::findChar(C unit, int start) const {
     if (start < 0) start = 0;
     if (start >= length()) return -1;
-    const void* hit = memchr(block_->data + start, static_cast<unsigned char>(byte),
-                             block_->length - static_cast<uint32_t>(start));
-    return hit ? static_cast<int>(static_cast<const char*>(hit) - block_->data) : -1;
+    return findUnit(block_->data, block_->length, unit, static_cast<uint32_t>(start));
 }
 
-SharedString SharedString::concat(const SharedString& a, const SharedString& b) {
-    SharedString result(a);
+template <class C>
+BasicSharedString<C> BasicSharedString<C>::concat(const BasicSharedString& a,
+                                                  const BasicSharedString& b) {
+    BasicSharedString result(a);
     result.append(b);
     return result;
 }
 
-SharedString SharedString::concat(const SharedString& a, const char* text) {
-    SharedString result(a);
+template <class C>
+BasicSharedString<C> BasicSharedString<C>::concat(const BasicSharedString& a, const C* text) {
+    BasicSharedString result(a);
     result.append(text, -1);
     return result;
 }
 
-SharedString SharedString::concat(const char* a, const char* b) {
-    SharedString result(a);
+template <class C>
+BasicSharedString<C> BasicSharedString<C>::concat(const C* a, const C* b) {
+    BasicSharedString result(a);
     result.append(b, -1);
     return result;
 }
 
-SharedString SharedString::joinPath(const SharedString& a, const SharedString& b,
-                                    unsigned codePage) {
-    SharedString result(a);
+template <class C>
+BasicSharedString<C> BasicSharedString<C>::joinPath(const BasicSharedString& a,
+                                                    const BasicSharedString& b,
+                                                    unsigned codePage) {
+    BasicSharedString result(a);
     result.appendBackslash(codePage);
     result.append(b);
+    return result;
+}
+
+template class BasicSharedString<char>;
+template class BasicSharedString<WCHAR>;
+template SharedString SharedString::toOem<char, void>() const;
+template SharedString SharedString::toAnsi<char, void>() const;
+
+// Both calls count in int: a text longer than that is given back as nothing.
+WideString widen(const SharedString& text, unsigned codePage) {
+    const size_t length = static_cast<size_t>(text.length());
+    if (length == 0 || length > static_cast<size_t>(INT_MAX)) return WideString();
+    const int n = static_cast<int>(length);
+    const int needed = MultiByteToWideChar(codePage, 0, text.data(), n, nullptr, 0);
+    if (needed <= 0) return WideString();
+    WideString result;
+    result.setLength(needed);
+    const int done = MultiByteToWideChar(codePage, 0, text.data(), n, result.buffer(), needed);
+    result.releaseBuffer(done > 0 ? done : 0);
+    return result;
+}
+
+SharedString narrow(const WideString& text, unsigned codePage) {
+    const size_t length = static_cast<size_t>(text.length());
+    if (length == 0 || length > static_cast<size_t>(INT_MAX)) return SharedString();
+    const int n = static_cast<int>(length);
+    const int needed =
+        WideCharToMultiByte(codePage, 0, text.data(), n, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return SharedString();
+    SharedString result;
+    result.setLength(needed);
+    const int done = WideCharToMultiByte(codePage, 0, text.data(), n, result.buffer(), needed,
+                                         nullptr, nullptr);
+    result.releaseBuffer(done > 0 ? done : 0);
     return result;
 }
