@@ -573,4 +573,130 @@ TEST_F(ByteStringTest, MakeUpperUsesTheAnsiCodePage) {
     expectValue(western, "\xC0\x9F");
 }
 
+// The wide text's own cases. Natively WCHAR is char16_t, so u"" texts are its literals.
+typedef std::u16string Units;
+
+Units units(const WideString& value) { return unitsOf(value); }
+
+struct UpperCase {
+    const char* label;
+    Units lower;
+    Units upper;
+};
+
+TEST_F(WideStringTest, MakeUpperUsesThePlatformsWideUpperCasing) {
+    const std::vector<UpperCase> cases = {
+        {"Cyrillic", u"проекты", u"ПРОЕКТЫ"},
+        {"Cyrillic beyond the basic letters", u"ёђїў ґ", u"ЁЂЇЎ Ґ"},
+        {"Greek with accents and final sigma", u"ωmega άές", u"ΩMEGA ΆΈΣ"},
+        {"Latin-1", u"résumé àÿ÷", u"RÉSUMÉ ÀŸ÷"},
+        {"Latin Extended-A", u"łódź ščž", u"ŁÓDŹ ŠČŽ"},
+        {"CJK and a surrogate pair stay", u"日本語 \U0001F600 x", u"日本語 \U0001F600 X"},
+    };
+    for (const UpperCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        WideString value(c.lower.c_str());
+        WideString copy(value);
+        value.makeUpper();
+        expectUnits(value, c.upper);
+        expectUnits(copy, c.lower);
+    }
+}
+
+// U+1F45C is D83D DC5C: its low surrogate ends in the byte 0x5C, a backslash's, and is none.
+TEST_F(WideStringTest, EverySplitKeepsASurrogatePairWhole) {
+    const Units pair = u"\U0001F45C";
+    ASSERT_EQ(pair.size(), 2u);
+    ASSERT_EQ(pair[1] & 0xFF, 0x5C);
+    const Units folder = u"C:\\" + pair + u"\\" + pair;
+    const Units name = pair + u".txt";
+    const Units path = folder + u"\\" + name;
+    WideString value(path.c_str());
+    expectUnits(value.fileNamePart(), name);
+    expectUnits(value.folderPart(), folder + u"\\");
+    WideString bare(folder.c_str());
+    expectUnits(bare.fileNamePart(), pair);
+    bare.appendBackslash();
+    expectUnits(bare, folder + u"\\");
+    WideString ending((u"C:\\" + pair).c_str());  // ends in the unit DC5C: a backslash is added
+    ending.appendBackslash();
+    expectUnits(ending, u"C:\\" + pair + u"\\");
+    expectUnits(WideString::joinPath(WideString(folder.c_str()), WideString(name.c_str())), path);
+    WideString replaced(path.c_str());
+    replaced.replaceFileName((u"D:\\x\\" + pair).c_str());
+    expectUnits(replaced, folder + u"\\" + pair);
+    EXPECT_EQ(findBackslashIn(path.c_str(), static_cast<int>(path.size()), 3, kOemText), 5);
+    EXPECT_EQ(lastBackslashIn(path.c_str(), static_cast<int>(path.size()), kOemText), 8);
+    EXPECT_EQ(nextCharIn(path.c_str(), static_cast<int>(path.size()), 3, kOemText), 5);
+    EXPECT_EQ(nextCharIn(path.c_str(), static_cast<int>(path.size()), 4, kOemText), 5);
+    EXPECT_EQ(nextCharIn(path.c_str(), static_cast<int>(path.size()), 5, kOemText), 6);
+}
+
+TEST_F(WideStringTest, AFolderOf600CharactersKeepsEveryCharacter) {
+    Units folder = u"C:";
+    while (folder.size() < 600) folder += u"\\Отчёт за квартал";
+    folder.resize(600);
+    if (folder.back() == u'\\') folder.back() = u'й';
+    Units upper = folder;
+    CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+
+    WideString value(folder.c_str());
+    EXPECT_EQ(value.length(), 600);
+    WideString joined = WideString::joinPath(value, WideString(u"日本語.txt"));
+    EXPECT_EQ(joined.length(), 608);
+    expectUnits(joined.folderPart(), folder + u"\\");
+    expectUnits(joined.fileNamePart(), Units(u"日本語.txt"));
+    WideString built;
+    for (char16_t unit : folder) built.append(&unit, 1);  // piece by piece, growing
+    expectUnits(built, folder);
+    built.makeUpper();
+    expectUnits(built, upper);
+    expectUnits(value, folder);
+}
+
+struct WidenCase {
+    const char* label;
+    UINT codePage;
+    std::string bytes;
+    Units wide;
+    bool roundTrips;
+};
+
+TEST_F(WideStringTest, WidenAndNarrowConvertThroughThePlatform) {
+    const std::vector<WidenCase> cases = {
+        {"ANSI 1251", CP_ACP, "C:\\\xCF\xF0\xEE\xE5\xEA\xF2\xFB", u"C:\\Проекты", true},
+        {"OEM 866", CP_OEMCP, "\x8F\xE0\xAE", u"Про", true},
+        {"UTF-8", CP_UTF8, "\xE6\x97\xA5\xE6\x9C\xAC.txt", u"日本.txt", true},
+        {"UTF-8 surrogate pair", CP_UTF8, "\xF0\x9F\x98\x80", u"\U0001F600", true},
+        {"932 double bytes", 932, "\x93\xFA\x96\x7B\x5C", u"日本\\", true},
+        {"a zero inside", CP_ACP, std::string("a\0b", 3), Units(u"a\0b", 3), true},
+        {"empty", CP_ACP, "", u"", true},
+    };
+    for (const WidenCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        SharedString bytes(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        WideString wide = widen(bytes, c.codePage);
+        expectUnits(wide, c.wide);
+        SharedString back = narrow(wide, c.codePage);
+        EXPECT_EQ(text(back), c.bytes);
+    }
+    // What the code page cannot hold becomes its default character.
+    EXPECT_EQ(text(narrow(WideString(u"Ω日本"), CP_ACP)), "???");
+    // Nothing to convert: no call; a code page the platform does not know: nothing.
+    standin::reset();
+    EXPECT_TRUE(widen(SharedString(), CP_ACP).isEmpty());
+    EXPECT_TRUE(narrow(WideString(), CP_ACP).isEmpty());
+    EXPECT_EQ(standin::wideConversionCalls(), 0);
+    EXPECT_TRUE(widen(SharedString("abc"), 12345).isEmpty());
+    EXPECT_TRUE(narrow(WideString(u"abc"), 12345).isEmpty());
+}
+
+TEST_F(WideStringTest, WidenGivesBackTheHeapWhenTheHeapRefuses) {
+    SharedString bytes("C:\\DATA");
+    standin::failHeapAllocation(1);
+    EXPECT_THROW(widen(bytes, CP_ACP), OutOfMemory);
+    standin::failHeapAllocation(0);
+    expectValue(bytes, "C:\\DATA");
+}
+
 }  // namespace
