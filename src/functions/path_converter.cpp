@@ -286,35 +286,40 @@ bool PathConverter::convert(const SharedString& folder, const char* itemName,
 }
 
 void PathConverter::takeApart(const Profile& profile) {
-    cachedPattern = profile.pattern;
-    cachedComputerName = profile.computerName;
+    // Not taken apart until head and tail are whole: a refused allocation midway leaves them
+    // half made, and the next call must make them anew.
+    patternSlots = -1;
     head.setLength(0);
     tail.setLength(0);
     const char* pattern = profile.pattern.data();
     const int length = profile.pattern.length();
     int first = -1;
-    patternSlots = 0;
+    int slots = 0;
     for (int at = 0; at + 2 <= length;) {
         if (pattern[at] != '$' || pattern[at + 1] != '1') {
             ++at;
             continue;
         }
         if (first < 0) first = at;
-        ++patternSlots;
+        ++slots;
         at += 2;
     }
     // An empty pattern leaves networkPath as it is: one slot with nothing around it.
     if (length == 0) {
-        patternSlots = 1;
+        slots = 1;
         first = 0;
     }
-    if (patternSlots != 1) return;
-    head.append(pattern, first);
-    if (!profile.computerName.isEmpty()) {
-        head.append(profile.computerName.data(), profile.computerName.length());
-        head.append("\\", 1);
+    if (slots == 1) {
+        head.append(pattern, first);
+        if (!profile.computerName.isEmpty()) {
+            head.append(profile.computerName.data(), profile.computerName.length());
+            head.append("\\", 1);
+        }
+        if (length > 0) tail.append(pattern + first + 2, length - first - 2);
     }
-    if (length > 0) tail.append(pattern + first + 2, length - first - 2);
+    cachedPattern = profile.pattern;
+    cachedComputerName = profile.computerName;
+    patternSlots = slots;
 }
 
 // networkPath's text, appended: the computer's name and a backslash unless the name is empty,

@@ -387,6 +387,12 @@ bool isPrefix(const std::vector<std::string>& part, const std::vector<std::strin
     return true;
 }
 
+// A phase's texts on stderr, for a failing input's report.
+void showPhase(const char* title, const std::vector<std::string>& phase) {
+    fprintf(stderr, "%s:\n", title);
+    for (const std::string& text : phase) fprintf(stderr, "  %s\n", text.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -398,13 +404,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Outcome refused = live(script, true);
 
     FUZZ_CHECK(refused.phases.size() == normal.phases.size());
-    for (size_t i = 0; i < normal.phases.size(); ++i)
+    for (size_t i = 0; i < normal.phases.size(); ++i) {
+        if (!isPrefix(refused.phases[i], normal.phases[i])) {
+            showPhase("with memory to spare", normal.phases[i]);
+            showPhase("with the refusal", refused.phases[i]);
+        }
         FUZZ_CHECK(isPrefix(refused.phases[i], normal.phases[i]));
+    }
     // A command delivers all of its text or none of it: the clipboard then keeps what was
     // there before the command.
     std::string previous = "-";
     for (size_t c = 0; c < normal.clipboards.size(); ++c) {
         const std::string& got = refused.clipboards[c];
+        if (got != normal.clipboards[c] && got != previous)
+            fprintf(stderr, "clipboard %zu: \"%s\", with memory to spare \"%s\"\n", c, got.c_str(),
+                    normal.clipboards[c].c_str());
         FUZZ_CHECK(got == normal.clipboards[c] || got == previous);
         previous = got;
     }
