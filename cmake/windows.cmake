@@ -163,6 +163,9 @@ add_executable(ravelin-bench ${CMAKE_SOURCE_DIR}/tools/bench/bench.cpp)
 target_include_directories(ravelin-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
 target_link_libraries(ravelin-bench PRIVATE host_double ravelin_parts)
 add_dependencies(ravelin-bench Ravelin netapi32_double)
+if(TARGET Ravelin3)
+  add_dependencies(ravelin-bench Ravelin3)
+endif()
 
 # Win32 test programs: one per file, each a ctest case run under Wine. They share one Wine
 # machine (registry, clipboard, drives), so they never run side by side.

@@ -373,10 +373,18 @@ struct WideHostDouble::Services {
 
     static BOOL WINAPI copyToClipboard(FARCLIPBOARD_TYPE type, const WCHAR* text) {
         BOOL ok = FALSE;
+        std::u16string given = wideOf(text);
         if (type == FCT_STREAM || type == FCT_COLUMN) {
-            ok = text ? hostClipboardSetUnicode(wideOf(text)) : hostClipboardEmpty();
+            ok = text ? hostClipboardSetUnicode(given) : hostClipboardEmpty();
         }
-        standard("CopyToClipboard", type, text, std::u16string(), ok);
+        if (gServing && gServing->cheapPanels_ && text) {
+            // A benchmark's result: its length, not its text.
+            std::u16string length =
+                utf8ToWide(format("%lu units", static_cast<unsigned long>(given.size())));
+            standard("CopyToClipboard", type, units(length), std::u16string(), ok);
+        } else {
+            standard("CopyToClipboard", type, text, std::u16string(), ok);
+        }
         return ok;
     }
 
@@ -682,12 +690,24 @@ bool WideHostDouble::panelFault(WideControlCall& call, void* param2) {
     return false;
 }
 
+const WideHostDouble::HeldPanel& WideHostDouble::heldPanel() {
+    if (!cheapPanels_ || !panelBuilt_) {
+        held_.layout = layOutPanel();
+        held_.names.clear();
+        held_.names.reserve(held_.layout.items.size());
+        for (const PanelEntry& entry : held_.layout.items) held_.names.push_back(utf8ToWide(entry.name));
+        panelBuilt_ = true;
+    }
+    return held_;
+}
+
 intptr_t WideHostDouble::panelItem(WideControlCall& call, size_t index, void* param2) {
-    PanelLayout layout = layOutPanel();
+    const HeldPanel& held = held_;  // as panelControl found it
+    const PanelLayout& layout = held.layout;
     if (index >= layout.items.size()) return 0;
     const PanelEntry& entry = layout.items[index];
     auto shortName = alternateNames_.find(entry.name);
-    std::u16string name = utf8ToWide(entry.name);
+    const std::u16string& name = held.names[index];
     std::u16string alternate =
         shortName == alternateNames_.end() ? std::u16string() : utf8ToWide(shortName->second);
     // The record, then its name, then the 8.3 name where there is one, in one block.
@@ -722,14 +742,56 @@ intptr_t WideHostDouble::panelItem(WideControlCall& call, size_t index, void* pa
     return static_cast<intptr_t>(needed);
 }
 
+intptr_t WideHostDouble::heldItemRequest(int command, intptr_t param1, void* param2) {
+    const HeldPanel& held = heldPanel();
+    size_t index = held.names.size();
+    if (command == FCTL_GETPANELITEM && param1 >= 0) {
+        index = static_cast<size_t>(param1);
+    } else if (command == FCTL_GETSELECTEDPANELITEM) {
+        if (param1 >= 0 && static_cast<size_t>(param1) < held.layout.selected.size()) {
+            index = held.layout.selected[param1];
+        } else if (param1 == 0 && held.layout.selected.empty()) {
+            index = held.layout.current;
+        }
+    } else if (command == FCTL_GETCURRENTPANELITEM) {
+        index = held.layout.current;
+    }
+    if (index >= held.names.size()) return 0;
+    const std::u16string& name = held.names[index];
+    size_t needed = sizeof(PluginPanelItem) + (name.size() + 1) * sizeof(WCHAR);
+    if (!param2) return static_cast<intptr_t>(needed);
+    FarGetPluginPanelItem* request = static_cast<FarGetPluginPanelItem*>(param2);
+    if (request->StructSize < sizeof(FarGetPluginPanelItem)) return 0;
+    if (!request->Item || request->Size < needed) return static_cast<intptr_t>(needed);
+    PluginPanelItem* item = request->Item;
+    memset(item, 0, sizeof(PluginPanelItem));
+    WCHAR* nameAt = reinterpret_cast<WCHAR*>(reinterpret_cast<unsigned char*>(item) +
+                                             sizeof(PluginPanelItem));
+    copyUnits(nameAt, name);
+    item->FileName = nameAt;
+    item->AlternateFileName = nameAt + name.size();
+    const PanelEntry& entry = held.layout.items[index];
+    bool parent = panel_.parentEntry && index == 0;
+    item->Flags = (entry.selected ? Flags64(PPIF_SELECTED) : 0) | (parent ? Flags64(PPIF_PARENT) : 0);
+    item->FileAttributes = entry.attributes;
+    item->NumberOfLinks = 1;
+    return static_cast<intptr_t>(needed);
+}
+
 intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1, void* param2) {
+    bool itemRequest = command == FCTL_GETPANELITEM || command == FCTL_GETSELECTEDPANELITEM ||
+                       command == FCTL_GETCURRENTPANELITEM;
+    if (cheapPanels_ && itemRequest && panelFaults_.empty() && alternateNames_.empty() &&
+        (panel == nullptr || panel == panelActive())) {
+        return heldItemRequest(command, param1, param2);
+    }
     WideControlCall call{panel, command, param1, param2 == nullptr, HostText(), false,
                          std::string(), false, 0};
     bool active = panel == nullptr || panel == panelActive();
     if (!active) {
         ++wrongHandles;  // the double describes the active panel alone
     } else if (!panelFault(call, param2)) {
-        PanelLayout layout = layOutPanel();
+        const PanelLayout& layout = heldPanel().layout;
         switch (command) {
         case FCTL_GETPANELINFO: {
             PanelInfo* info = static_cast<PanelInfo*>(param2);
