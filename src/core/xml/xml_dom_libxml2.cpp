@@ -143,16 +143,20 @@ XmlNodeList XmlNode::selectNodes(const char* xpath) const {
     return list;
 }
 
-bool XmlNode::attribute(const char* name, SharedString& value) const {
-    if (!handle_) throw XmlError{kNullNode};
-    xmlNodePtr node = asNode(handle_);
+namespace {
+
+// The attribute's text from the parser (UTF-8), handed to convert; false when it is absent.
+template <class Convert>
+bool attributeOf(void* handle, const char* name, const Convert& convert) {
+    if (!handle) throw XmlError{kNullNode};
+    xmlNodePtr node = asNode(handle);
     if (node->type != XML_ELEMENT_NODE) throw XmlError{kNullNode};  // no attribute map
     for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
         if (!hasName(attr, name)) continue;
         xmlChar* text = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
         if (!text) throw XmlError{kFailure};
         try {
-            value = utf8ToAnsi(reinterpret_cast<const char*>(text));
+            convert(reinterpret_cast<const char*>(text));
         } catch (...) {
             xmlFree(text);
             throw;
@@ -161,6 +165,28 @@ bool XmlNode::attribute(const char* name, SharedString& value) const {
         return true;
     }
     return false;
+}
+
+// UTF-8 from the parser to UTF-16, as the Windows component gives its texts.
+WideString utf8ToWide(const char* utf8) {
+    int utf8Length = static_cast<int>(strlen(utf8));
+    if (utf8Length == 0) return WideString();
+    int wideLength = MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, nullptr, 0);
+    if (wideLength <= 0) throw XmlError{kFailure};
+    WideString text(nullptr, wideLength);
+    MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, text.buffer(), wideLength);
+    text.releaseBuffer(wideLength);
+    return text;
+}
+
+}  // namespace
+
+bool XmlNode::attribute(const char* name, SharedString& value) const {
+    return attributeOf(handle_, name, [&value](const char* text) { value = utf8ToAnsi(text); });
+}
+
+bool XmlNode::attribute(const char* name, WideString& value) const {
+    return attributeOf(handle_, name, [&value](const char* text) { value = utf8ToWide(text); });
 }
 
 void XmlNodeList::reset() {
@@ -210,13 +236,26 @@ static void refuseDocumentType(void* userData, const xmlChar*, const xmlChar*, c
 
 bool XmlDocument::load(const char* path) {
     if (!handle_) throw XmlError{kNullNode};
+    ModuleBuffer bytes;
+    size_t size = 0;
+    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
+    return loadBytes(bytes, size, read);
+}
+
+bool XmlDocument::load(const WCHAR* path) {
+    if (!handle_) throw XmlError{kNullNode};
+    ModuleBuffer bytes;
+    size_t size = 0;
+    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
+    return loadBytes(bytes, size, read);
+}
+
+bool XmlDocument::loadBytes(ModuleBuffer& bytes, size_t size, bool read) {
     ModuleBuffer holder(sizeof(DocHolder));
     // The parser is given the file's bytes, as the Windows back-end gives the component; the
     // encoding still comes from the document itself.
-    ModuleBuffer bytes;
-    size_t size = 0;
     xmlDocPtr parsed = nullptr;
-    if (readWholeFile(path, kWholeFileCeiling, bytes, size) && size > 0) {
+    if (read && size > 0) {
         // The module writes no log: a broken file must not reach stderr through libxml2.
         xmlSetGenericErrorFunc(nullptr, silentError);
         xmlParserCtxtPtr parser = xmlNewParserCtxt();

@@ -111,10 +111,15 @@ XmlNodeList XmlNode::selectNodes(const char* xpath) const {
     return result;
 }
 
-bool XmlNode::attribute(const char* name, SharedString& value) const {
-    if (!handle_) throw XmlError{kNullNode};
+namespace {
+
+// The attribute's text as the component gives it (a BSTR, UTF-16), handed to convert with its
+// length; false when the element lacks it.
+template <class Convert>
+bool attributeOf(void* handle, const char* name, const Convert& convert) {
+    if (!handle) throw XmlError{kNullNode};
     ComRef<IXMLDOMNamedNodeMap> attributes;
-    check(asNode(handle_)->get_attributes(attributes.put()));
+    check(asNode(handle)->get_attributes(attributes.put()));
     if (!attributes) throw XmlError{kNullNode};
     ComRef<IXMLDOMNode> attr;
     check(attributes.get()->getNamedItem(ansiBstr(name).get(), attr.put()));
@@ -122,13 +127,26 @@ bool XmlNode::attribute(const char* name, SharedString& value) const {
     UniqueVariant text;
     check(attr.get()->get_nodeValue(text.put()));
     if (text.get().vt == VT_EMPTY || text.get().vt == VT_NULL) {
-        value = SharedString();
+        convert(nullptr, 0);
         return true;
     }
     if (text.get().vt != VT_BSTR) check(text.changeType(VT_BSTR));
     BSTR wide = text.get().bstrVal;
-    value = wideToAnsi(wide, static_cast<int>(SysStringLen(wide)));
+    convert(wide, static_cast<int>(SysStringLen(wide)));
     return true;
+}
+
+}  // namespace
+
+bool XmlNode::attribute(const char* name, SharedString& value) const {
+    return attributeOf(handle_, name,
+                       [&value](const WCHAR* wide, int length) { value = wideToAnsi(wide, length); });
+}
+
+bool XmlNode::attribute(const char* name, WideString& value) const {
+    return attributeOf(handle_, name, [&value](const WCHAR* wide, int length) {
+        value = wide && length > 0 ? WideString(wide, length) : WideString();
+    });
 }
 
 void XmlNodeList::reset() {
@@ -168,6 +186,21 @@ bool XmlDocument::create() {
 
 bool XmlDocument::load(const char* path) {
     if (!handle_) throw XmlError{kNullNode};
+    ModuleBuffer bytes;
+    size_t size = 0;
+    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
+    return loadBytes(bytes, size, read);
+}
+
+bool XmlDocument::load(const WCHAR* path) {
+    if (!handle_) throw XmlError{kNullNode};
+    ModuleBuffer bytes;
+    size_t size = 0;
+    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
+    return loadBytes(bytes, size, read);
+}
+
+bool XmlDocument::loadBytes(ModuleBuffer& bytes, size_t size, bool read) {
     IXMLDOMDocument* document = static_cast<IXMLDOMDocument*>(asNode(handle_));
     // The component's default is to load in the background: this load returns with the file
     // parsed, or throws before any of it is read.
@@ -175,9 +208,7 @@ bool XmlDocument::load(const char* path) {
     forbidOutsideContent(document);
     // The component is given the bytes, never the name, which it would read as a URL where '#'
     // and '%' mean other things; the encoding still comes from the document itself.
-    ModuleBuffer bytes;
-    size_t size = 0;
-    if (!readWholeFile(path, kWholeFileCeiling, bytes, size) || size == 0) {
+    if (!read || size == 0) {
         empty(document);
         return false;
     }
