@@ -41,6 +41,11 @@ public:
 
 protected:
     friend class XmlNodeList;
+    // Where an attribute's UTF-16 text goes, valid for the call (length 0: empty).
+    typedef void (*TextSink)(void* context, const WCHAR* text, int length);
+    // The back-end's part of attribute: the text in UTF-16 to sink; false when it is absent.
+    bool attributeText(const char* name, TextSink sink, void* context) const;
+
     void* handle_ = nullptr;  // the back-end's reference to the node, released by reset
 };
 

@@ -1,5 +1,5 @@
 // The XML wrapper over libxml2: the file's bytes are parsed at load, XPath answers the queries.
-// Attribute texts travel UTF-8 -> UTF-16 -> ANSI through the same conversions Windows offers,
+// Attribute texts travel UTF-8 -> UTF-16 (-> ANSI) through the same conversions Windows offers,
 // so they come out as the Windows component's texts do.
 #include "core/xml/xml_dom.h"
 
@@ -72,23 +72,6 @@ bool hasName(xmlAttrPtr attr, const char* name) {
            strcmp(name + prefixLength + 1, local) == 0;
 }
 
-// UTF-8 from the parser to ANSI, by way of UTF-16 as on Windows.
-SharedString utf8ToAnsi(const char* utf8) {
-    int utf8Length = static_cast<int>(strlen(utf8));
-    if (utf8Length == 0) return SharedString();
-    int wideLength = MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, nullptr, 0);
-    if (wideLength <= 0) throw XmlError{kFailure};
-    ModuleBuffer buffer(sizeof(WCHAR) * wideLength);
-    WCHAR* wide = buffer.as<WCHAR>();
-    MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, wide, wideLength);
-    int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide, wideLength, nullptr, 0, nullptr, nullptr);
-    if (ansiLength <= 0) throw XmlError{kFailure};
-    SharedString text(nullptr, ansiLength);
-    WideCharToMultiByte(CP_ACP, 0, wide, wideLength, text.buffer(), ansiLength, nullptr, nullptr);
-    text.releaseBuffer(ansiLength);
-    return text;
-}
-
 xmlXPathObjectPtr evaluate(xmlNodePtr context, const char* xpath) {
     xmlXPathContextPtr xpathContext = xmlXPathNewContext(context->doc);
     if (!xpathContext) throw XmlError{kFailure};
@@ -143,20 +126,28 @@ XmlNodeList XmlNode::selectNodes(const char* xpath) const {
     return list;
 }
 
-namespace {
-
-// The attribute's text from the parser (UTF-8), handed to convert; false when it is absent.
-template <class Convert>
-bool attributeOf(void* handle, const char* name, const Convert& convert) {
-    if (!handle) throw XmlError{kNullNode};
-    xmlNodePtr node = asNode(handle);
+// The parser's UTF-8 goes to the sink as UTF-16, by the conversion Windows offers.
+bool XmlNode::attributeText(const char* name, TextSink sink, void* context) const {
+    if (!handle_) throw XmlError{kNullNode};
+    xmlNodePtr node = asNode(handle_);
     if (node->type != XML_ELEMENT_NODE) throw XmlError{kNullNode};  // no attribute map
     for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
         if (!hasName(attr, name)) continue;
         xmlChar* text = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
         if (!text) throw XmlError{kFailure};
         try {
-            convert(reinterpret_cast<const char*>(text));
+            const char* utf8 = reinterpret_cast<const char*>(text);
+            int utf8Length = static_cast<int>(strlen(utf8));
+            if (utf8Length == 0) {
+                sink(context, nullptr, 0);
+            } else {
+                int wideLength = MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, nullptr, 0);
+                if (wideLength <= 0) throw XmlError{kFailure};
+                ModuleBuffer buffer(sizeof(WCHAR) * wideLength);
+                WCHAR* wide = buffer.as<WCHAR>();
+                MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, wide, wideLength);
+                sink(context, wide, wideLength);
+            }
         } catch (...) {
             xmlFree(text);
             throw;
@@ -165,28 +156,6 @@ bool attributeOf(void* handle, const char* name, const Convert& convert) {
         return true;
     }
     return false;
-}
-
-// UTF-8 from the parser to UTF-16, as the Windows component gives its texts.
-WideString utf8ToWide(const char* utf8) {
-    int utf8Length = static_cast<int>(strlen(utf8));
-    if (utf8Length == 0) return WideString();
-    int wideLength = MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, nullptr, 0);
-    if (wideLength <= 0) throw XmlError{kFailure};
-    WideString text(nullptr, wideLength);
-    MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, text.buffer(), wideLength);
-    text.releaseBuffer(wideLength);
-    return text;
-}
-
-}  // namespace
-
-bool XmlNode::attribute(const char* name, SharedString& value) const {
-    return attributeOf(handle_, name, [&value](const char* text) { value = utf8ToAnsi(text); });
-}
-
-bool XmlNode::attribute(const char* name, WideString& value) const {
-    return attributeOf(handle_, name, [&value](const char* text) { value = utf8ToWide(text); });
 }
 
 void XmlNodeList::reset() {
@@ -235,14 +204,6 @@ static void refuseDocumentType(void* userData, const xmlChar*, const xmlChar*, c
 }
 
 bool XmlDocument::load(const char* path) {
-    if (!handle_) throw XmlError{kNullNode};
-    ModuleBuffer bytes;
-    size_t size = 0;
-    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
-    return loadBytes(bytes, size, read);
-}
-
-bool XmlDocument::load(const WCHAR* path) {
     if (!handle_) throw XmlError{kNullNode};
     ModuleBuffer bytes;
     size_t size = 0;

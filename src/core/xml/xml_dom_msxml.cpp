@@ -54,16 +54,6 @@ void empty(IXMLDOMDocument* document) {
     check(document->loadXML(nothing.get(), &ignored));
 }
 
-SharedString wideToAnsi(const WCHAR* wide, int wideLength) {
-    if (!wide || wideLength == 0) return SharedString();
-    int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide, wideLength, nullptr, 0, nullptr, nullptr);
-    if (ansiLength <= 0) throw XmlError{static_cast<int32_t>(E_FAIL)};
-    SharedString text(nullptr, ansiLength);
-    WideCharToMultiByte(CP_ACP, 0, wide, wideLength, text.buffer(), ansiLength, nullptr, nullptr);
-    text.releaseBuffer(ansiLength);
-    return text;
-}
-
 // A node's handle is its IXMLDOMNode, a list's its IXMLDOMNodeList, each holding one reference;
 // the component keeps the document alive for them.
 IXMLDOMNode* asNode(void* handle) { return static_cast<IXMLDOMNode*>(handle); }
@@ -111,15 +101,11 @@ XmlNodeList XmlNode::selectNodes(const char* xpath) const {
     return result;
 }
 
-namespace {
-
-// The attribute's text as the component gives it (a BSTR, UTF-16), handed to convert with its
-// length; false when the element lacks it.
-template <class Convert>
-bool attributeOf(void* handle, const char* name, const Convert& convert) {
-    if (!handle) throw XmlError{kNullNode};
+// The component's BSTR is UTF-16 already.
+bool XmlNode::attributeText(const char* name, TextSink sink, void* context) const {
+    if (!handle_) throw XmlError{kNullNode};
     ComRef<IXMLDOMNamedNodeMap> attributes;
-    check(asNode(handle)->get_attributes(attributes.put()));
+    check(asNode(handle_)->get_attributes(attributes.put()));
     if (!attributes) throw XmlError{kNullNode};
     ComRef<IXMLDOMNode> attr;
     check(attributes.get()->getNamedItem(ansiBstr(name).get(), attr.put()));
@@ -127,26 +113,13 @@ bool attributeOf(void* handle, const char* name, const Convert& convert) {
     UniqueVariant text;
     check(attr.get()->get_nodeValue(text.put()));
     if (text.get().vt == VT_EMPTY || text.get().vt == VT_NULL) {
-        convert(nullptr, 0);
+        sink(context, nullptr, 0);
         return true;
     }
     if (text.get().vt != VT_BSTR) check(text.changeType(VT_BSTR));
     BSTR wide = text.get().bstrVal;
-    convert(wide, static_cast<int>(SysStringLen(wide)));
+    sink(context, wide, wide ? static_cast<int>(SysStringLen(wide)) : 0);
     return true;
-}
-
-}  // namespace
-
-bool XmlNode::attribute(const char* name, SharedString& value) const {
-    return attributeOf(handle_, name,
-                       [&value](const WCHAR* wide, int length) { value = wideToAnsi(wide, length); });
-}
-
-bool XmlNode::attribute(const char* name, WideString& value) const {
-    return attributeOf(handle_, name, [&value](const WCHAR* wide, int length) {
-        value = wide && length > 0 ? WideString(wide, length) : WideString();
-    });
 }
 
 void XmlNodeList::reset() {
@@ -185,14 +158,6 @@ bool XmlDocument::create() {
 }
 
 bool XmlDocument::load(const char* path) {
-    if (!handle_) throw XmlError{kNullNode};
-    ModuleBuffer bytes;
-    size_t size = 0;
-    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
-    return loadBytes(bytes, size, read);
-}
-
-bool XmlDocument::load(const WCHAR* path) {
     if (!handle_) throw XmlError{kNullNode};
     ModuleBuffer bytes;
     size_t size = 0;
