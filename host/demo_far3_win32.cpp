@@ -1,7 +1,9 @@
 // ravelin-host demo-far3: a FAR 3 user's two choices side by side. The same panels go to
 // Ravelin3.dll through the host double's Unicode face, and to Ravelin.dll through its ANSI face
 // as FAR 3's wrapper for 1.x plug-ins hands them over: every name in the OEM code page, a
-// character that page lacks replaced. Then what each left on the clipboard, line by line.
+// character that page lacks replaced. Then what each left on the clipboard, line by line. The
+// panels are described, not read from the disk: the demo's prefix keeps the plain demo's
+// folders alone, and Wine names Unix files in a locale's character set that may lack these.
 #include "console_commands.h"
 #include "console_view.h"
 #include "host_double.h"
@@ -109,23 +111,6 @@ void removeShares() {
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kNtShareKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
     for (const Far3Share& share : kRegistryShares) RegDeleteValueW(key, wide(share.name).c_str());
     RegCloseKey(key);
-}
-
-// The folder with its missing parents, and an empty file of each name in it.
-bool makeFiles(const std::string& folder, const std::vector<const char*>& names) {
-    std::wstring path = wide(folder);
-    for (size_t at = path.find(L'\\', 3);; at = path.find(L'\\', at + 1)) {
-        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
-        if (at == std::wstring::npos) break;
-    }
-    bool ok = true;
-    for (const char* name : names) {
-        HANDLE file = CreateFileW((path + L"\\" + wide(name)).c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) ok = false;
-        else CloseHandle(file);
-    }
-    return ok;
 }
 
 // A Unix path given on Wine's command line names the file through drive Z:.
@@ -313,7 +298,6 @@ int runDemoFar3(const ConsoleOptions& options) {
             error = std::string("cannot write the share ") + share.name;
         ready = error.empty();
     }
-    for (const Far3Case& step : kCases) makeFiles(step.folder, step.names);
     clearStoredOptions(kAnsiRootKey);
     if (ready && !writeStoredOption(kAnsiRootKey, "enumReg", 1)) error = "cannot store enumReg";
     ready = error.empty();
