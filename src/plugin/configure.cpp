@@ -5,29 +5,33 @@
 #include "plugin/help_topics.h"
 #include "plugin/messages.h"
 
-int runConfigure(Host& host, Settings& options) {
+template <class C>
+int runConfigure(BasicHost<C>& host, Settings& options) {
     // The boxes store into a copy: the options change only once the copy is saved.
     Settings chosen = options;
-    DialogBuilder builder(host, kMsgTitle, kHelpOptions);
-    CheckBoxItem hidden(&builder, kMsgAllowHidden, &chosen.allowHidden);
-    CheckBoxItem system(&builder, kMsgAllowSpecial, &chosen.allowSpecial);
-    CheckBoxItem firstMatch(&builder, kMsgFirstMatch, &chosen.isFirstMatch);
-    CheckBoxItem adminShare(&builder, kMsgUseAdminShare, &chosen.useAdminShare);
-    SeparatorItem sourcesLine(&builder);
-    TextItem sourcesCaption(&builder, kMsgSourcesCaption, -1);
-    CheckBoxItem xml(&builder, kMsgEnumXml, &chosen.enumXML);
-    CheckBoxItem net(&builder, kMsgEnumNet, &chosen.enumNet);
+    BasicDialogBuilder<C> builder(host, kMsgTitle, kHelpOptions);
+    BasicCheckBoxItem<C> hidden(&builder, kMsgAllowHidden, &chosen.allowHidden);
+    BasicCheckBoxItem<C> system(&builder, kMsgAllowSpecial, &chosen.allowSpecial);
+    BasicCheckBoxItem<C> firstMatch(&builder, kMsgFirstMatch, &chosen.isFirstMatch);
+    BasicCheckBoxItem<C> adminShare(&builder, kMsgUseAdminShare, &chosen.useAdminShare);
+    BasicSeparatorItem<C> sourcesLine(&builder);
+    BasicTextItem<C> sourcesCaption(&builder, kMsgSourcesCaption, -1);
+    BasicCheckBoxItem<C> xml(&builder, kMsgEnumXml, &chosen.enumXML);
+    BasicCheckBoxItem<C> net(&builder, kMsgEnumNet, &chosen.enumNet);
     // The network listing exists only on the NT family.
-    if (platformId() != VER_PLATFORM_WIN32_NT) net.addFlags(DIF_DISABLE);
-    CheckBoxItem reg(&builder, kMsgEnumReg, &chosen.enumReg);
-    SeparatorItem buttonsLine(&builder);
-    ButtonItem ok(&builder, kMsgOk, -1);
+    if (platformId() != VER_PLATFORM_WIN32_NT) net.addFlags(kItemDisabled);
+    BasicCheckBoxItem<C> reg(&builder, kMsgEnumReg, &chosen.enumReg);
+    BasicSeparatorItem<C> buttonsLine(&builder);
+    BasicButtonItem<C> ok(&builder, kMsgOk, -1);
     ok.commits = true;
-    ButtonItem cancel(&builder, kMsgCancel, kSameRow);
+    BasicButtonItem<C> cancel(&builder, kMsgCancel, kSameRow);
 
     if (builder.run() != &ok) return 0;
-    // The boxes have stored their states; all seven go to the registry, changed or not.
-    writeSettings(chosen, host.settingsRoot());
+    // The boxes have stored their states; all seven are stored, changed or not.
+    if (!host.storeOptions(chosen)) return 0;
     options = chosen;
     return 1;
 }
+
+template int runConfigure<char>(BasicHost<char>& host, Settings& options);
+template int runConfigure<WCHAR>(BasicHost<WCHAR>& host, Settings& options);

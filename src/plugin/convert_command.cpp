@@ -1,14 +1,7 @@
 #include "plugin/convert_command.h"
 
-#include "core/version_record.h"
 #include "core/ve_error.h"
-#include "enumerators/net_share_enumerator.h"
-#include "enumerators/registry_enumerator.h"
-#include "enumerators/share_enumerator.h"
-#include "enumerators/xml_share_enumerator.h"
-#include "functions/path_converter.h"
 #include "plugin/delivery.h"
-#include "plugin/far_api.h"
 #include "plugin/help_topics.h"
 #include "plugin/menu_builder.h"
 #include "plugin/messages.h"
@@ -18,61 +11,40 @@
 
 namespace {
 
-// The chain of share sources that the profile and the options call for.
-Owned<ShareEnumerator> buildShareSources(const Profile& profile, const Settings& options,
-                                         const SharedString& configFilePath) {
-    SharedString configPath = configFilePath.toAnsi();
-    Owned<ShareEnumerator> xml, net, reg;
-    if (profile.hasShares) {
-        // A profile with its own share list sees those shares and nothing else.
-        xml.reset(new XmlShareEnumerator(configPath.data(), "/profiles/profile",
-                                         profile.elementIndex, "shares/share"));
-    } else {
-        if (platformId() == VER_PLATFORM_WIN32_NT) {
-            if (options.enumNet) net.reset(new NetShareEnumerator());
-            if (options.enumReg) reg.reset(new NtRegistryEnumerator());
-        } else if (options.enumReg) {
-            reg.reset(new Win9xRegistryEnumerator());
-        }
-        if (options.enumXML)
-            xml.reset(new XmlShareEnumerator(configPath.data(), "/profiles/shares/share"));
-    }
-    return Owned<ShareEnumerator>(new CompositeEnumerator(static_cast<Owned<ShareEnumerator>&&>(xml),
-                                                          static_cast<Owned<ShareEnumerator>&&>(net),
-                                                          static_cast<Owned<ShareEnumerator>&&>(reg)));
-}
-
 // Ends the command's share sources however the command returns, so that none of them (COM,
 // the XML document, netapi32) stays on the host's thread until the next command.
+template <class Converter>
 class CommandSources {
 public:
-    explicit CommandSources(PathConverter& converter) : converter_(converter) {}
+    explicit CommandSources(Converter& converter) : converter_(converter) {}
     CommandSources(const CommandSources&) = delete;
     CommandSources& operator=(const CommandSources&) = delete;
     ~CommandSources() { converter_.endCommand(); }
 
 private:
-    PathConverter& converter_;
+    Converter& converter_;
 };
 
 // A path for a box line: one that is too long keeps its start and end around "...".
-SharedString shortenedPath(const SharedString& path) {
+template <class C>
+typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
     const int kMax = 60;
     if (path.length() <= kMax) return path;
     const int kept = kMax - 3;
     const int head = kept / 2;
-    SharedString text = path.left(head);
-    text.append("...", 3);
+    typename CoreOf<C>::Text text = path.left(head);
+    text.append(CoreOf<C>::ascii("..."));
     text.append(path.tail(path.length() - (kept - head)));
     return text;
 }
 
 // After a failed item: 0 (the first button) means go on with the next one.
-bool askToContinue(Host& host, const SharedString& failedItem) {
-    MessageBuilder question(host, FMSG_WARNING, kHelpItemFailed);
+template <class C>
+bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedItem) {
+    BasicMessageBuilder<C> question(host, kBoxWarning, kHelpItemFailed);
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
-    question.addText(shortenedPath(failedItem).data());
+    question.addText(shortenedPath<C>(failedItem).data());
     question.addButton(kMsgContinue);
     question.addButton(kMsgStop);
     return question.show() == 0;
@@ -86,8 +58,10 @@ const char* errorBoxTopic(ConversionFailure error, bool enumNet) {
     return kHelpMessages;
 }
 
-void showErrorBox(Host& host, bool enumNet, ConversionFailure error, int failures, int total) {
-    MessageBuilder box(host, FMSG_WARNING, errorBoxTopic(error, enumNet));
+template <class C>
+void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int failures,
+                  int total) {
+    BasicMessageBuilder<C> box(host, kBoxWarning, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
     if (error == veShareEnum && enumNet) {
         box.addLine(kMsgShareEnum1);
@@ -105,67 +79,72 @@ void showErrorBox(Host& host, bool enumNet, ConversionFailure error, int failure
 }
 
 // The name the profile menu shows: a built-in profile's comes from the language file now.
-const char* profileName(const Host& host, const Profile& profile) {
+template <class C>
+const C* profileName(const BasicHost<C>& host, const typename CoreOf<C>::Profile& profile) {
     return profile.nameMessage >= 0 ? host.message(profile.nameMessage) : profile.name.data();
 }
 
 }  // namespace
 
-HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList& profiles,
-                         PathConverter& converter, const SharedString& configFilePath) {
-    PanelView panel;
-    if (!host.activePanel(panel) || !panel.isFilePanel) return INVALID_HANDLE_VALUE;
+template <class C>
+void runConvertCommand(BasicHost<C>& host, const Settings& options,
+                       const typename CoreOf<C>::Profiles& profiles,
+                       typename CoreOf<C>::Converter& converter,
+                       const typename CoreOf<C>::Text& configFilePath) {
+    using Core = CoreOf<C>;
+    using Text = typename Core::Text;
+    BasicPanelView<C> panel;
+    if (!host.activePanel(panel) || !panel.isFilePanel) return;
 
-    MenuBuilder menu(host, kMsgTitle, FMENU_WRAPMODE, kHelpProfileMenu);
+    BasicMenuBuilder<C> menu(host, kMsgTitle, kMenuWrap, kHelpProfileMenu);
     for (int i = 0; i < profiles.size(); ++i) {
         if (i == 2) menu.addSeparator();
-        menu.addItem(profileName(host, profiles[i]), 0, 0);
+        menu.addItem(profileName<C>(host, profiles[i]), 0, 0);
     }
     int k = menu.show();
-    if (k < 0 || k > profiles.size()) return INVALID_HANDLE_VALUE;
+    if (k < 0 || k > profiles.size()) return;
     // Entries below the separator sit one place lower than their profiles.
     int chosen = k > 2 ? k - 1 : k;
     // A menu without a separator has no entry at its count: such an answer names no profile.
-    if (chosen >= profiles.size()) return INVALID_HANDLE_VALUE;
-    const Profile& profile = profiles[chosen];
+    if (chosen >= profiles.size()) return;
+    const typename Core::Profile& profile = profiles[chosen];
 
-    SharedString result;
+    Text result;
     int total = 0;
     int failures = 0;
     bool inItem = false;  // a conversion is running: its veShareEnum fails that item
-    CommandSources sources(converter);
+    CommandSources<typename Core::Converter> sources(converter);
     try {
-        converter.setEnumerator(buildShareSources(profile, options, configFilePath));
+        converter.setEnumerator(Core::shareSources(profile, options, configFilePath));
         MatchRules rules;
         rules.allowHidden = options.allowHidden != 0;
         rules.allowSpecial = options.allowSpecial != 0;
         rules.isFirstMatch = options.isFirstMatch != 0;
         converter.setRules(rules, options.useAdminShare != 0);
 
-        SharedString separator(profile.toCommandLine ? " " : "\r\n");
-        const SharedString& folder = panel.folder;
+        Text separator = Core::ascii(profile.toCommandLine ? " " : "\r\n");
+        const Text& folder = panel.folder;
         const int selected = panel.selected.size();
-        SharedString failedItem;  // the last item that failed, for the question
+        Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
             ++total;
             if (!failedItem.isEmpty()) {
-                SharedString asked = failedItem;
-                failedItem = SharedString();
-                if (!askToContinue(host, asked)) {
+                Text asked = failedItem;
+                failedItem = Text();
+                if (!askToContinue<C>(host, asked)) {
                     // The items the user stopped before did not arrive either.
                     failures += selected - i;
                     total = selected;
                     break;
                 }
             }
-            const char* name = panel.selected.text(i);
+            const C* name = panel.selected.text(i);
             inItem = true;
             bool converted = converter.convert(folder, name, profile, separator, result);
             inItem = false;
             if (!converted) {
                 ++failures;
-                failedItem = SharedString::joinPath(
-                    folder, SharedString(name, panel.selected.length(i)));
+                failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
             }
         }
         // The host reports no selection while the cursor stands on "..": the folder itself.
@@ -180,12 +159,15 @@ HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList&
     } catch (ConversionFailure error) {
         // A listing that broke down during an item leaves that item unconverted.
         if (error == veShareEnum && inItem) ++failures;
-        showErrorBox(host, options.enumNet != 0, error, failures, total);
+        showErrorBox<C>(host, options.enumNet != 0, error, failures, total);
     }
 
     if (profile.toCommandLine)
         deliverToCommandLine(host, result.data());
     else
         deliverToClipboard(host, result.data());
-    return INVALID_HANDLE_VALUE;
 }
+
+template void runConvertCommand<char>(BasicHost<char>& host, const Settings& options,
+                                      const ProfileList& profiles, PathConverter& converter,
+                                      const SharedString& configFilePath);

@@ -69,13 +69,15 @@ int CopyToClipboard(const char* text) {
     return 1;
 }
 
-void deliverToClipboard(Host& host, const char* text) {
-    if (CopyToClipboard(text)) return;
-    MessageBuilder box(host, FMSG_WARNING, kHelpClipboardBusy);
+template <class C>
+void deliverToClipboard(BasicHost<C>& host, const C* text) {
+    if (host.copyToClipboard(text)) return;
+    BasicMessageBuilder<C> box(host, kBoxWarning, kHelpClipboardBusy);
     box.addLine(kMsgErrorTitle);
     box.addLine(kMsgClipboardBusy);
     box.addButton(kMsgOk);
     box.show();
 }
 
-void deliverToCommandLine(Host& host, const char* text) { host.setCommandLine(text); }
+template void deliverToClipboard<char>(BasicHost<char>& host, const char* text);
+template void deliverToClipboard<WCHAR>(BasicHost<WCHAR>& host, const WCHAR* text);

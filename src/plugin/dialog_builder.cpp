@@ -1,23 +1,24 @@
 #include "plugin/dialog_builder.h"
 
-#include <string.h>
-
 namespace {
-// Data holds 512 bytes; the host reads at most 510 characters and the zero.
+// The host reads at most 510 characters of an item's text.
 constexpr size_t kDataTextMax = 510;
 // The width a separator claims: it is drawn across the frame anyway.
 constexpr int kSeparatorReach = 4;
 }  // namespace
 
-DialogBuilder::DialogBuilder(Host& host, int titleMessage, const char* helpTopic)
-    : host(host), records(16), items(16), helpTopic(helpTopic) {
-    FrameItem* frame = new FrameItem(this, 0, 0, 0, 0, titleMessage);
+template <class C>
+BasicDialogBuilder<C>::BasicDialogBuilder(BasicHost<C>& host, int titleMessage,
+                                          const char* helpTopic)
+    : host(host), records(16), items(16), helpTopic(helpTopic ? helpTopic : "") {
+    BasicFrameItem<C>* frame = new BasicFrameItem<C>(this, 0, 0, 0, 0, titleMessage);
     frame->owned = true;
 }
 
-DialogBuilder::~DialogBuilder() {
+template <class C>
+BasicDialogBuilder<C>::~BasicDialogBuilder() {
     for (int i = 0; i < items.size(); ++i) {
-        DialogItem* item = items[i];
+        BasicDialogItem<C>* item = items[i];
         if (!item) continue;
         if (item->owned) {
             delete item;
@@ -28,12 +29,14 @@ DialogBuilder::~DialogBuilder() {
 }
 
 // Items made in the caller's scope may die before the builder: it must not touch them later.
-void DialogBuilder::forget(DialogItem* item) {
+template <class C>
+void BasicDialogBuilder<C>::forget(BasicDialogItem<C>* item) {
     for (int i = 0; i < items.size(); ++i)
         if (items[i] == item) items[i] = nullptr;
 }
 
-FarDialogItem* DialogBuilder::append(DialogItem* item) {
+template <class C>
+BasicDialogEntry<C>* BasicDialogBuilder<C>::append(BasicDialogItem<C>* item) {
     // Room in both first: a failure must not leave an item without its record.
     records.reserve(records.size() + 1);
     items.reserve(items.size() + 1);
@@ -44,114 +47,139 @@ FarDialogItem* DialogBuilder::append(DialogItem* item) {
     return &records[records.size() - 1];
 }
 
-void DialogBuilder::layOut() {
+template <class C>
+void BasicDialogBuilder<C>::layOut() {
     int row = marginY;
     int width = 0;
     for (int i = 1; i < records.size(); ++i) {
-        FarDialogItem& r = records[i];
-        if (r.X1 == -1) {
-            r.Y1 = ++row;
-            if (!(r.Flags & DIF_SEPARATOR)) r.X1 = marginX + 3;
-        } else if (r.X1 == kSameRow) {
-            FarDialogItem& previous = records[i - 1];
-            r.Flags |= DIF_CENTERGROUP;
-            r.Y1 = previous.Y1;
-            previous.Flags |= DIF_CENTERGROUP;
-            r.X1 = 0;
+        BasicDialogEntry<C>& r = records[i];
+        if (r.x1 == -1) {
+            r.y1 = ++row;
+            if (r.kind != DialogKind::separator) r.x1 = marginX + 3;
+        } else if (r.x1 == kSameRow) {
+            BasicDialogEntry<C>& previous = records[i - 1];
+            r.flags |= kItemCentreGroup;
+            r.y1 = previous.y1;
+            previous.flags |= kItemCentreGroup;
+            r.x1 = 0;
         }
         int reach;
-        if (r.Flags & DIF_SEPARATOR) {
+        int text = static_cast<int>(textLength(r.text, kDataTextMax));
+        if (r.kind == DialogKind::separator)
             reach = kSeparatorReach;
-        } else {
-            int text = static_cast<int>(strnlen(r.Data, sizeof r.Data));
-            if (r.Type == DI_TEXT)
-                reach = r.X1 + text;
-            else if (r.Type == DI_CHECKBOX)
-                reach = r.X1 + text + 4;  // the box and a space before the text
-            else
-                reach = r.X1;
-        }
+        else if (r.kind == DialogKind::text)
+            reach = r.x1 + text;
+        else if (r.kind == DialogKind::checkBox)
+            reach = r.x1 + text + 4;  // the box and a space before the text
+        else
+            reach = r.x1;
         if (reach > width) width = reach;
     }
 
     defaultItem = nullptr;
     focusItem = nullptr;
     for (int i = 0; i < records.size(); ++i) {
-        FarDialogItem& r = records[i];
-        r.DefaultButton = 0;
-        r.Focus = 0;
-        if (!defaultItem && r.Type == DI_BUTTON) {
+        BasicDialogEntry<C>& r = records[i];
+        r.flags &= ~(kItemDefault | kItemFocus);
+        if (!defaultItem && r.kind == DialogKind::button) {
             defaultItem = items[i];
-            r.DefaultButton = 1;
+            r.flags |= kItemDefault;
         }
-        if (!focusItem && r.Type > DI_DOUBLEBOX) {
+        if (!focusItem && (r.kind == DialogKind::button || r.kind == DialogKind::checkBox)) {
             focusItem = items[i];
-            r.Focus = 1;
+            r.flags |= kItemFocus;
         }
     }
 
-    FarDialogItem& frame = records[0];
-    frame.X1 = marginX + 1;
-    frame.Y1 = marginY;
-    frame.X2 = frame.X1 + width - 1;
-    frame.Y2 = row + 1;
+    BasicDialogEntry<C>& frame = records[0];
+    frame.x1 = marginX + 1;
+    frame.y1 = marginY;
+    frame.x2 = frame.x1 + width - 1;
+    frame.y2 = row + 1;
 }
 
-DialogItem* DialogBuilder::run() {
+template <class C>
+BasicDialogItem<C>* BasicDialogBuilder<C>::run() {
     layOut();
     for (int i = 0; i < items.size(); ++i) items[i]->prepare();
-    const FarDialogItem& frame = records[0];
-    int closed = host.dialog(frame.X2 + marginX + 2, frame.Y2 + marginY + 1, helpTopic.data(),
-                             records.data(), records.size());
+    const BasicDialogEntry<C>& frame = records[0];
+    BasicDialogSpec<C> dialog;
+    dialog.width = frame.x2 + marginX + 2;
+    dialog.height = frame.y2 + marginY + 1;
+    dialog.helpTopic = helpTopic;
+    dialog.items = records.data();
+    dialog.itemCount = records.size();
+    int closed = host.dialog(dialog);
     // Esc, or an answer that names no item.
     if (closed < 0 || closed >= items.size()) return nullptr;
-    DialogItem* closing = items[closed];
+    BasicDialogItem<C>* closing = items[closed];
     if (!closing->commits) return closing;
     for (int i = 0; i < items.size(); ++i) items[i]->commit();
     return closing;
 }
 
-DialogItem::DialogItem(DialogBuilder* builder, int type, int message)
+template <class C>
+BasicDialogItem<C>::BasicDialogItem(BasicDialogBuilder<C>* builder, DialogKind kind, int message)
     : builder(builder), record(nullptr) {
     record = builder->append(this);
-    record->Type = type;
-    record->X1 = -1;
-    record->Y1 = -1;
-    if (message >= 0) {
-        const char* text = builder->host.message(message);
-        memcpy(record->Data, text, strnlen(text, kDataTextMax));
-    }
+    record->kind = kind;
+    record->x1 = -1;
+    record->y1 = -1;
+    const C* text = message >= 0 ? builder->host.message(message) : nullptr;
+    record->text = builder->texts.keep(text, textLength(text, kDataTextMax));
 }
 
-DialogItem::~DialogItem() {
+template <class C>
+BasicDialogItem<C>::~BasicDialogItem() {
     if (builder) builder->forget(this);
 }
 
-FrameItem::FrameItem(DialogBuilder* builder, int x1, int y1, int x2, int y2, int titleMessage)
-    : DialogItem(builder, DI_DOUBLEBOX, titleMessage) {
-    record->X1 = x1;
-    record->Y1 = y1;
-    record->X2 = x2;
-    record->Y2 = y2;
+template <class C>
+BasicFrameItem<C>::BasicFrameItem(BasicDialogBuilder<C>* builder, int x1, int y1, int x2, int y2,
+                                  int titleMessage)
+    : BasicDialogItem<C>(builder, DialogKind::frame, titleMessage) {
+    this->record->x1 = x1;
+    this->record->y1 = y1;
+    this->record->x2 = x2;
+    this->record->y2 = y2;
 }
 
-TextItem::TextItem(DialogBuilder* builder, int message, int x1)
-    : DialogItem(builder, DI_TEXT, message) {
-    record->X1 = x1;
+template <class C>
+BasicTextItem<C>::BasicTextItem(BasicDialogBuilder<C>* builder, int message, int x1)
+    : BasicDialogItem<C>(builder, DialogKind::text, message) {
+    this->record->x1 = x1;
 }
 
-SeparatorItem::SeparatorItem(DialogBuilder* builder) : DialogItem(builder, DI_TEXT) {
-    record->Flags = DIF_SEPARATOR;
+template <class C>
+BasicSeparatorItem<C>::BasicSeparatorItem(BasicDialogBuilder<C>* builder)
+    : BasicDialogItem<C>(builder, DialogKind::separator) {}
+
+template <class C>
+BasicCheckBoxItem<C>::BasicCheckBoxItem(BasicDialogBuilder<C>* builder, int message,
+                                        uint8_t* option)
+    : BasicDialogItem<C>(builder, DialogKind::checkBox, message), option(option) {
+    this->record->checked = *option ? 1 : 0;
 }
 
-CheckBoxItem::CheckBoxItem(DialogBuilder* builder, int message, uint8_t* option)
-    : DialogItem(builder, DI_CHECKBOX, message), option(option) {
-    record->Selected = *option ? 1 : 0;
+template <class C>
+void BasicCheckBoxItem<C>::commit() {
+    *option = this->record->checked ? 1 : 0;
 }
 
-void CheckBoxItem::commit() { *option = record->Selected ? 1 : 0; }
-
-ButtonItem::ButtonItem(DialogBuilder* builder, int message, int x1)
-    : DialogItem(builder, DI_BUTTON, message) {
-    record->X1 = x1;
+template <class C>
+BasicButtonItem<C>::BasicButtonItem(BasicDialogBuilder<C>* builder, int message, int x1)
+    : BasicDialogItem<C>(builder, DialogKind::button, message) {
+    this->record->x1 = x1;
 }
+
+#define RAVELIN_DIALOG_TYPES(C)            \
+    template class BasicDialogBuilder<C>;  \
+    template class BasicDialogItem<C>;     \
+    template class BasicFrameItem<C>;      \
+    template class BasicTextItem<C>;       \
+    template class BasicSeparatorItem<C>;  \
+    template class BasicCheckBoxItem<C>;   \
+    template class BasicButtonItem<C>;
+RAVELIN_DIALOG_TYPES(char)
+RAVELIN_DIALOG_TYPES(WCHAR)
+#undef RAVELIN_DIALOG_TYPES

@@ -1,38 +1,49 @@
 #include "plugin/menu_builder.h"
 
-#include <string.h>
-
 namespace {
-// The host draws at most this many characters of an item; Text keeps room for the zero.
+// The host draws at most this many characters of an item.
 constexpr size_t kMenuTextMax = 126;
+// A title is a line of the language file; no host draws more of it.
+constexpr size_t kTitleMax = 0x7fff;
 }  // namespace
 
-MenuBuilder::MenuBuilder(Host& host, int titleMessage, DWORD flags, const char* helpTopic)
-    : host(host), title(host.message(titleMessage)), flags(flags), helpTopic(helpTopic) {}
-
-MenuBuilder::~MenuBuilder() = default;
-
-FarMenuItem& MenuBuilder::appendRecord() { return items[items.appendZero()]; }
-
-int MenuBuilder::addItem(const char* text, int selected, int checked) {
-    FarMenuItem& record = appendRecord();
-    if (text) memcpy(record.Text, text, strnlen(text, kMenuTextMax));
-    record.Selected = selected;
-    record.Checked = checked;
-    return items.size() - 1;
+template <class C>
+BasicMenuBuilder<C>::BasicMenuBuilder(BasicHost<C>& host, int titleMessage, unsigned flags,
+                                      const char* helpTopic)
+    : host(host), title(nullptr), flags(flags), helpTopic(helpTopic ? helpTopic : "") {
+    const C* text = host.message(titleMessage);
+    title = texts.keep(text, textLength(text, kTitleMax));
 }
 
-int MenuBuilder::addSeparator() {
-    appendRecord().Separator = 1;
-    return items.size() - 1;
+template <class C>
+int BasicMenuBuilder<C>::addItem(const C* text, int selected, int checked) {
+    // The entry's room first: a failure leaves no entry without its text.
+    items.reserveOne();
+    BasicMenuEntry<C> entry;
+    entry.text = texts.keep(text, textLength(text, kMenuTextMax));
+    entry.flags = (selected ? kItemSelected : 0u) | (checked ? kItemChecked : 0u);
+    return items.append(entry);
 }
 
-int MenuBuilder::show() {
-    MenuRequest request;
-    request.flags = flags;
-    request.title = title.data();
-    request.helpTopic = helpTopic.data();
-    request.items = items.data();
-    request.itemCount = items.size();
-    return host.menu(request);
+template <class C>
+int BasicMenuBuilder<C>::addSeparator() {
+    items.reserveOne();
+    BasicMenuEntry<C> entry;
+    entry.text = texts.keep(nullptr, 0);
+    entry.flags = kItemSeparator;
+    return items.append(entry);
 }
+
+template <class C>
+int BasicMenuBuilder<C>::show() {
+    BasicMenuSpec<C> menu;
+    menu.flags = flags;
+    menu.title = title;
+    menu.helpTopic = helpTopic;
+    menu.items = items.data();
+    menu.itemCount = items.size();
+    return host.menu(menu);
+}
+
+template class BasicMenuBuilder<char>;
+template class BasicMenuBuilder<WCHAR>;

@@ -62,23 +62,24 @@ public:
         texts[id % 32] = "Text " + std::to_string(id);
         return texts[id % 32].c_str();
     }
-    int menu(const MenuRequest& request) override {
+    int menu(const MenuSpec& request) override {
         std::string shown = request.title;
-        for (int i = 0; i < request.itemCount; ++i) shown += std::string("|") + request.items[i].Text;
+        for (int i = 0; i < request.itemCount; ++i) shown += std::string("|") + request.items[i].text;
         calls.push_back(shown);
         return 0;
     }
-    int messageBox(DWORD, const char*, const char* const* lines, int lineCount,
-                   int buttonCount) override {
-        std::string shown = std::to_string(buttonCount);
-        for (int i = 0; i < lineCount; ++i) shown += std::string("|") + lines[i];
+    int messageBox(const BoxSpec& box) override {
+        std::string shown = std::to_string(box.buttonCount);
+        for (int i = 0; i < box.lineCount; ++i) shown += std::string("|") + box.lines[i];
         calls.push_back(shown);
         return 0;
     }
-    int dialog(int, int, const char*, FarDialogItem*, int) override { return -1; }
+    int dialog(DialogSpec&) override { return -1; }
     bool activePanel(PanelView&) override { return false; }
     void setCommandLine(const char*) override {}
-    const char* settingsRoot() const override { return ""; }
+    int copyToClipboard(const char*) override { return 1; }
+    void readOptions(Settings&) override {}
+    bool storeOptions(const Settings&) override { return true; }
     const char* moduleName() const override { return ""; }
 
     mutable std::string texts[32];
