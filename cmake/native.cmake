@@ -108,10 +108,11 @@ add_test(NAME package.sample_config
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/sample_config_test.sh native
                  ${CMAKE_SOURCE_DIR}/lang ${CMAKE_SOURCE_DIR}/package/config.sample.xml
                  $<TARGET_FILE:ravelin-host>)
-set_tests_properties(host.demo host.interactive_terminal package.sample_config PROPERTIES
-                     TIMEOUT 120)
+set_tests_properties(host.demo package.sample_config PROPERTIES TIMEOUT 120)
+# A loaded machine can take minutes over the screens; the limit is there for a test that hangs.
+set_tests_properties(host.interactive_terminal PROPERTIES TIMEOUT 300)
 # The terminal test gives up by itself before ctest kills it, and ends its tmux server then.
-set_tests_properties(host.interactive_terminal PROPERTIES ENVIRONMENT RAVELIN_TERMINAL_SECONDS=100)
+set_tests_properties(host.interactive_terminal PROPERTIES ENVIRONMENT RAVELIN_TERMINAL_SECONDS=280)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES})

@@ -117,6 +117,13 @@ add_library(mpr_double SHARED ${MPR_DOUBLE_SOURCES}
 set_target_properties(mpr_double PROPERTIES PREFIX "" OUTPUT_NAME mpr)
 target_link_options(mpr_double PRIVATE ${RAVELIN_KILL_AT})
 
+# A Unicode plug-in of the tests' own (the six W exports) for the host double's Unicode face.
+add_library(farw_fake_plugin SHARED ${CMAKE_SOURCE_DIR}/tests/wine/plugins/farw_fake_plugin.cpp
+            ${CMAKE_SOURCE_DIR}/tests/wine/plugins/farw_fake_plugin${RAVELIN_DEF_SUFFIX}.def)
+set_target_properties(farw_fake_plugin PROPERTIES PREFIX "" OUTPUT_NAME FakeW)
+target_include_directories(farw_fake_plugin PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_options(farw_fake_plugin PRIVATE ${RAVELIN_KILL_AT})
+
 # The console host double as a Win32 program that loads the real DLL.
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
 list(FILTER HOST_SOURCES EXCLUDE REGEX "(_native|main)\\.cpp$")
@@ -174,6 +181,7 @@ foreach(source ${WINE_TEST_SOURCES})
   add_test(NAME wine.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
 endforeach()
+add_dependencies(test_wide_face farw_fake_plugin)
 # The version API, for the test that reads the DLLs' version resources (never the DLL's import).
 target_link_libraries(test_version_resource PRIVATE version)
 # The Japanese machine (code pages 932): Wine 8 takes a process's code pages from LC_ALL alone.

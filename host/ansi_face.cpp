@@ -417,6 +417,7 @@ std::string HostDouble::describe(const HostCallRef& ref) const {
     case HostCallKind::Message: return describe(messageBoxes[ref.index]);
     case HostCallKind::Dialog: return describe(dialogs[ref.index]);
     case HostCallKind::Control: return describe(controls[ref.index]);
+    default: break;  // kinds of the Unicode face
     }
     return std::string();
 }

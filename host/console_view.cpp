@@ -438,6 +438,7 @@ std::string compactCall(const HostDouble& host, const HostCallRef& ref) {
         }
         return format("Control(%d) -> %d", call.command, call.result);
     }
+    default: break;  // kinds of the Unicode face
     }
     return std::string();
 }

@@ -80,3 +80,16 @@ bool hostUseShareScript(const std::string& path) {
     standin::setNetShares(shares);
     return true;
 }
+
+bool hostClipboardSetUnicode(const std::u16string& text) {
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    CloseClipboard();
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    standin::setClipboardText(CF_UNICODETEXT, bytes + std::string(2, '\0'));
+    return true;
+}

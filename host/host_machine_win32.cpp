@@ -63,6 +63,24 @@ bool hostClipboardSet(UINT format, const std::string& bytes) {
     return ok;
 }
 
+bool hostClipboardSetUnicode(const std::u16string& text) {
+    if (!openClipboard()) return false;
+    EmptyClipboard();
+    bool ok = false;
+    SIZE_T size = (text.size() + 1) * sizeof(WCHAR);
+    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size));
+    if (char* target = block ? static_cast<char*>(GlobalLock(block.get())) : nullptr) {
+        memcpy(target, text.data(), text.size() * sizeof(WCHAR));
+        memset(target + text.size() * sizeof(WCHAR), 0, sizeof(WCHAR));
+        GlobalUnlock(block.get());
+        // The clipboard owns the block from now on; a refused one is freed by its owner.
+        ok = SetClipboardData(CF_UNICODETEXT, block.get()) != nullptr;
+        if (ok) block.release();
+    }
+    CloseClipboard();
+    return ok;
+}
+
 void clearStoredOptions(const std::string& rootKey) {
     RegDeleteKeyA(HKEY_CURRENT_USER, (rootKey + "\\Ravelin").c_str());
 }

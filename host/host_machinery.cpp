@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <type_traits>
 
 namespace {
@@ -27,7 +26,8 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-std::string trim(const std::string& line) {
+template <class Text>
+Text trim(const Text& line) {
     size_t begin = 0, end = line.size();
     while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
     while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' ||
@@ -38,13 +38,14 @@ std::string trim(const std::string& line) {
 }
 
 // A quoted line of a language file: the text between the first and the last quote.
-std::string unquote(const std::string& line) {
+template <class Text>
+Text unquote(const Text& line) {
     size_t last = line.rfind('"');
-    std::string body = last > 0 ? line.substr(1, last - 1) : line.substr(1);
-    std::string out;
+    Text body = last > 0 ? line.substr(1, last - 1) : line.substr(1);
+    Text out;
     for (size_t i = 0; i < body.size(); ++i) {
-        char c = body[i];
-        char next = i + 1 < body.size() ? body[i + 1] : '\0';
+        auto c = body[i];
+        auto next = i + 1 < body.size() ? body[i + 1] : '\0';
         if (c == '"' && next == '"') {
             out += '"';
             ++i;
@@ -152,31 +153,74 @@ bool writeStoredOption(const std::string& rootKey, const char* name, DWORD value
 
 // ---- language files ---------------------------------------------------------------------------
 
-bool readLanguageFile(const std::string& path, std::vector<std::string>* messages,
-                      std::string* languageName) {
+namespace {
+
+bool readFileBytes(const std::string& path, std::string* bytes) {
     std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
     if (!file) return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string text = hostFileText(bytes, nullptr);
+    bytes->assign((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The messages and the .Language name of a file's text, in units of any width.
+template <class Text>
+void parseLanguageText(const Text& text, std::vector<Text>* messages,
+                       std::string* languageName) {
     messages->clear();
     languageName->clear();
-    std::istringstream lines(text);
-    std::string raw;
-    while (std::getline(lines, raw)) {
-        std::string line = trim(raw);
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == Text::npos) end = text.size();
+        Text line = trim(text.substr(begin, end - begin));
+        begin = end + 1;
         if (line.empty()) continue;
         if (line[0] == '"') {
             messages->push_back(unquote(line));
-        } else if (line.compare(0, 10, ".Language=") == 0) {
-            std::string value = line.substr(10);
-            *languageName = trim(value.substr(0, value.find(',')));
+        } else if (line.size() >= 10 &&
+                   std::equal(line.begin(), line.begin() + 10, ".Language=")) {
+            Text value = line.substr(10);
+            value = trim(value.substr(0, value.find(',')));
+            languageName->clear();
+            for (auto unit : value) *languageName += static_cast<char>(unit);  // ASCII names
         }
     }
+}
+
+}  // namespace
+
+bool readLanguageFile(const std::string& path, std::vector<std::string>* messages,
+                      std::string* languageName) {
+    std::string bytes;
+    if (!readFileBytes(path, &bytes)) return false;
+    parseLanguageText(hostFileText(bytes, nullptr), messages, languageName);
+    return true;
+}
+
+bool readLanguageFileWide(const std::string& path, std::vector<std::u16string>* messages,
+                          std::string* languageName) {
+    std::string bytes;
+    if (!readFileBytes(path, &bytes)) return false;
+    std::u16string text;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text = decodeUtf8(bytes.substr(3));
+    } else if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        }
+    } else {
+        text = toUtf16(CP_OEMCP, bytes);
+    }
+    parseLanguageText(text, messages, languageName);
     return true;
 }
 
 void HostMachinery::loadLanguage() {
-    if (ownMessages_) return;
+    if (ownMessages_) {
+        languageLoaded();
+        return;
+    }
     messages_.clear();
     languageFile_.clear();
     std::vector<std::string> files;
@@ -201,9 +245,11 @@ void HostMachinery::loadLanguage() {
     }
     if (chosen < 0) chosen = english;
     if (chosen < 0) chosen = static_cast<int>(files.size()) - 1;
-    if (chosen < 0) return;
-    languageFile_ = files[chosen];
-    messages_ = contents[chosen];
+    if (chosen >= 0) {
+        languageFile_ = files[chosen];
+        messages_ = contents[chosen];
+    }
+    languageLoaded();
 }
 
 void HostMachinery::loadHelp() {
@@ -223,6 +269,7 @@ void HostMachinery::setMessages(std::vector<std::string> messages) {
     messages_ = std::move(messages);
     languageFile_.clear();
     ownMessages_ = true;
+    languageLoaded();
 }
 
 // ---- answers, records, the panel --------------------------------------------------------------

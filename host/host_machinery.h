@@ -57,7 +57,7 @@ struct HostText {
     static HostText of(const char* value);
 };
 
-enum class HostCallKind { GetMsg, Menu, Message, Dialog, Control };
+enum class HostCallKind { GetMsg, Menu, Message, Dialog, Control, Settings, Standard };
 
 struct HostCallRef {
     HostCallKind kind;
@@ -122,6 +122,9 @@ protected:
     // and the help file of the host's language.
     void loadLanguage();
     void loadHelp();
+    // After the messages changed (read at load, a language switch, a test's own): a face that
+    // hands out texts of its own kind makes them here.
+    virtual void languageLoaded() {}
     PanelLayout layOutPanel() const;
 
     std::string language_ = "English";
@@ -144,6 +147,11 @@ private:
 bool readLanguageFile(const std::string& path, std::vector<std::string>* messages,
                       std::string* languageName);
 
+// The same rules for the Unicode face: the file's text as UTF-16 (a BOM decides, else the OEM
+// code page), nothing converted to an 8-bit code page.
+bool readLanguageFileWide(const std::string& path, std::vector<std::u16string>* messages,
+                          std::string* languageName);
+
 // A stored option value under RootKey + "\Ravelin".
 struct StoredOption {
     const char* name;
@@ -163,6 +171,8 @@ void clearStoredOptions(const std::string& rootKey);
 bool hostClipboardText(UINT format, std::string* bytes);  // up to the terminating zero
 bool hostClipboardUnicode(std::u16string* text);
 bool hostClipboardSet(UINT format, const std::string& bytes);
+// Empties the clipboard and puts the text there as CF_UNICODETEXT.
+bool hostClipboardSetUnicode(const std::u16string& text);
 bool hostClipboardEmpty();
 // Where the network share listing comes from for this process: a file of NAME|TYPE|PATH lines
 // (tools/netapi_double/netapi32.cpp). Windows: for our netapi32.dll double; native: the

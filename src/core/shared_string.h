@@ -1,80 +1,107 @@
-// The module's text: 8-bit, zero-terminated, reference-counted, copy on write.
-// It does not know its code page; callers convert with toOem and toAnsi where worlds meet.
-// The path parts take the text's code page (OEM unless told), where a trail byte can be 0x5C.
+// The module's text: zero-terminated, reference-counted, copy on write, of 8-bit bytes
+// (SharedString) or of the platform's UTF-16 units (WideString).
+// A byte text does not know its code page; callers convert with toOem and toAnsi where worlds
+// meet, and with widen and narrow between bytes and UTF-16. The byte text's path parts take
+// its code page (OEM unless told), where a trail byte can be 0x5C; the wide text's ignore it.
 #pragma once
 
 #include "core/code_page_text.h"
 
+#include <windows.h>
+
 #include <stdint.h>
 
-struct StringBlock {
-    char* data;
-    uint32_t length;
-    uint32_t capacity;
+#include <type_traits>
+
+template <class C>
+struct BasicStringBlock {
+    C* data;
+    uint32_t length;    // in characters, the terminator not counted
+    uint32_t capacity;  // in characters, the terminator's room counted
     int32_t refCount;
 };
+typedef BasicStringBlock<char> StringBlock;
+typedef BasicStringBlock<WCHAR> WideStringBlock;
 
-class SharedString {
+template <class C>
+class BasicSharedString {
 public:
-    SharedString();
-    SharedString(const char* text);  // NOLINT: texts convert implicitly, as the host's do
-    SharedString(const char* text, int count);
-    SharedString(const SharedString& other) noexcept;
-    ~SharedString();
+    typedef BasicStringBlock<C> Block;
 
-    SharedString& operator=(const SharedString& other) { return assign(other); }
-    SharedString& operator=(const char* text) { return assign(text); }
-    SharedString& assign(const SharedString& other);
-    SharedString& assign(const char* text);
+    BasicSharedString();
+    BasicSharedString(const C* text);  // NOLINT: texts convert implicitly, as the host's do
+    BasicSharedString(const C* text, int count);
+    BasicSharedString(const BasicSharedString& other) noexcept;
+    ~BasicSharedString();
 
-    const char* data() const { return block_->data; }
+    BasicSharedString& operator=(const BasicSharedString& other) { return assign(other); }
+    BasicSharedString& operator=(const C* text) { return assign(text); }
+    BasicSharedString& assign(const BasicSharedString& other);
+    BasicSharedString& assign(const C* text);
+
+    const C* data() const { return block_->data; }
     int length() const { return static_cast<int>(block_->length); }
     bool isEmpty() const { return block_->length == 0; }
     int capacity() const { return static_cast<int>(block_->capacity); }
     int refCount() const { return block_->refCount; }
-    const StringBlock* block() const { return block_; }
+    const Block* block() const { return block_; }
     // Writable buffer for direct filling; call makeUnique (or setLength) first, releaseBuffer after.
-    char* buffer() { return block_->data; }
+    C* buffer() { return block_->data; }
 
     void makeUnique();
     void setLength(int n);
     void releaseBuffer(int n = -1);
 
-    void append(const char* text, int count = -1);
-    void append(const SharedString& other);
-    int insert(int position, const char* text, int count);
+    void append(const C* text, int count = -1);
+    void append(const BasicSharedString& other);
+    int insert(int position, const C* text, int count);
     void appendBackslash(unsigned codePage = kOemText);
     void quoteIfSpaces();
     void makeUpper();
-    void replaceFileName(const char* text, unsigned codePage = kOemText);
+    void replaceFileName(const C* text, unsigned codePage = kOemText);
 
-    SharedString mid(int from, int count) const;
-    SharedString left(int count) const { return mid(0, count); }
-    SharedString tail(int from) const { return mid(from, length() - from); }
-    SharedString fileNamePart(unsigned codePage = kOemText) const;
-    SharedString folderPart(unsigned codePage = kOemText) const;
-    SharedString toOem() const;
-    SharedString toAnsi() const;
+    BasicSharedString mid(int from, int count) const;
+    BasicSharedString left(int count) const { return mid(0, count); }
+    BasicSharedString tail(int from) const { return mid(from, length() - from); }
+    BasicSharedString fileNamePart(unsigned codePage = kOemText) const;
+    BasicSharedString folderPart(unsigned codePage = kOemText) const;
+    // Between the ANSI and OEM code pages: byte texts only.
+    template <class D = C, class = typename std::enable_if<std::is_same<D, char>::value>::type>
+    BasicSharedString toOem() const;
+    template <class D = C, class = typename std::enable_if<std::is_same<D, char>::value>::type>
+    BasicSharedString toAnsi() const;
 
-    bool equals(const char* text) const;
-    int findChar(char byte, int start = 0) const;
+    bool equals(const C* text) const;
+    int findChar(C unit, int start = 0) const;
 
-    static SharedString concat(const SharedString& a, const SharedString& b);
-    static SharedString concat(const SharedString& a, const char* text);
-    static SharedString concat(const char* a, const char* b);
-    static SharedString joinPath(const SharedString& a, const SharedString& b,
-                                 unsigned codePage = kOemText);
+    static BasicSharedString concat(const BasicSharedString& a, const BasicSharedString& b);
+    static BasicSharedString concat(const BasicSharedString& a, const C* text);
+    static BasicSharedString concat(const C* a, const C* b);
+    static BasicSharedString joinPath(const BasicSharedString& a, const BasicSharedString& b,
+                                      unsigned codePage = kOemText);
 
 private:
-    explicit SharedString(StringBlock* block) : block_(block) {}
-    static StringBlock* newBlock(const char* text, uint32_t count);
-    static void release(StringBlock* block);
+    explicit BasicSharedString(Block* block) : block_(block) {}
+    static Block* newBlock(const C* text, uint32_t count);
+    static void release(Block* block);
     int fileNameStart(unsigned codePage) const;
 
-    StringBlock* block_;
+    Block* block_;
 };
 
-// The process-wide empty block, its reference raised for the caller.
+extern template class BasicSharedString<char>;
+extern template class BasicSharedString<WCHAR>;
+
+typedef BasicSharedString<char> SharedString;
+typedef BasicSharedString<WCHAR> WideString;
+
+// The text of a code page in UTF-16, and back; what the code page cannot hold becomes the
+// page's default character. A text the platform refuses to convert gives the empty text.
+WideString widen(const SharedString& text, unsigned codePage);
+SharedString narrow(const WideString& text, unsigned codePage);
+
+// The process-wide empty blocks, one per character type, their reference raised for the caller.
 StringBlock* sharedEmpty();
-// Drops the empty block's own reference at shut-down; the next request makes it anew.
+WideStringBlock* sharedWideEmpty();
+// Drops both empty blocks' own references at shut-down; the next request makes them anew.
 void releaseSharedEmpty();

@@ -357,6 +357,19 @@ struct FarSettingsValue {
     const WCHAR* Value;
 };
 
+// SCTL_ENUM: the names (values and subkeys) under Root, valid until SCTL_FREE.
+struct FarSettingsName {
+    const WCHAR* Name;
+    FARSETTINGSTYPES Type;
+};
+
+struct FarSettingsEnum {
+    size_t StructSize;
+    size_t Root;
+    size_t Count;
+    const FarSettingsName* Items;
+};
+
 // ---- services -------------------------------------------------------------------------------
 
 typedef intptr_t(WINAPI* MenuFn)(const Uuid* pluginId, const Uuid* id, intptr_t x, intptr_t y,
@@ -624,6 +637,13 @@ RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, Data),                16,  32);
 RAVELIN_FARW_LAYOUT(sizeof(FarSettingsValue),                       12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Root),                4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Value),               8,  16);
+
+RAVELIN_FARW_LAYOUT(sizeof(FarSettingsName),                         8,  16);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsName, Type),                 4,   8);
+RAVELIN_FARW_LAYOUT(sizeof(FarSettingsEnum),                        16,  32);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsEnum, Root),                 4,   8);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsEnum, Count),                8,  16);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsEnum, Items),               12,  24);
 #undef RAVELIN_FARW_LAYOUT
 
 }  // namespace farw

@@ -113,6 +113,9 @@ typedef void (*FARPROC)();
 typedef struct _UNIVERSAL_NAME_INFOA {
     LPSTR lpUniversalName;
 } UNIVERSAL_NAME_INFOA, *LPUNIVERSAL_NAME_INFOA;
+typedef struct _UNIVERSAL_NAME_INFOW {
+    LPWSTR lpUniversalName;
+} UNIVERSAL_NAME_INFOW, *LPUNIVERSAL_NAME_INFOW;
 
 typedef struct _OSVERSIONINFOA {
     DWORD dwOSVersionInfoSize;
@@ -182,6 +185,7 @@ BOOL WINAPI OemToCharBuffA(LPCSTR src, LPSTR dst, DWORD length);
 BOOL WINAPI OemToCharA(LPCSTR src, LPSTR dst);
 BOOL WINAPI CharToOemA(LPCSTR src, LPSTR dst);
 DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length);
+DWORD WINAPI CharUpperBuffW(LPWSTR text, DWORD length);
 BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
 BOOL WINAPI IsDBCSLeadByte(BYTE testChar);
 LPSTR WINAPI CharNextExA(WORD codePage, LPCSTR current, DWORD flags);
@@ -201,6 +205,9 @@ BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size);
 DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size);
 UINT WINAPI GetDriveTypeA(LPCSTR rootPath);
 void WINAPI Sleep(DWORD milliseconds);
+BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size);
+DWORD WINAPI QueryDosDeviceW(LPCWSTR device, LPWSTR target, DWORD size);
+UINT WINAPI GetDriveTypeW(LPCWSTR rootPath);
 
 // Registry
 LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
@@ -215,6 +222,17 @@ LONG WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD typ
 LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPSTR keyClass, LPDWORD classSize, PFILETIME lastWrite);
 LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
+                          LPDWORD type, LPBYTE data, LPDWORD dataSize);
+// The wide view of the same keys: names and string data in UTF-16, sizes of data in bytes.
+LONG WINAPI RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result);
+LONG WINAPI RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass,
+                            DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
+                            PHKEY result, LPDWORD disposition);
+LONG WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type,
+                             LPBYTE data, LPDWORD size);
+LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type,
+                           const BYTE* data, DWORD size);
+LONG WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPDWORD type, LPBYTE data, LPDWORD dataSize);
 
 // Clipboard and global memory
@@ -232,6 +250,7 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 DWORD WINAPI GetFileAttributesA(LPCSTR path);
+DWORD WINAPI GetFileAttributesW(LPCWSTR path);
 // The code page of the file functions' paths: ANSI (the default) or OEM.
 BOOL WINAPI AreFileApisANSI(void);
 void WINAPI SetFileApisToOEM(void);
@@ -259,6 +278,7 @@ BOOL WINAPI FreeLibrary(HMODULE module);
 int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
 LPSTR WINAPI lstrcpynA(LPSTR dst, LPCSTR src, int maxLength);
 int WINAPI lstrlenA(LPCSTR text);
+int WINAPI lstrlenW(LPCWSTR text);
 
 // COM
 HRESULT WINAPI CoInitialize(LPVOID reserved);  // COINIT_APARTMENTTHREADED

@@ -262,12 +262,6 @@ std::string encodeUtf8(const char16_t* src, size_t length) {
     return out;
 }
 
-size_t wideLength(const char16_t* text) {
-    size_t n = 0;
-    while (text[n]) ++n;
-    return n;
-}
-
 }  // namespace
 
 namespace standin_internal {
@@ -276,6 +270,50 @@ unsigned char upperAnsi(unsigned char byte) { return findPage(gAnsi)->upper[byte
 
 std::string toAnsi(const char16_t* text, size_t length) {
     return encode(*findPage(gAnsi), text, length, '?', nullptr);
+}
+
+std::u16string fromAnsi(const char* text, size_t length) {
+    return decode(*findPage(gAnsi), reinterpret_cast<const unsigned char*>(text), length);
+}
+
+std::string toUtf8(const char16_t* text, size_t length) { return encodeUtf8(text, length); }
+
+size_t wideLength(const char16_t* text) {
+    size_t n = 0;
+    while (text[n]) ++n;
+    return n;
+}
+
+char16_t upperWide(char16_t c) {
+    auto pairs = [](char16_t u, char16_t first, char16_t last, bool upperEven) -> char16_t {
+        if (u < first || u > last) return 0;
+        const bool even = (u & 1) == 0;
+        return even == upperEven ? u : static_cast<char16_t>(u - 1);  // the lower follows
+    };
+    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
+    if (c < 0xE0) return c;
+    if (c <= 0xFE) return c == 0xF7 ? c : static_cast<char16_t>(c - 0x20);  // not the division sign
+    if (c == 0xFF) return 0x178;
+    if (c == 0x131) return u'I';  // dotless i
+    if (char16_t u = pairs(c, 0x100, 0x137, true)) return u;
+    if (char16_t u = pairs(c, 0x139, 0x148, false)) return u;
+    if (char16_t u = pairs(c, 0x14A, 0x177, true)) return u;
+    if (char16_t u = pairs(c, 0x179, 0x17E, false)) return u;
+    if (c == 0x3AC) return 0x386;
+    if (c >= 0x3AD && c <= 0x3AF) return static_cast<char16_t>(c - 0x25);
+    if (c == 0x3C2) return 0x3A3;  // final sigma
+    if (c >= 0x3B1 && c <= 0x3CB) return static_cast<char16_t>(c - 0x20);
+    if (c == 0x3CC) return 0x38C;
+    if (c == 0x3CD || c == 0x3CE) return static_cast<char16_t>(c - 0x3F);
+    if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
+    if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
+    if (char16_t u = pairs(c, 0x460, 0x481, true)) return u;
+    if (char16_t u = pairs(c, 0x48A, 0x4BF, true)) return u;
+    if (char16_t u = pairs(c, 0x4C1, 0x4CE, false)) return u;
+    if (c == 0x4CF) return 0x4C0;
+    if (char16_t u = pairs(c, 0x4D0, 0x52F, true)) return u;
+    if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<char16_t>(c - 0x20);
+    return c;
 }
 
 void resetCodePages() {
@@ -343,6 +381,13 @@ DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length) {
         }
         text[i] = static_cast<char>(page.upper[b]);
     }
+    return length;
+}
+
+// Unit by unit: a surrogate is no letter and stays.
+DWORD WINAPI CharUpperBuffW(LPWSTR text, DWORD length) {
+    if (!text) return 0;
+    for (DWORD i = 0; i < length; ++i) text[i] = upperWide(text[i]);
     return length;
 }
 

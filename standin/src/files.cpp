@@ -84,6 +84,13 @@ extern "C" DWORD WINAPI GetFileAttributesA(LPCSTR path) {
     return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
+// The wide path as the file system names it: in UTF-8.
+extern "C" DWORD WINAPI GetFileAttributesW(LPCWSTR path) {
+    if (!path) return GetFileAttributesA(nullptr);
+    std::string bytes = standin_internal::toUtf8(path, standin_internal::wideLength(path));
+    return GetFileAttributesA(bytes.c_str());
+}
+
 // Only what the module asks is served: an existing file opened for reading.
 extern "C" HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES,
                                      DWORD disposition, DWORD, HANDLE) {

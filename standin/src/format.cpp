@@ -163,4 +163,8 @@ LPSTR WINAPI lstrcpynA(LPSTR dst, LPCSTR src, int maxLength) {
 
 int WINAPI lstrlenA(LPCSTR text) { return text ? static_cast<int>(strlen(text)) : 0; }
 
+int WINAPI lstrlenW(LPCWSTR text) {
+    return text ? static_cast<int>(standin_internal::wideLength(text)) : 0;
+}
+
 }  // extern "C"

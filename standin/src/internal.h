@@ -29,6 +29,15 @@ extern const int kCp932UpperPairCount;
 unsigned char upperAnsi(unsigned char byte);
 // UTF-16 text in the ANSI code page, '?' for what it cannot hold.
 std::string toAnsi(const char16_t* text, size_t length);
+// ANSI text in UTF-16.
+std::u16string fromAnsi(const char* text, size_t length);
+// UTF-16 text in UTF-8 (a lone surrogate as U+FFFD), as the file system the tests run on names.
+std::string toUtf8(const char16_t* text, size_t length);
+// Upper-case of one UTF-16 unit, as CharUpperBuffW does it: Latin (Basic, Latin-1,
+// Extended-A), Greek, Cyrillic and the full-width Latin letters; every other unit stays.
+char16_t upperWide(char16_t unit);
+// Length of a zero-terminated UTF-16 text.
+size_t wideLength(const char16_t* text);
 
 // Each area back to a fresh machine; standin::reset calls them all.
 void resetCodePages();

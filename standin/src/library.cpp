@@ -31,8 +31,13 @@ struct StandinModuleRecord {
 
 // One drive letter as the provider knows it: connected (result 0) or answering an error.
 struct MprDrive {
-    std::string remote;  // ANSI
+    std::string remote;  // ANSI, unless set wide
+    std::u16string wideRemote;
+    bool wide = false;
     DWORD result = 0;
+
+    std::string ansi() const { return wide ? toAnsi(wideRemote.data(), wideRemote.size()) : remote; }
+    std::u16string unicode() const { return wide ? wideRemote : fromAnsi(remote.data(), remote.size()); }
 };
 
 struct Libraries {
@@ -112,7 +117,7 @@ DWORD WINAPI wnetGetUniversalName(LPCSTR localPath, DWORD infoLevel, LPVOID buff
     const MprDrive* drive = mprDrive(path);
     if (!drive) return path.size() >= 2 && path[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
     if (drive->result) return drive->result;
-    std::string name = drive->remote + path.substr(2);
+    std::string name = drive->ansi() + path.substr(2);
     DWORD needed = static_cast<DWORD>(sizeof(UNIVERSAL_NAME_INFOA) + name.size() + 1);
     if (l.wantedSize) needed = l.wantedSize;
     if (l.wantedSize || l.moreDataForever || !buffer || *bufferSize < needed) {
@@ -137,13 +142,63 @@ DWORD WINAPI wnetGetConnection(LPCSTR localName, LPSTR remoteName, LPDWORD lengt
     const MprDrive* drive = name.size() == 2 ? mprDrive(name) : nullptr;
     if (!drive) return name.size() == 2 && name[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
     if (drive->result) return drive->result;
-    DWORD needed = static_cast<DWORD>(drive->remote.size() + 1);
+    const std::string remote = drive->ansi();
+    DWORD needed = static_cast<DWORD>(remote.size() + 1);
     if (l.wantedSize) needed = l.wantedSize;
     if (l.wantedSize || l.moreDataForever || !remoteName || *length < needed) {
         *length = needed;
         return ERROR_MORE_DATA;
     }
-    memcpy(remoteName, drive->remote.c_str(), needed);
+    memcpy(remoteName, remote.c_str(), needed);
+    return ERROR_SUCCESS;
+}
+
+// The wide calls: the same drives, texts in UTF-16, the connection's length in characters;
+// the provider's record of the universal name is followed by its text in the same buffer.
+DWORD WINAPI wnetGetUniversalNameW(LPCWSTR localPath, DWORD infoLevel, LPVOID buffer,
+                                   LPDWORD bufferSize) {
+    Libraries& l = libs();
+    requireLoaded(l.mpr, "mpr", "WNetGetUniversalNameW");
+    std::u16string path = localPath ? localPath : u"";
+    l.mprCalls.push_back("WNetGetUniversalNameW(" + toAnsi(path.data(), path.size()) + ")");
+    if (!localPath || !bufferSize) return ERROR_INVALID_PARAMETER;
+    if (infoLevel != UNIVERSAL_NAME_INFO_LEVEL) return kErrorInvalidLevel;
+    if (l.universalResult) return l.universalResult;
+    const MprDrive* drive = mprDrive(toAnsi(path.data(), path.size() < 2 ? path.size() : 2));
+    if (!drive) return path.size() >= 2 && path[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
+    if (drive->result) return drive->result;
+    std::u16string name = drive->unicode() + path.substr(2);
+    DWORD needed =
+        static_cast<DWORD>(sizeof(UNIVERSAL_NAME_INFOW) + (name.size() + 1) * sizeof(WCHAR));
+    if (l.moreDataForever || !buffer || *bufferSize < needed) {
+        *bufferSize = needed;
+        return ERROR_MORE_DATA;
+    }
+    WCHAR* text = reinterpret_cast<WCHAR*>(static_cast<char*>(buffer) + sizeof(UNIVERSAL_NAME_INFOW));
+    memcpy(text, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+    static_cast<UNIVERSAL_NAME_INFOW*>(buffer)->lpUniversalName = text;
+    *bufferSize = needed;
+    return ERROR_SUCCESS;
+}
+
+DWORD WINAPI wnetGetConnectionW(LPCWSTR localName, LPWSTR remoteName, LPDWORD length) {
+    Libraries& l = libs();
+    requireLoaded(l.mpr, "mpr", "WNetGetConnectionW");
+    std::u16string wideName = localName ? localName : u"";
+    std::string name = toAnsi(wideName.data(), wideName.size());
+    l.mprCalls.push_back("WNetGetConnectionW(" + name + ")");
+    if (!localName || !length) return ERROR_INVALID_PARAMETER;
+    const MprDrive* drive = wideName.size() == 2 ? mprDrive(name) : nullptr;
+    if (!drive)
+        return wideName.size() == 2 && wideName[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
+    if (drive->result) return drive->result;
+    const std::u16string remote = drive->unicode();
+    DWORD needed = static_cast<DWORD>(remote.size() + 1);
+    if (l.moreDataForever || !remoteName || *length < needed) {
+        *length = needed;
+        return ERROR_MORE_DATA;
+    }
+    memcpy(remoteName, remote.c_str(), needed * sizeof(WCHAR));
     return ERROR_SUCCESS;
 }
 
@@ -252,6 +307,14 @@ long liveLibraries() { return libs().netapi.references; }
 void setMprConnection(const char* drive, const char* remoteAnsi) {
     MprDrive& entry = libs().mprDrives[upper(drive ? drive : "")];
     entry.remote = remoteAnsi ? remoteAnsi : "";
+    entry.wide = false;
+    entry.result = 0;
+}
+
+void setMprConnection(const char* drive, const std::u16string& remote) {
+    MprDrive& entry = libs().mprDrives[upper(drive ? drive : "")];
+    entry.wideRemote = remote;
+    entry.wide = true;
     entry.result = 0;
 }
 
@@ -324,6 +387,10 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
             return reinterpret_cast<FARPROC>(&wnetGetUniversalName);
         if (strcmp(name, "WNetGetConnectionA") == 0)
             return reinterpret_cast<FARPROC>(&wnetGetConnection);
+        if (strcmp(name, "WNetGetUniversalNameW") == 0)
+            return reinterpret_cast<FARPROC>(&wnetGetUniversalNameW);
+        if (strcmp(name, "WNetGetConnectionW") == 0)
+            return reinterpret_cast<FARPROC>(&wnetGetConnectionW);
     }
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;

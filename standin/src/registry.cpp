@@ -1,5 +1,7 @@
 // The registry: an in-memory tree under the predefined roots, with Windows' result codes.
 // Key and value names compare without case; subkeys and values keep their creation order.
+// The ANSI and the wide calls see the same keys: each name is kept in both forms, and string
+// data written through one view is converted when read through the other.
 #include "internal.h"
 
 #include <standin/control.h>
@@ -26,10 +28,13 @@ struct Value {
     std::string name;
     DWORD type;
     std::string data;
+    std::u16string wideName;
+    bool wideData = false;  // written through the wide view: string data is UTF-16
 };
 
 struct Node {
     std::string name;
+    std::u16string wideName;
     std::vector<std::shared_ptr<Node>> children;
     std::vector<Value> values;
     bool denied = false;
@@ -66,6 +71,49 @@ bool sameName(const std::string& a, const std::string& b) {
             return false;
     }
     return true;
+}
+
+bool sameName(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upperWide(a[i]) != upperWide(b[i])) return false;
+    return true;
+}
+
+std::u16string wideOf(const std::string& name) { return fromAnsi(name.data(), name.size()); }
+std::string ansiOf(const std::u16string& name) { return toAnsi(name.data(), name.size()); }
+
+const std::string& nameIn(const Node& node, const std::string&) { return node.name; }
+const std::u16string& nameIn(const Node& node, const std::u16string&) { return node.wideName; }
+const std::string& nameIn(const Value& value, const std::string&) { return value.name; }
+const std::u16string& nameIn(const Value& value, const std::u16string&) {
+    return value.wideName;
+}
+
+void nameBoth(Node& node, const std::string& name) {
+    node.name = name;
+    node.wideName = wideOf(name);
+}
+void nameBoth(Node& node, const std::u16string& name) {
+    node.name = ansiOf(name);
+    node.wideName = name;
+}
+
+bool isStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+// The data as the ANSI view reads it.
+std::string ansiData(const Value& value) {
+    if (!value.wideData || !isStringType(value.type)) return value.data;
+    return toAnsi(reinterpret_cast<const char16_t*>(value.data.data()), value.data.size() / 2);
+}
+
+// The data as the wide view reads it.
+std::string wideData(const Value& value) {
+    if (value.wideData || !isStringType(value.type)) return value.data;
+    std::u16string units = wideOf(value.data);
+    return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
 }
 
 std::shared_ptr<Node> rootNode(HKEY root) {
@@ -109,11 +157,12 @@ LONG resolveHandle(HKEY key, REGSAM right, std::shared_ptr<Node>* node) {
 }
 
 // Components of a backslash path; empty components (doubled or trailing) are skipped.
-std::vector<std::string> splitPath(const char* path) {
-    std::vector<std::string> parts;
+template <class Ch>
+std::vector<std::basic_string<Ch>> splitPath(const Ch* path) {
+    std::vector<std::basic_string<Ch>> parts;
     if (!path) return parts;
-    std::string current;
-    for (const char* p = path; *p; ++p) {
+    std::basic_string<Ch> current;
+    for (const Ch* p = path; *p; ++p) {
         if (*p == '\\') {
             if (!current.empty()) parts.push_back(current);
             current.clear();
@@ -125,14 +174,16 @@ std::vector<std::string> splitPath(const char* path) {
     return parts;
 }
 
-std::shared_ptr<Node> findChild(const Node& node, const std::string& name) {
+template <class S>
+std::shared_ptr<Node> findChild(const Node& node, const S& name) {
     for (const auto& child : node.children)
-        if (sameName(child->name, name)) return child;
+        if (sameName(nameIn(*child, name), name)) return child;
     return nullptr;
 }
 
-std::shared_ptr<Node> walk(std::shared_ptr<Node> node, const char* path) {
-    for (const std::string& part : splitPath(path)) {
+template <class Ch>
+std::shared_ptr<Node> walk(std::shared_ptr<Node> node, const Ch* path) {
+    for (const auto& part : splitPath(path)) {
         node = findChild(*node, part);
         if (!node) return nullptr;
     }
@@ -140,15 +191,16 @@ std::shared_ptr<Node> walk(std::shared_ptr<Node> node, const char* path) {
 }
 
 // Walks the path creating what is missing; denied keys refuse new subkeys.
-LONG walkCreating(std::shared_ptr<Node> node, const char* path, bool honourDenial,
+template <class Ch>
+LONG walkCreating(std::shared_ptr<Node> node, const Ch* path, bool honourDenial,
                   std::shared_ptr<Node>* result, bool* created) {
     *created = false;
-    for (const std::string& part : splitPath(path)) {
+    for (const auto& part : splitPath(path)) {
         std::shared_ptr<Node> child = findChild(*node, part);
         if (!child) {
             if (honourDenial && node->denied) return ERROR_ACCESS_DENIED;
             child = std::make_shared<Node>();
-            child->name = part;
+            nameBoth(*child, part);
             node->children.push_back(child);
             *created = true;
         }
@@ -158,21 +210,35 @@ LONG walkCreating(std::shared_ptr<Node> node, const char* path, bool honourDenia
     return ERROR_SUCCESS;
 }
 
-Value* findValue(Node& node, const char* name) {
-    std::string wanted = name ? name : "";
+template <class Ch>
+Value* findValue(Node& node, const Ch* name) {
+    std::basic_string<Ch> wanted = name ? name : std::basic_string<Ch>();
     for (Value& value : node.values)
-        if (sameName(value.name, wanted)) return &value;
+        if (sameName(nameIn(value, wanted), wanted)) return &value;
     return nullptr;
 }
 
-void setValue(Node& node, const char* name, DWORD type, const void* data, DWORD size) {
+void nameBoth(Value& value, const char* name) {
+    value.name = name ? name : "";
+    value.wideName = wideOf(value.name);
+}
+void nameBoth(Value& value, const char16_t* name) {
+    value.wideName = name ? name : u"";
+    value.name = ansiOf(value.wideName);
+}
+
+template <class Ch>
+void setValue(Node& node, const Ch* name, DWORD type, const void* data, DWORD size) {
     std::string bytes(static_cast<const char*>(data), data ? size : 0);
-    if (Value* value = findValue(node, name)) {
-        value->type = type;
-        value->data = bytes;
-    } else {
-        node.values.push_back({name ? name : "", type, bytes});
+    Value* value = findValue(node, name);
+    if (!value) {
+        node.values.emplace_back();
+        value = &node.values.back();
+        nameBoth(*value, name);
     }
+    value->type = type;
+    value->data = bytes;
+    value->wideData = sizeof(Ch) == 2;
 }
 
 HKEY newHandle(const std::shared_ptr<Node>& node, REGSAM access) {
@@ -201,16 +267,17 @@ std::shared_ptr<Node> controlCreate(HKEY root, const char* path) {
 
 // Copies a name with its terminator when it fits the size in characters; updates the size.
 // A value name that does not fit arrives cut short, a key name not at all.
-LONG putName(const std::string& name, LPSTR buffer, LPDWORD size, bool cutShort = false) {
+template <class Ch>
+LONG putName(const std::basic_string<Ch>& name, Ch* buffer, LPDWORD size, bool cutShort = false) {
     if (!buffer || !size) return ERROR_INVALID_PARAMETER;
     if (name.size() + 1 > *size) {
         if (cutShort && *size > 0) {
-            memcpy(buffer, name.data(), *size - 1);
+            memcpy(buffer, name.data(), (*size - 1) * sizeof(Ch));
             buffer[*size - 1] = 0;
         }
         return ERROR_MORE_DATA;
     }
-    memcpy(buffer, name.c_str(), name.size() + 1);
+    memcpy(buffer, name.c_str(), (name.size() + 1) * sizeof(Ch));
     *size = static_cast<DWORD>(name.size());
     return ERROR_SUCCESS;
 }
@@ -295,7 +362,7 @@ bool regGetValue(HKEY root, const char* path, const char* name, DWORD* type, std
     Value* value = findValue(*node, name);
     if (!value) return false;
     if (type) *type = value->type;
-    if (data) *data = value->data;
+    if (data) *data = ansiData(*value);
     return true;
 }
 
@@ -317,9 +384,11 @@ int regCalls() { return registry().calls; }
 
 }  // namespace standin
 
-extern "C" {
+namespace {
 
-LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) {
+// The calls of both views, by the character type of their names.
+template <class Ch>
+LONG openKey(HKEY root, const Ch* subKey, REGSAM access, PHKEY result) {
     ++registry().calls;
     ++registry().openCalls;
     if (!result) return ERROR_INVALID_PARAMETER;
@@ -336,9 +405,8 @@ LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access
     return ERROR_SUCCESS;
 }
 
-LONG WINAPI RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                            REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result,
-                            LPDWORD disposition) {
+template <class Ch>
+LONG createKey(HKEY root, const Ch* subKey, REGSAM access, PHKEY result, LPDWORD disposition) {
     ++registry().calls;
     ++registry().openCalls;
     if (!result || !subKey) return ERROR_INVALID_PARAMETER;
@@ -358,6 +426,102 @@ LONG WINAPI RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyC
     return ERROR_SUCCESS;
 }
 
+std::string viewData(const Value& value, const char*) { return ansiData(value); }
+std::string viewData(const Value& value, const char16_t*) { return wideData(value); }
+
+template <class Ch>
+LONG queryValue(HKEY key, const Ch* valueName, LPDWORD type, LPBYTE data, LPDWORD size) {
+    ++registry().calls;
+    std::shared_ptr<Node> node;
+    LONG status = resolveHandle(key, KEY_QUERY_VALUE, &node);
+    if (status != ERROR_SUCCESS) return status;
+    if (data && !size) return ERROR_INVALID_PARAMETER;
+    Value* value = findValue(*node, valueName);
+    if (!value) return ERROR_FILE_NOT_FOUND;
+    if (type) *type = value->type;
+    const std::string bytes = viewData(*value, valueName);
+    DWORD needed = static_cast<DWORD>(bytes.size());
+    if (data && registry().reportedDataSize) {  // a faulty registry: never room enough
+        *size = registry().reportedDataSize;
+        return ERROR_MORE_DATA;
+    }
+    if (data && *size < needed) {
+        *size = needed;
+        return ERROR_MORE_DATA;
+    }
+    if (data) memcpy(data, bytes.data(), needed);
+    if (size) *size = needed;
+    return ERROR_SUCCESS;
+}
+
+template <class Ch>
+LONG setValueEx(HKEY key, const Ch* valueName, DWORD type, const BYTE* data, DWORD size) {
+    ++registry().calls;
+    std::shared_ptr<Node> node;
+    LONG status = resolveHandle(key, KEY_SET_VALUE, &node);
+    if (status != ERROR_SUCCESS) return status;
+    if (!data && size) return ERROR_INVALID_PARAMETER;
+    setValue(*node, valueName, type, data, size);
+    return ERROR_SUCCESS;
+}
+
+template <class Ch>
+LONG enumValue(HKEY key, DWORD index, Ch* name, LPDWORD nameSize, LPDWORD type, LPBYTE data,
+               LPDWORD dataSize) {
+    ++registry().calls;
+    std::shared_ptr<Node> node;
+    LONG status = resolveHandle(key, KEY_QUERY_VALUE, &node);
+    if (status != ERROR_SUCCESS) return status;
+    if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
+    if (data && !dataSize) return ERROR_INVALID_PARAMETER;
+    Registry& r = registry();
+    if (r.enumValueCountdown > 0 && --r.enumValueCountdown == 0) return r.enumValueError;
+    const Value& value = node->values[index];
+    if (type) *type = value.type;
+    const std::string bytes = viewData(value, static_cast<const Ch*>(nullptr));
+    DWORD needed = static_cast<DWORD>(bytes.size());
+    if (data && r.reportedDataSize) {  // a faulty registry: never room enough
+        *dataSize = r.reportedDataSize;
+        return ERROR_MORE_DATA;
+    }
+    if (data && *dataSize < needed) {
+        *dataSize = needed;
+        return ERROR_MORE_DATA;  // as the real system does, the name is left unwritten
+    }
+    status = putName(nameIn(value, std::basic_string<Ch>()), name, nameSize, true);
+    if (status != ERROR_SUCCESS) {
+        if (dataSize) *dataSize = needed;
+        return status;
+    }
+    if (data) memcpy(data, bytes.data(), needed);
+    if (dataSize) *dataSize = needed;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" {
+
+LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) {
+    return openKey(root, subKey, access, result);
+}
+
+LONG WINAPI RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result) {
+    return openKey(root, subKey, access, result);
+}
+
+LONG WINAPI RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                            REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result,
+                            LPDWORD disposition) {
+    return createKey(root, subKey, access, result, disposition);
+}
+
+LONG WINAPI RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass,
+                            DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
+                            PHKEY result, LPDWORD disposition) {
+    return createKey(root, subKey, access, result, disposition);
+}
+
 LONG WINAPI RegCloseKey(HKEY key) {
     ++registry().calls;
     if (rootNode(key)) return ERROR_SUCCESS;
@@ -369,37 +533,22 @@ LONG WINAPI RegCloseKey(HKEY key) {
 
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type,
                              LPBYTE data, LPDWORD size) {
-    ++registry().calls;
-    std::shared_ptr<Node> node;
-    LONG status = resolveHandle(key, KEY_QUERY_VALUE, &node);
-    if (status != ERROR_SUCCESS) return status;
-    if (data && !size) return ERROR_INVALID_PARAMETER;
-    Value* value = findValue(*node, valueName);
-    if (!value) return ERROR_FILE_NOT_FOUND;
-    if (type) *type = value->type;
-    DWORD needed = static_cast<DWORD>(value->data.size());
-    if (data && registry().reportedDataSize) {  // a faulty registry: never room enough
-        *size = registry().reportedDataSize;
-        return ERROR_MORE_DATA;
-    }
-    if (data && *size < needed) {
-        *size = needed;
-        return ERROR_MORE_DATA;
-    }
-    if (data) memcpy(data, value->data.data(), needed);
-    if (size) *size = needed;
-    return ERROR_SUCCESS;
+    return queryValue(key, valueName, type, data, size);
+}
+
+LONG WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type,
+                             LPBYTE data, LPDWORD size) {
+    return queryValue(key, valueName, type, data, size);
 }
 
 LONG WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type,
                            const BYTE* data, DWORD size) {
-    ++registry().calls;
-    std::shared_ptr<Node> node;
-    LONG status = resolveHandle(key, KEY_SET_VALUE, &node);
-    if (status != ERROR_SUCCESS) return status;
-    if (!data && size) return ERROR_INVALID_PARAMETER;
-    setValue(*node, valueName, type, data, size);
-    return ERROR_SUCCESS;
+    return setValueEx(key, valueName, type, data, size);
+}
+
+LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type,
+                           const BYTE* data, DWORD size) {
+    return setValueEx(key, valueName, type, data, size);
 }
 
 LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
@@ -419,33 +568,12 @@ LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, L
 
 LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPDWORD type, LPBYTE data, LPDWORD dataSize) {
-    ++registry().calls;
-    std::shared_ptr<Node> node;
-    LONG status = resolveHandle(key, KEY_QUERY_VALUE, &node);
-    if (status != ERROR_SUCCESS) return status;
-    if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
-    if (data && !dataSize) return ERROR_INVALID_PARAMETER;
-    Registry& r = registry();
-    if (r.enumValueCountdown > 0 && --r.enumValueCountdown == 0) return r.enumValueError;
-    const Value& value = node->values[index];
-    if (type) *type = value.type;
-    DWORD needed = static_cast<DWORD>(value.data.size());
-    if (data && r.reportedDataSize) {  // a faulty registry: never room enough
-        *dataSize = r.reportedDataSize;
-        return ERROR_MORE_DATA;
-    }
-    if (data && *dataSize < needed) {
-        *dataSize = needed;
-        return ERROR_MORE_DATA;  // as the real system does, the name is left unwritten
-    }
-    status = putName(value.name, name, nameSize, true);
-    if (status != ERROR_SUCCESS) {
-        if (dataSize) *dataSize = needed;
-        return status;
-    }
-    if (data) memcpy(data, value.data.data(), needed);
-    if (dataSize) *dataSize = needed;
-    return ERROR_SUCCESS;
+    return enumValue(key, index, name, nameSize, type, data, dataSize);
+}
+
+LONG WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
+                          LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+    return enumValue(key, index, name, nameSize, type, data, dataSize);
 }
 
 }  // extern "C"

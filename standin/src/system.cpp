@@ -198,6 +198,57 @@ DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size) {
     return static_cast<DWORD>(answer.size());
 }
 
+BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) {
+    System& s = sys();
+    ++s.computerNameCalls;
+    if (s.failComputerName) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    if (!size || (!buffer && *size)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::u16string name = fromAnsi(s.computerName.data(), s.computerName.size());
+    DWORD needed = static_cast<DWORD>(name.size()) + 1;
+    if (*size < needed) {
+        *size = needed;
+        SetLastError(kErrorBufferOverflow);
+        return FALSE;
+    }
+    memcpy(buffer, name.c_str(), needed * sizeof(WCHAR));
+    *size = needed - 1;
+    return TRUE;
+}
+
+// The same devices by their ANSI names; sizes in characters.
+DWORD WINAPI QueryDosDeviceW(LPCWSTR device, LPWSTR target, DWORD size) {
+    std::string name = device ? toAnsi(device, wideLength(device)) : std::string();
+    System& s = sys();
+    std::string answer;
+    DWORD got = 0;
+    {
+        // The ANSI call with room enough answers, then the answer is widened.
+        std::vector<char> bytes(size + 1);
+        got = QueryDosDeviceA(device ? name.c_str() : nullptr, bytes.data(), size);
+        if (!got) return 0;
+        answer.assign(bytes.data(), got);
+    }
+    s.dosDeviceSizes.back() = size;
+    std::u16string wide = fromAnsi(answer.data(), answer.size());
+    if (!target || size < wide.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    memcpy(target, wide.data(), wide.size() * sizeof(WCHAR));
+    return static_cast<DWORD>(wide.size());
+}
+
+UINT WINAPI GetDriveTypeW(LPCWSTR rootPath) {
+    std::string root = rootPath ? toAnsi(rootPath, wideLength(rootPath)) : std::string();
+    return GetDriveTypeA(rootPath ? root.c_str() : nullptr);
+}
+
 void WINAPI Sleep(DWORD milliseconds) { sys().sleeps.push_back(milliseconds); }
 
 // Only a drive's root names a drive ("C:\\"); anything else has no root there.

@@ -194,6 +194,7 @@ TEST_F(DoubleByte, TheShareRelativePathKeepsEveryCharacter) {
         {"C:\\" HYO, FAIRU, "HYO\\" FAIRU},
     };
     Profile profile("Test", -1);
+    profile.computerName = "";
     profile.pattern = "$1";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

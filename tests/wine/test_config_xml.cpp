@@ -200,9 +200,8 @@ TEST_CASE(config_file_found_with_the_file_functions_in_either_code_page) {
             SetFileApisToOEM();
         CHECK(!fileIsMissing(path.c_str()));
         CHECK_EQ_INT(AreFileApisANSI() ? 1 : 0, ansi ? 1 : 0);
-        PathConverter converter;
         ProfileList list;
-        readProfileFile(list, converter, path.c_str());
+        readProfileFile(list, localComputerName(), path.c_str());
         SetFileApisToANSI();
         CHECK_EQ_INT(list.size(), 2);
     }

@@ -28,7 +28,7 @@ void setCodePages(UINT oem, UINT ansi);
 
 // Version record and computer name
 void setPlatform(DWORD platformId, DWORD major = 5, DWORD minor = 1);
-void setComputerName(const char* ansiName);
+void setComputerName(const char* ansiName);  // GetComputerNameW gives it in UTF-16
 void failComputerName(bool fail);
 int computerNameCalls();
 // Sleep returns at once; the pauses asked for, in order.
@@ -41,7 +41,9 @@ int wideConversionCalls();
 // CP_THREAD_ACP converts with that page when the stand-in knows it, else with the ANSI page.
 void setLocaleAnsiCodePage(const char* text);
 
-// Registry. Paths have no leading backslash; names are case-insensitive.
+// Registry. Paths have no leading backslash; names are case-insensitive. The ANSI and the wide
+// calls see the same keys and values; string data written through one is read through the other
+// converted (ANSI code page), as Windows does. These controls take and give the ANSI view.
 void regCreateKey(HKEY root, const char* path);
 void regDeleteTree(HKEY root, const char* path);
 void regSetValue(HKEY root, const char* path, const char* name, DWORD type, const void* data,
@@ -63,7 +65,8 @@ void regReportDataSize(DWORD size);
 void regFailEnumValueCall(int nth, LONG error);
 
 // Drives: the raw answer of QueryDosDeviceA (zero-separated strings; the terminating
-// double zero is added), or an error for that device.
+// double zero is added), or an error for that device. QueryDosDeviceW and GetDriveTypeW
+// answer the same, their texts in the ANSI code page here and in UTF-16 there.
 void setDosDevice(const char* device, const std::string& targets);
 void failDosDevice(const char* device, DWORD error);
 int dosDeviceCalls();
@@ -73,7 +76,8 @@ std::vector<DWORD> dosDeviceBufferSizes();  // the size of every call, in order
 void setDriveType(const char* root, UINT type);
 std::vector<std::string> driveTypeQueries();  // the texts GetDriveTypeA was asked, in order
 
-// Files: GetFileAttributesA answers from the real file system, for the path as given.
+// Files: GetFileAttributesA answers from the real file system, for the path as given;
+// GetFileAttributesW for the path in UTF-8.
 int fileAttributeCalls();
 // CreateFileA, ReadFile and CloseHandle on the real file system: the paths opened (in order,
 // whether the open succeeded or not), the bytes read, the handles not yet closed. Faults: the
@@ -129,11 +133,13 @@ int libraryLoads();    // LoadLibraryA calls for netapi32, whether present or no
 int libraryFrees();    // FreeLibrary calls for netapi32
 long liveLibraries();  // netapi32's references not yet freed
 
-// The network provider "mpr": WNetGetUniversalNameA (universal-name level) and
-// WNetGetConnectionA over drive letters connected to remote names. A universal name is the
+// The network provider "mpr": WNetGetUniversalNameA/W (universal-name level) and
+// WNetGetConnectionA/W over drive letters connected to remote names. A universal name is the
 // remote name followed by the path after the drive letter, both as they stand. A letter it
 // does not know answers ERROR_NOT_CONNECTED; a name that is no drive letter ERROR_BAD_DEVICE.
 void setMprConnection(const char* drive, const char* remoteAnsi);  // "Z:", "\\SRV\\SHARE"
+// A remote name in UTF-16: the wide calls give it whole, the ANSI calls in the ANSI code page.
+void setMprConnection(const char* drive, const std::u16string& remote);
 void failMprDrive(const char* drive, DWORD error);  // both calls answer error for that drive
 void setMprUniversalResult(DWORD code);  // every WNetGetUniversalNameA answers this (0: none)
 void setMprMoreDataForever(bool on);     // a faulty provider: always ERROR_MORE_DATA
@@ -142,7 +148,8 @@ void setMprWantedSize(DWORD size);
 std::vector<DWORD> mprBufferSizes();  // the buffer size of every call, in order
 void setMprLibraryPresent(bool present);
 void setMprExportMissing(const char* exportName);  // nullptr: all present
-// Every call, in order: "WNetGetUniversalNameA(Z:\\)", "WNetGetConnectionA(Z:)".
+// Every call, in order: "WNetGetUniversalNameA(Z:\\)", "WNetGetConnectionA(Z:)"; the wide
+// calls likewise, their texts in the ANSI code page: "WNetGetConnectionW(Z:)".
 std::vector<std::string> mprCalls();
 int mprLoads();
 int mprFrees();
