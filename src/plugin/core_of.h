@@ -31,3 +31,15 @@ struct CoreOf<char> {
     static Owned<ShareEnumerator> shareSources(const Profile& profile, const Settings& options,
                                                const Text& configFilePath);
 };
+
+// The Unicode road's texts. Its converter, profiles and share sources join here once the core
+// is built for WCHAR; until then the Unicode binding reads the panel and delivers, but has
+// nothing to convert with.
+template <>
+struct CoreOf<WCHAR> {
+    using Text = WideString;
+    using TextList = WideTextList;
+
+    static Text ascii(const char* text);
+    static Text configFilePath(const WCHAR* moduleName);
+};

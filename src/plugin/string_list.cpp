@@ -2,21 +2,33 @@
 
 #include <string.h>
 
-StringList::StringList(int32_t growthStep) : elements(growthStep) {}
+template <class C>
+BasicStringList<C>::BasicStringList(int32_t growthStep) : elements(growthStep) {}
 
-StringList::~StringList() { release(); }
+template <class C>
+BasicStringList<C>::~BasicStringList() {
+    release();
+}
 
-void StringList::append(const char* text) {
+template <class C>
+void BasicStringList<C>::append(const C* text) {
     // The room first: a failure leaves the list as it was.
     elements.reserveOne();
-    if (!text) text = "";
-    size_t size = strlen(text) + 1;
-    char* copy = static_cast<char*>(moduleAlloc(size));
+    static const C kEmpty[1] = {0};
+    if (!text) text = kEmpty;
+    size_t length = 0;
+    while (text[length]) ++length;
+    size_t size = (length + 1) * sizeof(C);
+    C* copy = static_cast<C*>(moduleAlloc(size));
     memcpy(copy, text, size);
     elements.append(copy);
 }
 
-void StringList::release() {
+template <class C>
+void BasicStringList<C>::release() {
     for (int32_t i = 0; i < elements.size(); ++i) moduleFree(elements[i]);
     elements.clear();
 }
+
+template class BasicStringList<char>;
+template class BasicStringList<WCHAR>;
