@@ -144,7 +144,7 @@ int WideHost::menu(const BasicMenuSpec<WCHAR>& menu) {
         keys.appendZero();
     }
     AsciiText topic(menu.helpTopic);
-    Flags64 flags = (menu.flags & kMenuWrap) ? FMENU_WRAPMODE : 0;
+    Flags64 flags = (menu.flags & kMenuWrap) ? Flags64(FMENU_WRAPMODE) : Flags64(0);
     intptr_t breakCode = -1;
     return static_cast<int>(info_.Menu(&kRavelinGuid, windowGuid(menu.helpTopic), -1, -1, 0, flags,
                                        menu.title ? menu.title : kEmpty,
@@ -156,7 +156,7 @@ int WideHost::menu(const BasicMenuSpec<WCHAR>& menu) {
 int WideHost::messageBox(const BasicBoxSpec<WCHAR>& box) {
     if (!ready_) return -1;
     AsciiText topic(box.helpTopic);
-    Flags64 flags = (box.flags & kBoxWarning) ? FMSG_WARNING : 0;
+    Flags64 flags = (box.flags & kBoxWarning) ? Flags64(FMSG_WARNING) : Flags64(0);
     return static_cast<int>(info_.Message(&kRavelinGuid, windowGuid(box.helpTopic), flags,
                                           topic.data(), box.lines, box.lineCount,
                                           box.buttonCount));
