@@ -29,8 +29,8 @@ const char kRoot[] = "Software\\Far Manager\\Plugins";
 const char kSettingsKey[] = "Software\\Far Manager\\Plugins\\Ravelin";
 const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
 const char kWin9xKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
-const char* const kOptionNames[6] = {"isHidden", "isSystem", "isFirstMatch",
-                                     "enumXML",  "enumNet",  "enumReg"};
+const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
 
 const char kConfigXml[] =
     "<profiles computerName=\"SERVER\">"
@@ -101,6 +101,7 @@ struct Script {
     DWORD netResult = 0;     // every listing call fails with it
     int structSize = 372;    // what the start-up record says of its size
     bool switchLanguage = false;  // the menu texts change between two announcements
+    bool adminShare = false;      // stored before the start: C$ serves what no share holds
 };
 
 void readItems(ByteReader& in, std::vector<PluginPanelItem>& items, int count) {
@@ -159,6 +160,7 @@ Script readScript(ByteReader& in) {
     }
     if (more & 2) s.structSize = in.byte() * 2;  // 0 to 510, about the host's 372
     s.switchLanguage = (more & 4) != 0;
+    s.adminShare = (more & 8) != 0;
     return s;
 }
 
@@ -306,6 +308,7 @@ void setUpMachine(const Script& s) {
             standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, kOptionNames[i],
                                  s.options >> i & 1);
     }
+    if (s.adminShare) standin::regSetDword(HKEY_CURRENT_USER, kSettingsKey, "useAdminShare", 1);
     FUZZ_CHECK(OpenClipboard(nullptr) && EmptyClipboard() && CloseClipboard());
     standin::setClipboardText(CF_TEXT, std::string("before", 7));
     standin::failClipboardFormat(s.refusedFormat);
@@ -401,6 +404,12 @@ bool isPrefix(const std::vector<std::string>& part, const std::vector<std::strin
     return true;
 }
 
+// A phase's texts on stderr, for a failing input's report.
+void showPhase(const char* title, const std::vector<std::string>& phase) {
+    fprintf(stderr, "%s:\n", title);
+    for (const std::string& text : phase) fprintf(stderr, "  %s\n", text.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -412,17 +421,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Outcome refused = live(script, true);
 
     FUZZ_CHECK(refused.phases.size() == normal.phases.size());
-    for (size_t i = 0; i < normal.phases.size(); ++i)
+    for (size_t i = 0; i < normal.phases.size(); ++i) {
+        if (!isPrefix(refused.phases[i], normal.phases[i])) {
+            showPhase("with memory to spare", normal.phases[i]);
+            showPhase("with the refusal", refused.phases[i]);
+        }
         FUZZ_CHECK(isPrefix(refused.phases[i], normal.phases[i]));
+    }
     // A command delivers all of its text or none of it: the clipboard then keeps what was
     // there before the command.
     std::string previous = "-";
     for (size_t c = 0; c < normal.clipboards.size(); ++c) {
         const std::string& got = refused.clipboards[c];
+        if (got != normal.clipboards[c] && got != previous)
+            fprintf(stderr, "clipboard %zu: \"%s\", with memory to spare \"%s\"\n", c, got.c_str(),
+                    normal.clipboards[c].c_str());
         FUZZ_CHECK(got == normal.clipboards[c] || got == previous);
         previous = got;
     }
-    // The dialog stores all six options or none.
+    // The dialog stores all seven options or none.
     FUZZ_CHECK(refused.options == normal.options || refused.options == refused.initialOptions);
     return 0;
 }

@@ -9,12 +9,14 @@
 #include "core/shared_string.h"
 #include "core/xml/xml_dom.h"
 #include "functions/functions.h"
+#include "functions/path_converter.h"
 #include "host_double.h"
 #include "nothing_held.h"
 #include "plugin/host.h"
 #include "plugin/menu_builder.h"
 #include "plugin/message_builder.h"
 #include "plugin/string_list.h"
+#include "profiles/profile.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -53,6 +55,69 @@ bool underFault(long k, bool forGood, const std::function<void()>& op) {
 }
 
 // ---- the building blocks -------------------------------------------------------------------
+
+// One share, C:\Data as DATA, or none.
+class OneShare : public ShareEnumerator {
+public:
+    explicit OneShare(bool listed) : listed(listed), left(listed) {}
+    bool next(uint32_t& type, SharedString& name, SharedString& path) override {
+        if (!left) {
+            left = listed;
+            return false;
+        }
+        left = false;
+        type = 0;
+        name = "DATA";
+        path = "C:\\Data";
+        return true;
+    }
+
+private:
+    bool listed;
+    bool left;
+};
+
+// A profile's pattern and computer name, the item C:\Data\X (or C:\Other\X, which only the
+// administrative share serves) and the text it converts to.
+struct PatternCase {
+    const char* label;
+    const char* pattern;
+    const char* computerName;
+    bool adminShare;
+    const char* expected;
+};
+
+const PatternCase kPatternCases[] = {
+    {"a converter's first item: pattern and computer name", "\\\\$1", "PC", false,
+     "\\\\PC\\DATA\\X"},
+    {"a converter's first item: text after the path, no computer name", "<$1>", "", false,
+     "<DATA\\X>"},
+    {"a converter's first item: no pattern", "", "PC", false, "PC\\DATA\\X"},
+    {"a converter's first item: two slots", "$1 $1", "PC", false, "PC\\DATA\\X PC\\DATA\\X"},
+    {"a converter's first item: the administrative share", "\\\\$1", "HOST", true,
+     "\\\\HOST\\C$\\Other\\X"},
+};
+
+// The first conversion a converter makes fails at the kth allocation; the next one, memory
+// back, writes the whole text: nothing it keeps for later items is left half made.
+bool firstConversion(const PatternCase& c, long k, bool forGood) {
+    PathConverter converter;
+    converter.setRules(MatchRules(), c.adminShare);
+    Profile profile("", -1);
+    profile.pattern = c.pattern;
+    profile.computerName = c.computerName;
+    const char* folder = c.adminShare ? "C:\\Other" : "C:\\Data";
+    bool reached = underFault(k, forGood, [&] {
+        converter.setEnumerator(Owned<ShareEnumerator>(new OneShare(!c.adminShare)));
+        SharedString result;
+        converter.convert(folder, "X", profile, "\r\n", result);
+    });
+    converter.setEnumerator(Owned<ShareEnumerator>(new OneShare(!c.adminShare)));
+    SharedString result;
+    EXPECT_TRUE(converter.convert(folder, "X", profile, "\r\n", result));
+    EXPECT_EQ(text(result), c.expected);
+    return reached;
+}
 
 // The host as the builders see it: message n is "Text n"; what it was shown is kept.
 class RecordingHost : public Host {
@@ -96,7 +161,7 @@ struct BlockCase {
 const std::string kLong(300, 'x');  // longer than any buffer a value starts with
 
 std::vector<BlockCase> blockCases() {
-    return {
+    std::vector<BlockCase> cases = {
         {"the first empty text",
          [](long k, bool forGood) {
              releaseSharedEmpty();
@@ -248,6 +313,10 @@ std::vector<BlockCase> blockCases() {
              return reached;
          }},
     };
+    for (const PatternCase& c : kPatternCases)
+        cases.push_back(
+            {c.label, [&c](long k, bool forGood) { return firstConversion(c, k, forGood); }});
+    return cases;
 }
 
 class HeapBlocks : public ::testing::TestWithParam<BlockCase> {};
@@ -514,6 +583,43 @@ TEST_F(HeapExhaustion, ConvertCommandEndsCleanlyAtEveryAllocation) {
         close();
         EXPECT_EQ(standin::liveHeapBlocks(), baseline);
         if (HasFailure()) return;
+    }
+}
+
+TEST_F(HeapExhaustion, FirstCommandFailingLeavesTheNextOneWhole) {
+    // The first command of a life makes what later ones reuse: a refusal there must leave
+    // nothing half made for the second one.
+    for (const CommandCase& c : kCommands) {
+        SCOPED_TRACE(c.label);
+        storeSources(c);
+        makeHost();
+        ASSERT_TRUE(host->load());
+        long before = standin::heapAllocations();
+        command(c.menuAnswer);
+        const long allocations = standin::heapAllocations() - before;
+        const std::vector<std::string> normal = shownCalls(*host);
+        ASSERT_EQ(delivered(c.toCommandLine), c.delivered);
+        close();
+        ASSERT_GT(allocations, 10);
+
+        for (bool forGood : {false, true}) {
+            for (long k = 1; k <= allocations; ++k) {
+                SCOPED_TRACE(std::string(forGood ? "for good from " : "once at ") +
+                             std::to_string(k));
+                makeHost();
+                ASSERT_TRUE(host->load());
+                standin::failHeapAllocation(k, forGood);
+                command(c.menuAnswer);
+                standin::failHeapAllocation(0);
+                EXPECT_TRUE(untouchedDelivery());
+                command(c.menuAnswer);
+                EXPECT_EQ(delivered(c.toCommandLine), c.delivered);
+                EXPECT_EQ(shownCalls(*host), normal);
+                close();
+                EXPECT_EQ(standin::liveHeapBlocks(), baseline);
+                if (HasFailure()) return;
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // pointer-sized values above 4 GB.
 #include "../common/dialog_cases.h"
 #include "core/owners.h"
+#include "support/clipboard_holder.h"
 #include "support/held_net_double.h"
 #include "support/plugin_session.h"
 #include "support/wine_check.h"
@@ -303,41 +304,16 @@ TEST_CASE(two_successes_on_the_clipboard_and_the_command_line) {
     CHECK_EQ_STR(session.host->commandLine, unc("WIN\\system.ini") + " " + unc("WIN\\win.ini"));
 }
 
-// Another thread holds the clipboard open for a window of its own until it is told to let go.
-struct ClipboardHolder {
-    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    bool holding = false;
-};
-
-DWORD WINAPI holdClipboard(void* param) {
-    ClipboardHolder* holder = static_cast<ClipboardHolder*>(param);
-    HWND window = CreateWindowExA(0, "STATIC", "holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  nullptr, nullptr);
-    holder->holding = window && OpenClipboard(window) != 0;
-    SetEvent(holder->opened);
-    WaitForSingleObject(holder->release, INFINITE);
-    if (holder->holding) CloseClipboard();
-    if (window) DestroyWindow(window);
-    return 0;
-}
-
+// Another program holds the clipboard: the user hears of it, and the old text stays.
 TEST_CASE(clipboard_held_by_another_program_is_reported) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");
     Session session("");
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
-    ClipboardHolder holder;
-    HANDLE thread = CreateThread(nullptr, 0, holdClipboard, &holder, 0, nullptr);
-    REQUIRE(thread != nullptr);
-    WaitForSingleObject(holder.opened, INFINITE);
-    CHECK(holder.holding);
+    wc::ClipboardHolder holder;
+    REQUIRE(holder.holding());
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
-    SetEvent(holder.release);
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    CloseHandle(holder.opened);
-    CloseHandle(holder.release);
+    holder.letGo();
     checkBoxes(session.boxes(), {session.box({session.message(23)})});
     REQUIRE(session.host->messageBoxes.size() == 1);
     CHECK_EQ_STR(session.host->messageBoxes[0].helpTopic.text, "ClipboardBusy");

@@ -5,6 +5,7 @@
 #include "functions/path_converter.h"
 #include "plugin/delivery.h"
 #include "profiles/profile.h"
+#include "support/clipboard_holder.h"
 #include "support/wine_check.h"
 
 #include <string>
@@ -161,40 +162,14 @@ TEST_CASE(clipboard_left_alone_for_nothing) {
     CHECK(wc::clipboardBytes(CF_TEXT, &ansi));
     CHECK_EQ_STR(ansi, "before");
 }
-
-// Another thread holds the clipboard open for a window of its own until it is told to let go;
-// the system lets a second opening with no window through to the same owner.
-struct ClipboardHolder {
-    HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    bool holding = false;
-};
-
-DWORD WINAPI holdClipboard(void* param) {
-    ClipboardHolder* holder = static_cast<ClipboardHolder*>(param);
-    HWND window = CreateWindowExA(0, "STATIC", "holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  nullptr, nullptr);
-    holder->holding = window && OpenClipboard(window) != 0;
-    SetEvent(holder->opened);
-    WaitForSingleObject(holder->release, INFINITE);
-    if (holder->holding) CloseClipboard();
-    if (window) DestroyWindow(window);
-    return 0;
-}
-
+// The system lets a second opening with no window through to the same owner, so the holder is
+// another thread with a window of its own.
 TEST_CASE(clipboard_busy) {
     REQUIRE(wc::setClipboardBytes(CF_TEXT, "before"));
-    ClipboardHolder holder;
-    HANDLE thread = CreateThread(nullptr, 0, holdClipboard, &holder, 0, nullptr);
-    REQUIRE(thread != nullptr);
-    WaitForSingleObject(holder.opened, INFINITE);
-    CHECK(holder.holding);
+    wc::ClipboardHolder holder;
+    REQUIRE(holder.holding());
     CHECK_EQ_INT(CopyToClipboard("X"), 0);
-    SetEvent(holder.release);
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    CloseHandle(holder.opened);
-    CloseHandle(holder.release);
+    holder.letGo();
     std::string ansi;
     CHECK(wc::clipboardBytes(CF_TEXT, &ansi));
     CHECK_EQ_STR(ansi, "before");
