@@ -11,7 +11,6 @@
 namespace {
 
 enum : UINT { kClipboardFlags = GMEM_MOVEABLE | GMEM_DDESHARE };
-enum : int { kMsgOk = 3, kMsgErrorTitle = 12, kMsgClipboardBusy = 23 };
 
 // Another program holding the clipboard mostly lets go within a moment: five tries over 100 ms.
 constexpr int kOpenTries = 5;
@@ -68,16 +67,3 @@ int CopyToClipboard(const char* text) {
     CloseClipboard();
     return 1;
 }
-
-template <class C>
-void deliverToClipboard(BasicHost<C>& host, const C* text) {
-    if (host.copyToClipboard(text)) return;
-    BasicMessageBuilder<C> box(host, kBoxWarning, kHelpClipboardBusy);
-    box.addLine(kMsgErrorTitle);
-    box.addLine(kMsgClipboardBusy);
-    box.addButton(kMsgOk);
-    box.show();
-}
-
-template void deliverToClipboard<char>(BasicHost<char>& host, const char* text);
-template void deliverToClipboard<WCHAR>(BasicHost<WCHAR>& host, const WCHAR* text);
