@@ -88,8 +88,8 @@ extern "C" void WINAPI SetStartupInfoW(const PluginStartupInfo* info) {
     WideModule* state = wideModule();
     if (!state) return;
     state->releaseMenus();  // a second call must not leak the first one's texts
-    if (!state->host.bind(info)) return;  // a record without every service: stay inert
     try {
+        if (!state->host.bind(info)) return;  // a record without every service: stay inert
         state->host.readOptions(state->settings);
         state->configFilePath = CoreOf<WCHAR>::configFilePath(state->host.moduleName());
     } catch (const OutOfMemory&) {

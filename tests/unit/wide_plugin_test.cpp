@@ -297,6 +297,32 @@ TEST_F(WidePlugin, NoStoreAndNoKeyLeaveTheDefaultsUnstored) {
     EXPECT_EQ(shown(h.dialogs[0]), "0001100");
 }
 
+// Any refused allocation in a start-up or the dialog abandons that call with nothing stored;
+// the next start-up and dialog work as if it never happened.
+TEST_F(WidePlugin, ARefusedAllocationSpoilsNoLaterCall) {
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        make();
+        long before = standin::heapAllocations();
+        standin::failHeapAllocation(k);
+        bool loaded = host->load();
+        host->configure(&kConfigMenuItemGuid);  // unanswered: closed by Esc
+        standin::failHeapAllocation(0);
+        bool reached = standin::heapAllocations() - before >= k;
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(stored(), "-------");
+        host->sendStartupInfo();
+        host->clearRecords();
+        host->queueAnswer(dialogcases::kOk, {dialogcases::kSystem});
+        EXPECT_EQ(host->configure(&kConfigMenuItemGuid), 1);
+        EXPECT_EQ(stored(), "0101100");
+        EXPECT_EQ(host->getPluginInfo().pluginMenu.size(), 1u);
+        host->exitFar();
+        host.reset();
+        if (!reached) break;
+    }
+}
+
 // ---- the panel, the clipboard and the command line -----------------------------------------
 
 struct PanelRead {
