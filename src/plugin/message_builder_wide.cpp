@@ -3,12 +3,12 @@
 
 namespace {
 
-// The integer conversions integersOnly lets through, as wvsprintf writes them.
+// The conversions integersOnly lets through, as the platform's wvsprintfA writes them.
 class WideFormatter {
 public:
     explicit WideFormatter(WCHAR* out) : out_(out) {}
     void put(WCHAR c) {
-        if (length_ < kFormatBuffer - 1) out_[length_++] = c;
+        if (length_ < kFormatBuffer - 2) out_[length_++] = c;  // 1023 and the zero, as wvsprintfA
     }
     void run(const WCHAR* format, va_list values) {
         for (const WCHAR* at = format; *at; ++at) {
@@ -21,12 +21,12 @@ public:
                 put('%');
                 continue;
             }
-            bool left = false, zero = false, plus = false, space = false, alternate = false;
+            // The platform's formatter knows the flags - 0 # alone: any other character in the
+            // type's place is written as it stands, and no value is taken for it.
+            bool left = false, zero = false, alternate = false;
             for (;; ++at) {
                 if (*at == '-') left = true;
                 else if (*at == '0') zero = true;
-                else if (*at == '+') plus = true;
-                else if (*at == ' ') space = true;
                 else if (*at == '#') alternate = true;
                 else break;
             }
@@ -38,46 +38,49 @@ public:
                 while (*at >= '0' && *at <= '9') precision = precision * 10 + (*at++ - '0');
             }
             if (*at == 'l' || *at == 'h') ++at;
-            conversion(*at, va_arg(values, int), left, zero, plus, space, alternate, width,
-                       precision);
+            if (!*at) break;
+            bool integer = *at == 'd' || *at == 'i' || *at == 'u' || *at == 'x' || *at == 'X';
+            conversion(*at, integer ? va_arg(values, int) : 0, integer, left, zero, alternate,
+                       width, precision);
         }
         out_[length_] = 0;
     }
 
 private:
-    void conversion(WCHAR kind, int value, bool left, bool zero, bool plus, bool space,
-                    bool alternate, int width, int precision) {
-        bool isSigned = kind == 'd' || kind == 'i';
-        unsigned base = kind == 'x' || kind == 'X' ? 16 : 10;
-        const char* digitsOf = kind == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-        unsigned magnitude = static_cast<unsigned>(value);
-        char sign = 0;
-        if (isSigned && value < 0) {
-            sign = '-';
-            magnitude = 0u - magnitude;
-        } else if (isSigned && plus) {
-            sign = '+';
-        } else if (isSigned && space) {
-            sign = ' ';
-        }
-        char digits[12];
+    void conversion(WCHAR kind, int value, bool integer, bool left, bool zero, bool alternate,
+                    int width, int precision) {
+        WCHAR field[48];
         int count = 0;
-        do {
-            digits[count++] = digitsOf[magnitude % base];
-            magnitude /= base;
-        } while (magnitude);
-        int leading = precision > count ? precision - count : 0;
-        const char* prefix = alternate && base == 16 && value != 0 ? (kind == 'X' ? "0X" : "0x") : "";
-        int body = (sign ? 1 : 0) + static_cast<int>(strlen(prefix)) + leading + count;
-        int pad = width > body ? width - body : 0;
-        if (!left && !zero)
+        const char* prefix = "";
+        if (integer) {
+            bool isSigned = kind == 'd' || kind == 'i';
+            unsigned base = kind == 'x' || kind == 'X' ? 16 : 10;
+            const char* digitsOf = kind == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+            unsigned magnitude = static_cast<unsigned>(value);
+            if (isSigned && value < 0) {
+                prefix = "-";
+                magnitude = 0u - magnitude;
+            }
+            char digits[12];
+            int length = 0;
+            do {
+                digits[length++] = digitsOf[magnitude % base];
+                magnitude /= base;
+            } while (magnitude);
+            for (int i = length; i < precision && count < 32; ++i) field[count++] = '0';
+            while (length) field[count++] = digits[--length];
+            if (alternate && base == 16) prefix = kind == 'X' ? "0X" : "0x";
+        } else {
+            field[count++] = kind;
+        }
+        int used = static_cast<int>(strlen(prefix)) + count;
+        int pad = width > used ? width - used : 0;
+        if (!left && !(zero && integer))
             for (int i = 0; i < pad; ++i) put(' ');
-        if (sign) put(sign);
         for (const char* p = prefix; *p; ++p) put(*p);
-        if (!left && zero)
+        if (!left && zero && integer)
             for (int i = 0; i < pad; ++i) put('0');
-        for (int i = 0; i < leading; ++i) put('0');
-        while (count) put(digits[--count]);
+        for (int i = 0; i < count; ++i) put(field[i]);
         if (left)
             for (int i = 0; i < pad; ++i) put(' ');
     }

@@ -3,6 +3,7 @@
 // ANSI plug-in's key taken once), the options dialog and a language switch. Expected texts
 // come from the UTF-8 language files and the host double's records, not from the binding.
 #include "../common/dialog_cases.h"
+#include "plugin/message_builder.h"
 #include "plugin/wide_entry_points.h"
 #include "plugin/wide_guids.h"
 #include "plugin/wide_module.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <standin/control.h>
 
+#include <stdarg.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -114,6 +117,43 @@ protected:
     fs::path dir;
     std::unique_ptr<WideHostDouble> host;
 };
+
+// ---- the formatter --------------------------------------------------------------------------
+
+bool formatWide(WCHAR* out, const WCHAR* format, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    bool done = formatIntegers(out, format, count, values);
+    va_end(values);
+    return done;
+}
+bool formatBytes(char* out, const char* format, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    bool done = formatIntegers(out, format, count, values);
+    va_end(values);
+    return done;
+}
+
+// The UTF-16 formatter writes what the platform's wvsprintfA writes for the same format.
+TEST(WideFormatter, WritesWhatThePlatformsFormatterWrites) {
+    const char* const formats[] = {
+        "%d of %d", "%5d|%-5d|", "%05d/%lx", "%X %x", "%+d % d", "%.3d", "%u", "%i%%",
+        "100%% of %05d/%lx", "%#x %#X", "%-08d|", "%s of %d", "%d of %d (%d)", "%d of %*d", "%d %",
+    };
+    const int values[][2] = {{7, 9}, {-42, 0}, {0, -1}, {2147483647, -2147483647 - 1}};
+    for (const char* format : formats) {
+        for (const auto& pair : values) {
+            SCOPED_TRACE(std::string(format) + " " + std::to_string(pair[0]) + " " + std::to_string(pair[1]));
+            char bytes[1025] = {};
+            bool took = formatBytes(bytes, format, 2, pair[0], pair[1]);
+            std::u16string wideFormat(format, format + strlen(format));
+            WCHAR wide[1025] = {};
+            EXPECT_EQ(formatWide(wide, reinterpret_cast<const WCHAR*>(wideFormat.c_str()), 2, pair[0], pair[1]), took);
+            if (took) EXPECT_EQ(wideToUtf8(wide), bytes);
+        }
+    }
+}
 
 // ---- the entry points -----------------------------------------------------------------------
 
