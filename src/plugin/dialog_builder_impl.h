@@ -125,12 +125,15 @@ BasicDialogItem<C>* BasicDialogBuilder<C>::run() {
 template <class C>
 BasicDialogItem<C>::BasicDialogItem(BasicDialogBuilder<C>* builder, DialogKind kind, int message)
     : builder(builder), record(nullptr) {
+    // The text first: once appended, the item must not fail, or the builder would keep an
+    // item whose destructor never runs.
+    const C* text = message >= 0 ? builder->host.message(message) : nullptr;
+    const C* copy = builder->texts.keep(text, textLength(text, kDataTextMax));
     record = builder->append(this);
     record->kind = kind;
     record->x1 = -1;
     record->y1 = -1;
-    const C* text = message >= 0 ? builder->host.message(message) : nullptr;
-    record->text = builder->texts.keep(text, textLength(text, kDataTextMax));
+    record->text = copy;
 }
 
 template <class C>

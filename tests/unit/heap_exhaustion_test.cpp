@@ -13,6 +13,7 @@
 #include "host_double.h"
 #include "nothing_held.h"
 #include "plugin/host.h"
+#include "plugin/dialog_builder.h"
 #include "plugin/menu_builder.h"
 #include "plugin/message_builder.h"
 #include "plugin/string_list.h"
@@ -275,6 +276,24 @@ std::vector<BlockCase> blockCases() {
              });
              std::vector<std::string> whole = {"1|Text 12|C:\\Data|Text 19|Text 3"};
              EXPECT_EQ(host.calls, reached ? std::vector<std::string>() : whole);
+             return reached;
+         }},
+        {"a dialog's items made whole or not at all",
+         [](long k, bool forGood) {
+             RecordingHost host;
+             uint8_t option = 1;
+             DialogBuilder builder(host, 0, nullptr);
+             bool reached = underFault(k, forGood, [&] {
+                 CheckBoxItem box(&builder, 9, &option);
+                 TextItem caption(&builder, 5, -1);
+                 ButtonItem ok(&builder, 3, -1);
+                 ok.commits = true;
+                 builder.run();  // the host answers Esc
+             });
+             // Every item is gone again: the builder holds none of them, a half-made one
+             // included.
+             for (int i = 1; i < builder.itemCount(); ++i) EXPECT_EQ(builder.item(i), nullptr) << i;
+             EXPECT_EQ(option, 1);
              return reached;
          }},
         {"a SUBST drive with a long target",
