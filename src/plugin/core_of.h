@@ -32,14 +32,17 @@ struct CoreOf<char> {
                                                const Text& configFilePath);
 };
 
-// The Unicode road's texts. Its converter, profiles and share sources join here once the core
-// is built for WCHAR; until then the Unicode binding reads the panel and delivers, but has
-// nothing to convert with.
 template <>
 struct CoreOf<WCHAR> {
     using Text = WideString;
     using TextList = WideTextList;
+    using Converter = WidePathConverter;
+    using Profile = WideProfile;
+    using Profiles = WideProfileList;
 
     static Text ascii(const char* text);
     static Text configFilePath(const WCHAR* moduleName);
+    static void loadProfiles(Profiles& list, const Text& configFilePath);
+    static Owned<WideShareEnumerator> shareSources(const Profile& profile, const Settings& options,
+                                                   const Text& configFilePath);
 };

@@ -1,5 +1,6 @@
 // The six entry points the host's Unicode interface calls (FAR 3).
 #include "plugin/configure.h"
+#include "plugin/convert_command.h"
 #include "plugin/farw_api.h"
 #include "plugin/messages.h"
 #include "plugin/plugin_version.h"
@@ -60,10 +61,6 @@ bool reaches(const Record* record, size_t end) {
     return record && record->StructSize >= end;
 }
 
-// The convert command from the plug-ins menu. The conversion itself joins when the core is
-// built for WCHAR; until then the command reads nothing and delivers nothing.
-void runFromPluginsMenu(WideModule& state) {}
-
 }  // namespace
 
 // Every entry point ends what it runs when the module heap runs out: the command or dialog is
@@ -88,12 +85,15 @@ extern "C" void WINAPI SetStartupInfoW(const PluginStartupInfo* info) {
     WideModule* state = wideModule();
     if (!state) return;
     state->releaseMenus();  // a second call must not leak the first one's texts
+    state->profiles.clear();
     try {
         if (!state->host.bind(info)) return;  // a record without every service: stay inert
         state->host.readOptions(state->settings);
         state->configFilePath = CoreOf<WCHAR>::configFilePath(state->host.moduleName());
+        CoreOf<WCHAR>::loadProfiles(state->profiles, state->configFilePath);
     } catch (const OutOfMemory&) {
         // Half a start-up is none: inert until the next SetStartupInfoW.
+        state->profiles.clear();
         state->host.unbind();
     }
 }
@@ -128,7 +128,8 @@ extern "C" HANDLE WINAPI OpenW(const OpenInfo* info) {
     WideModule* state = wideModule();
     if (!state || !state->host.ready()) return nullptr;
     try {
-        runFromPluginsMenu(*state);
+        runConvertCommand<WCHAR>(state->host, state->settings, state->profiles, state->converter,
+                                 state->configFilePath);
     } catch (const OutOfMemory&) {
     }
     return nullptr;
@@ -149,6 +150,9 @@ extern "C" intptr_t WINAPI ConfigureW(const ConfigureInfo* info) {
 // Everything but plain heap blocks goes here: the unload that follows runs under the loader
 // lock.
 extern "C" void WINAPI ExitFARW(const ExitInfo* info) {
-    if (WideModule* state = wideModule()) state->releaseMenus();
+    if (WideModule* state = wideModule()) {
+        state->releaseMenus();
+        state->converter.endCommand();
+    }
     releaseSharedEmpty();
 }

@@ -6,13 +6,18 @@
 #include "core/module_vector.h"
 #include "core/owners.h"
 #include "core/shared_string.h"
+#include "functions/path_converter.h"
 #include "plugin/settings.h"
 #include "plugin/string_list.h"
 #include "plugin/wide_host.h"
+#include "profiles/profile.h"
 
 struct WideModule : ModuleObject {
     WideHost host;
     Settings settings = Settings();
+    // Made in this order and destroyed in the opposite one.
+    WideProfileList profiles{4};
+    WidePathConverter converter;
     WideString configFilePath;
     // The menu texts handed to the host; lists of an earlier language stay until ExitFARW,
     // since the host may still hold their arrays.

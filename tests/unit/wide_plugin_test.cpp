@@ -458,4 +458,51 @@ TEST_F(WidePlugin, TheClipboardAndTheCommandLineGetEveryCharacter) {
     EXPECT_EQ(h.commandLineWide, result);
 }
 
+// ---- the command ----------------------------------------------------------------------------
+
+// From the panel to the clipboard and the command line, no character is lost: names outside
+// every 8-bit code page, a surrogate pair, a share matched without regard to case in Cyrillic,
+// a 600-character folder.
+TEST_F(WidePlugin, TheCommandKeepsEveryCharacter) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"ПРОЕКТЫ", 0, u"C:\\Проекты"}, {u"LONG", 0, u"C:\\L"}});
+    WideHostDouble& h = start();
+    const std::string longFolder = "C:\\L\\" + std::string(590, 'd');
+    struct Case {
+        const char* label;
+        PanelSetup panel;
+        int profile;  // 0 clipboard, 1 command line
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"names outside every code page",
+         panelOf(u8"c:\\проекты\\отчёт", {{u8"日本語.txt", true}, {u8"Ωmega ŁÓDŹ.doc", true}, {u8"𝄞 clef.txt", true}}, ".."),
+         0, u8"\\\\HOST\\ПРОЕКТЫ\\отчёт\\日本語.txt\r\n\\\\HOST\\ПРОЕКТЫ\\отчёт\\Ωmega ŁÓDŹ.doc\r\n\\\\HOST\\ПРОЕКТЫ\\отчёт\\𝄞 clef.txt"},
+        {"the cursor on .. stands for the folder", panelOf(u8"C:\\Проекты\\Ω", {{"a.txt"}}, ".."), 0,
+         u8"\\\\HOST\\ПРОЕКТЫ\\Ω\\"},  // a folder keeps its backslash, as on the ANSI road
+        {"a 600-character folder to the command line", panelOf(longFolder, {{u8"日本語.txt"}}, u8"日本語.txt"), 1,
+         "\\\\HOST\\LONG\\" + std::string(590, 'd') + u8"\\日本語.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        hostClipboardEmpty();
+        h.clearRecords();
+        h.setPanel(c.panel);
+        h.queueAnswer(c.profile);
+        EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+        ASSERT_EQ(h.menus.size(), 1u);
+        EXPECT_TRUE(sameUuid(h.menus[0].id.value, kProfileMenuGuid));
+        EXPECT_EQ(h.menus[0].helpTopic.text, "ProfileMenu");
+        EXPECT_TRUE(h.messageBoxes.empty());
+        if (c.profile == 0) {
+            std::u16string pasted;
+            ASSERT_TRUE(hostClipboardUnicode(&pasted));
+            EXPECT_EQ(wideToUtf8(pasted), c.expected);
+        } else {
+            EXPECT_EQ(wideToUtf8(h.commandLineWide), c.expected);
+        }
+    }
+    h.exitFar();
+}
+
 }  // namespace
