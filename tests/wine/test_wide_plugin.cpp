@@ -2,10 +2,12 @@
 // finds its six exports by plain name, its menu texts follow the UTF-8 language files and a
 // language switch, the options dialog stores into the settings store and the next load reads
 // them, the ANSI plug-in's registry options are taken once, a short start-up record leaves it
-// inert and bad input gets NULL.
+// inert and bad input gets NULL; names outside every code page reach the clipboard and the
+// command line whole.
 #include "support/wine_check.h"
 
 #include "../common/dialog_cases.h"
+#include "support/held_net_double.h"
 #include "plugin/wide_guids.h"
 #include "wide_face.h"
 
@@ -141,4 +143,56 @@ TEST_CASE(ravelin3_stays_inert_with_a_short_startup_record) {
         host.exitFar();
         host.unload();
     }
+}
+
+TEST_CASE(ravelin3_keeps_every_character_from_the_panel_to_the_clipboard) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"\u041f\u0420\u041e\u0415\u041a\u0422\u042b", L"C:\\windows");  // ПРОЕКТЫ
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    const std::wstring computer = wc::computerNameWide();
+    const std::string unc = "\\\\" + wideToUtf8(std::u16string(computer.begin(), computer.end())) +
+                            u8"\\ПРОЕКТЫ\\";
+    const std::string deep(590, 'd');
+    struct Case {
+        const char* label;
+        PanelSetup panel;
+        int profile;  // 0 clipboard, 1 command line
+        std::string expected;
+    };
+    auto panelOf = [](const std::string& folder, std::vector<PanelEntry> items, const std::string& cursor) {
+        PanelSetup setup;
+        setup.curDir = folder;
+        setup.items = std::move(items);
+        setup.cursor = cursor;
+        return setup;
+    };
+    const Case cases[] = {
+        {"names outside every code page",
+         panelOf("c:\\WINDOWS", {{u8"日本語.txt", true}, {u8"Ωmega ŁÓDŹ.doc", true}, {u8"𝄞 clef.txt", true}}, ".."),
+         0, unc + u8"日本語.txt\r\n" + unc + u8"Ωmega ŁÓDŹ.doc\r\n" + unc + u8"𝄞 clef.txt"},
+        {"a folder of 600 characters to the command line",
+         panelOf("C:\\windows\\" + deep, {{u8"Ωmega.txt"}}, u8"Ωmega.txt"), 1,
+         unc + deep + u8"\\Ωmega.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPE("%s", c.label);
+        hostClipboardEmpty();
+        host.clearRecords();
+        host.setPanel(c.panel);
+        host.queueAnswer(c.profile);
+        CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+        CHECK_EQ_INT(host.menus.size(), 1);
+        CHECK_EQ_INT(host.messageBoxes.size(), 0);
+        if (c.profile == 0) {
+            std::u16string pasted;
+            CHECK(hostClipboardUnicode(&pasted));
+            CHECK_EQ_STR(wideToUtf8(pasted), c.expected);
+        } else {
+            CHECK_EQ_STR(wideToUtf8(host.commandLineWide), c.expected);
+        }
+    }
+    host.exitFar();
+    host.unload();
 }
