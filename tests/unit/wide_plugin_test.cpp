@@ -433,6 +433,14 @@ TEST_F(WidePlugin, APanelAnswerThatDoesNotFitReadsNothing) {
         SCOPED_TRACE(c.label);
         h.setPanelFaults({c.fault});
         EXPECT_FALSE(readPanel().read);
+        // The command then shows nothing and delivers nothing.
+        h.clearRecords();
+        h.queueAnswer(0);
+        EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+        EXPECT_TRUE(h.menus.empty());
+        EXPECT_TRUE(h.messageBoxes.empty());
+        EXPECT_TRUE(h.standardCalls.empty());
+        EXPECT_FALSE(h.commandLineSet);
     }
     h.setPanelFaults({});
     EXPECT_TRUE(readPanel().read);
