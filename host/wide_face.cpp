@@ -373,7 +373,9 @@ struct WideHostDouble::Services {
 
     static BOOL WINAPI copyToClipboard(FARCLIPBOARD_TYPE type, const WCHAR* text) {
         BOOL ok = FALSE;
-        std::u16string given = wideOf(text);
+        size_t length = 0;
+        while (text && text[length]) ++length;
+        std::u16string given(text ? reinterpret_cast<const char16_t*>(text) : u"", length);
         if (type == FCT_STREAM || type == FCT_COLUMN) {
             ok = text ? hostClipboardSetUnicode(given) : hostClipboardEmpty();
         }
