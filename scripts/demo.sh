@@ -52,10 +52,11 @@ if ((far3)); then
   fi
   echo "demo: dist/$wide_package/Ravelin3.dll and dist/$package/Ravelin.dll in the $kind host double"
   echo
-  # Wine takes the code pages from the locale's name, installed or not: ANSI 1251, OEM 866.
+  # Wine takes the code pages from the locale's name, installed or not: ANSI 1251, OEM 866
+  # (the shell under wine-run warns that it has no such locale, which is true and harmless).
   env LC_ALL=ru_RU.UTF-8 scripts/wine-run "build/$build/bin/ravelin-host.exe" \
     --dll "$root/dist/$package/Ravelin.dll" --wide-dll "$root/dist/$wide_package/Ravelin3.dll" \
-    demo-far3
+    demo-far3 2> >(grep -v 'setlocale: LC_ALL: cannot change locale' >&2)
   exit
 fi
 echo "demo: the $kind DLL dist/$package/Ravelin.dll in the $kind host double"
