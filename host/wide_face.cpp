@@ -697,13 +697,31 @@ const WideHostDouble::HeldPanel& WideHostDouble::heldPanel() {
         held_.layout = layOutPanel();
         held_.names.clear();
         held_.names.reserve(held_.layout.items.size());
-        for (const PanelEntry& entry : held_.layout.items) held_.names.push_back(utf8ToWide(entry.name));
+        for (const PanelEntry& entry : held_.layout.items)
+            held_.names.push_back(utf8ToWide(entry.name));
         panelBuilt_ = true;
     }
     return held_;
 }
 
-intptr_t WideHostDouble::panelItem(WideControlCall& call, size_t index, void* param2) {
+namespace {
+
+// The item a request names, in the layout's order (items.size(): none). With the cursor on ".."
+// and nothing selected, index 0 of the selection still answers "..".
+size_t requestedItem(int command, intptr_t param1, const PanelLayout& layout) {
+    if (command == FCTL_GETPANELITEM) {
+        return param1 >= 0 ? static_cast<size_t>(param1) : layout.items.size();
+    }
+    if (command == FCTL_GETCURRENTPANELITEM) return layout.current;
+    if (param1 >= 0 && static_cast<size_t>(param1) < layout.selected.size()) {
+        return layout.selected[param1];
+    }
+    return param1 == 0 && layout.selected.empty() ? layout.current : layout.items.size();
+}
+
+}  // namespace
+
+intptr_t WideHostDouble::panelItem(WideControlCall* call, size_t index, void* param2) {
     const HeldPanel& held = held_;  // as panelControl found it
     const PanelLayout& layout = held.layout;
     if (index >= layout.items.size()) return 0;
@@ -736,56 +754,21 @@ intptr_t WideHostDouble::panelItem(WideControlCall& call, size_t index, void* pa
     item->Flags = (entry.selected ? Flags64(PPIF_SELECTED) : 0) | (parent ? Flags64(PPIF_PARENT) : 0);
     item->FileAttributes = entry.attributes;
     item->NumberOfLinks = 1;
-    call.filled = true;
-    call.written = format("item %s flags=0x%llX attributes=0x%lX size=%lu",
-                          quote(entry.name).c_str(), static_cast<unsigned long long>(item->Flags),
-                          static_cast<unsigned long>(entry.attributes),
-                          static_cast<unsigned long>(needed));
-    return static_cast<intptr_t>(needed);
-}
-
-intptr_t WideHostDouble::heldItemRequest(int command, intptr_t param1, void* param2) {
-    const HeldPanel& held = heldPanel();
-    size_t index = held.names.size();
-    if (command == FCTL_GETPANELITEM && param1 >= 0) {
-        index = static_cast<size_t>(param1);
-    } else if (command == FCTL_GETSELECTEDPANELITEM) {
-        if (param1 >= 0 && static_cast<size_t>(param1) < held.layout.selected.size()) {
-            index = held.layout.selected[param1];
-        } else if (param1 == 0 && held.layout.selected.empty()) {
-            index = held.layout.current;
-        }
-    } else if (command == FCTL_GETCURRENTPANELITEM) {
-        index = held.layout.current;
-    }
-    if (index >= held.names.size()) return 0;
-    const std::u16string& name = held.names[index];
-    size_t needed = sizeof(PluginPanelItem) + (name.size() + 1) * sizeof(WCHAR);
-    if (!param2) return static_cast<intptr_t>(needed);
-    FarGetPluginPanelItem* request = static_cast<FarGetPluginPanelItem*>(param2);
-    if (request->StructSize < sizeof(FarGetPluginPanelItem)) return 0;
-    if (!request->Item || request->Size < needed) return static_cast<intptr_t>(needed);
-    PluginPanelItem* item = request->Item;
-    memset(item, 0, sizeof(PluginPanelItem));
-    WCHAR* nameAt = reinterpret_cast<WCHAR*>(reinterpret_cast<unsigned char*>(item) +
-                                             sizeof(PluginPanelItem));
-    copyUnits(nameAt, name);
-    item->FileName = nameAt;
-    item->AlternateFileName = nameAt + name.size();
-    const PanelEntry& entry = held.layout.items[index];
-    bool parent = panel_.parentEntry && index == 0;
-    item->Flags = (entry.selected ? Flags64(PPIF_SELECTED) : 0) | (parent ? Flags64(PPIF_PARENT) : 0);
-    item->FileAttributes = entry.attributes;
-    item->NumberOfLinks = 1;
+    if (!call) return static_cast<intptr_t>(needed);
+    call->filled = true;
+    call->written = format("item %s flags=0x%llX attributes=0x%lX size=%lu",
+                           quote(entry.name).c_str(), static_cast<unsigned long long>(item->Flags),
+                           static_cast<unsigned long>(entry.attributes),
+                           static_cast<unsigned long>(needed));
     return static_cast<intptr_t>(needed);
 }
 
 intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1, void* param2) {
     bool itemRequest = command == FCTL_GETPANELITEM || command == FCTL_GETSELECTEDPANELITEM ||
                        command == FCTL_GETCURRENTPANELITEM;
-    if (cheapPanels_ && itemRequest && panelFaults_.empty() && alternateNames_.empty() &&
+    if (cheapPanels_ && itemRequest && panelFaults_.empty() &&
         (panel == nullptr || panel == panelActive())) {
-        return heldItemRequest(command, param1, param2);
+        return panelItem(nullptr, requestedItem(command, param1, heldPanel().layout), param2);
     }
     WideControlCall call{panel, command, param1, param2 == nullptr, HostText(), false,
                          std::string(), false, 0};
@@ -839,21 +822,9 @@ intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1
             break;
         }
         case FCTL_GETPANELITEM:
-            call.result = param1 >= 0 ? panelItem(call, static_cast<size_t>(param1), param2) : 0;
-            break;
-        case FCTL_GETSELECTEDPANELITEM: {
-            // With the cursor on ".." and nothing selected, index 0 still answers "..".
-            size_t index = layout.items.size();
-            if (param1 >= 0 && static_cast<size_t>(param1) < layout.selected.size()) {
-                index = layout.selected[param1];
-            } else if (param1 == 0 && layout.selected.empty()) {
-                index = layout.current;
-            }
-            call.result = panelItem(call, index, param2);
-            break;
-        }
+        case FCTL_GETSELECTEDPANELITEM:
         case FCTL_GETCURRENTPANELITEM:
-            call.result = panelItem(call, layout.current, param2);
+            call.result = panelItem(&call, requestedItem(command, param1, layout), param2);
             break;
         case FCTL_SETCMDLINE:
         case FCTL_INSERTCMDLINE: {

@@ -235,9 +235,9 @@ public:
 
     // The panel as the host keeps it: its layout and its items' names in UTF-16, in the
     // layout's order. With cheap panels (setCheapPanels) it is built once per setPanel, the
-    // item requests (with no faults or 8.3 names set) are answered from it alone and not
-    // recorded, and a text given to the clipboard is recorded by its length: a benchmark's
-    // floor reads the names from here.
+    // item requests (with no faults set) are answered from it and not recorded, and a text
+    // given to the clipboard is recorded by its length: a benchmark's floor reads the names
+    // from here.
     struct HeldPanel {
         PanelLayout layout;
         std::vector<std::u16string> names;
@@ -299,8 +299,8 @@ private:
     bool idOurs(const farw::Uuid* id);
     intptr_t panelControl(HANDLE panel, int command, intptr_t param1, void* param2);
     intptr_t settingsControl(HANDLE handle, int command, intptr_t param1, void* param2);
-    intptr_t panelItem(WideControlCall& call, size_t index, void* param2);
-    intptr_t heldItemRequest(int command, intptr_t param1, void* param2);
+    // Answers an item request; call (null for a cheap panel's request) records what was written.
+    intptr_t panelItem(WideControlCall* call, size_t index, void* param2);
     bool panelFault(WideControlCall& call, void* param2);
     WideDialog* dialogOf(HANDLE handle, int* index);
 
