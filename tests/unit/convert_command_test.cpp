@@ -19,7 +19,23 @@ const char* const kNtSharesKey = "SYSTEM\\CurrentControlSet\\Services\\lanmanser
 const char* const kWin9xSharesKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
 
 
-Lines box(const std::string& line) { return {"Msg12", line, "Msg3"}; }
+// The error box: its line, then why the item that ended the command did not convert.
+Lines box(const std::string& line, const std::string& why = "") {
+    Lines lines = {"Msg12", line};
+    if (!why.empty()) lines.push_back(why);
+    lines.push_back("Msg3");
+    return lines;
+}
+
+// The reasons' texts as the language file words them.
+const char* const kReasonTexts[] = {
+    "No share contains %1.",
+    "Nearest: %1 -> %2",
+    "Only hidden shares ($) contain %1; the options leave them out.",
+    "Only special shares contain %1; the options leave them out.",
+    "The share list could not be read for %1: %2",
+    "%1 is not on a local drive.",
+};
 
 void ntRegistryShare(const char* name, const char* path) {
     standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtSharesKey, name,
@@ -43,6 +59,7 @@ protected:
     void SetUp() override {
         HostedPlugin::SetUp();
         setText(19, "Failed %d of %d");
+        for (int i = 0; i < 6; ++i) setText(24 + i, kReasonTexts[i]);
         host.setResponder(&person);
         standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
     }
@@ -230,7 +247,10 @@ protected:
 };
 
 // The question after a failed item names it: the folder and name as the panel gave them.
-Lines question(const std::string& item) { return {"Msg12", "Msg13", item, "Msg14", "Msg15"}; }
+// Then why it did not convert.
+Lines question(const std::string& item, const std::string& why) {
+    return {"Msg12", "Msg13", item, why, "Msg14", "Msg15"};
+}
 
 TEST_F(ItemRun, FailuresTheQuestionAndTheCount) {
     struct Case {
@@ -241,21 +261,26 @@ TEST_F(ItemRun, FailuresTheQuestionAndTheCount) {
         const char* clipboard;
     };
     const std::string two = "C:\\WORK\\TWO.TXT";
+    // Both shares have two leading folders in common with the items: the first one is named.
+    const std::string why = "No share contains C:\\WORK. Nearest: ONE -> C:\\WORK\\ONE.TXT";
     const std::vector<Case> cases = {
         // Stopped items did not arrive either: they count as not converted.
         {"second fails, the user stops before the third", {"ONE.TXT", "TWO.TXT", "THREE.TXT"},
-         {1}, {question(two), box("Failed 2 of 3")}, "\\\\HOST\\ONE"},
+         {1}, {question(two, why), box("Failed 2 of 3")}, "\\\\HOST\\ONE"},
         {"both fail, the user stops at the question", {"A.TXT", "B.TXT"}, {1},
-         {question("C:\\WORK\\A.TXT"), box("Msg20")}, "old"},
-        {"Esc stops", {"TWO.TXT", "ONE.TXT"}, {-1}, {question(two), box("Msg20")}, "old"},
+         {question("C:\\WORK\\A.TXT", why), box("Msg20")}, "old"},
+        {"Esc stops", {"TWO.TXT", "ONE.TXT"}, {-1}, {question(two, why), box("Msg20")}, "old"},
         {"an answer past the buttons stops", {"TWO.TXT", "ONE.TXT"}, {7},
-         {question(two), box("Msg20")}, "old"},
+         {question(two, why), box("Msg20")}, "old"},
+        // The last item's reason stands in the count box, since no question follows it.
         {"all fail, the user goes on", {"A.TXT", "B.TXT", "C.TXT"}, {},
-         {question("C:\\WORK\\A.TXT"), question("C:\\WORK\\B.TXT"), box("Msg20")}, "old"},
-        {"a failed last item asks nothing", {"ONE.TXT", "TWO.TXT"}, {}, {box("Failed 1 of 2")},
-         "\\\\HOST\\ONE"},
+         {question("C:\\WORK\\A.TXT", why), question("C:\\WORK\\B.TXT", why),
+          box("Msg20", why)},
+         "old"},
+        {"a failed last item asks nothing", {"ONE.TXT", "TWO.TXT"}, {},
+         {box("Failed 1 of 2", why)}, "\\\\HOST\\ONE"},
         {"going on keeps the later results", {"TWO.TXT", "THREE.TXT", "ONE.TXT"}, {},
-         {question(two), box("Failed 1 of 3")}, "\\\\HOST\\THREE\r\n\\\\HOST\\ONE"},
+         {question(two, why), box("Failed 1 of 3")}, "\\\\HOST\\THREE\r\n\\\\HOST\\ONE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -276,14 +301,14 @@ TEST_F(ItemRun, TheQuestionAndTheBoxAsTheHostGetsThem) {
     EXPECT_EQ(asked.moduleNumber, host.moduleNumber());
     EXPECT_EQ(asked.flags, static_cast<DWORD>(FMSG_WARNING));
     EXPECT_EQ(testsupport::shown(asked.helpTopic), "ItemFailed");
-    EXPECT_EQ(asked.itemsNumber, 5);
+    EXPECT_EQ(asked.itemsNumber, 6);
     EXPECT_EQ(asked.buttonsNumber, 2);
 
     setPanel("C:\\WORK", {"ONE.TXT", "TWO.TXT"});
     run();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].flags, static_cast<DWORD>(FMSG_WARNING));
-    EXPECT_EQ(host.messageBoxes[0].itemsNumber, 3);
+    EXPECT_EQ(host.messageBoxes[0].itemsNumber, 4);
     EXPECT_EQ(host.messageBoxes[0].buttonsNumber, 1);
 }
 
@@ -309,7 +334,7 @@ TEST_F(ItemRun, ALongItemPathIsShortenedInTheMiddle) {
         setPanel(c.folder, {c.name, "B.TXT"});
         run(0, {1});
         ASSERT_GE(host.messageBoxes.size(), 1u);
-        ASSERT_EQ(host.messageBoxes[0].lines.size(), 5u);
+        ASSERT_EQ(host.messageBoxes[0].lines.size(), 6u);
         EXPECT_EQ(testsupport::shown(host.messageBoxes[0].lines[2]), c.shown);
         stop();
     }
@@ -408,7 +433,8 @@ TEST_F(ConvertCommand, NoSelectionOnParentConvertsTheFolder) {
 TEST_F(ConvertCommand, AFailingParentStepCountsOneItem) {
     setPanelOnParent("C:\\ELSEWHERE");
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));  // 1 of 1
+    // 1 of 1
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "No share contains C:\\ELSEWHERE.")}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -473,7 +499,7 @@ TEST_F(ConvertCommand, AFailingListingWithTheNetworkSourceShowsLines16And17) {
     netShares({{"DATA", "C:\\DATA"}});
     setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{{"Msg12", "Msg16", "Msg17", "Msg3"}}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{{"Msg12", "Msg16", "Msg17", "The share list could not be read for C:\\DATA: The data is invalid.", "Msg3"}}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -484,7 +510,7 @@ TEST_F(ConvertCommand, AFailingListingWithoutTheNetworkSourceCountsTheItem) {
     setPanel("C:\\DATA", {"A.TXT", "B.TXT", "C.TXT"});
     run();
     // The item whose listing broke is the one tried, and it failed: 1 of 1.
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "The share list could not be read for C:\\DATA: The data is invalid.")}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -494,7 +520,7 @@ TEST_F(ConvertCommand, AFailingListingInTheParentStepCountsIt) {
     setOptions("000100");
     setPanelOnParent("C:\\DATA");
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "The share list could not be read for C:\\DATA: The data is invalid.")}));
 }
 
 struct HelpCase {
@@ -597,7 +623,8 @@ TEST_F(ConvertCommand, AProfileWithItsOwnSharesSeesOnlyThem) {
     // A path only the other sources know fails with this profile.
     setPanel("C:\\DATA", {"Y.TXT"});
     run(3);
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box(
+                           "Msg20", "No share contains C:\\DATA. Nearest: OWN -> C:\\DATA\\SUB")}));
 }
 
 TEST_F(ConvertCommand, EverySourceOffFailsEveryItem) {
@@ -606,7 +633,8 @@ TEST_F(ConvertCommand, EverySourceOffFailsEveryItem) {
     setOptions("000000");
     setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{question("C:\\DATA\\A.TXT"), box("Msg20")}));
+    const std::string why = "No share contains C:\\DATA.";
+    EXPECT_EQ(boxes(), (std::vector<Lines>{question("C:\\DATA\\A.TXT", why), box("Msg20", why)}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -615,7 +643,9 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
     start();
     setPanel("C:\\DATA", {"A.TXT"});
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box(
+                           "Msg20",
+                           "Only hidden shares ($) contain C:\\DATA; the options leave them out.")}));
     EXPECT_FALSE(state().converter.rules().allowHidden);
 
     setOptions("111110");
