@@ -523,6 +523,89 @@ TEST_F(ConvertCommand, AFailingListingInTheParentStepCountsIt) {
     EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "The share list could not be read for C:\\DATA: The data is invalid.")}));
 }
 
+// Why an item did not convert, for each kind of failure: the question after the first item
+// and the count box after the second both give it, with the item's folder.
+TEST_F(ConvertCommand, TheReasonForEachKindOfFailure) {
+    const DWORD kSpecial = 0x80000000u;
+    struct Case {
+        const char* label;
+        std::vector<standin::NetShare> shares;
+        const char* config;   // config.xml
+        const char* options;  // isHidden isSystem isFirstMatch enumXML enumNet enumReg
+        const char* folder;
+        std::string why;
+        bool asks;  // the first item's failure is asked about; else the listing ends the command
+    };
+    const std::vector<Case> cases = {
+        {"no share, the nearest named", {{u"DATA", 0, u"C:\\Data"}}, "<profiles/>", "000010",
+         "C:\\Private", "No share contains C:\\Private. Nearest: DATA -> C:\\Data", true},
+        {"no share and none near: another drive", {{u"DATA", 0, u"D:\\Data"}}, "<profiles/>",
+         "000010", "C:\\Private", "No share contains C:\\Private.", true},
+        {"the most leading folders in common win, the first of equals",
+         {{u"TOP", 0, u"C:\\Other"}, {u"DEEP", 0, u"C:\\Work\\X\\Y"}, {u"DEEP2", 0, u"C:\\Work\\X\\W"}},
+         "<profiles/>", "000010", "C:\\Work\\X\\Z",
+         "No share contains C:\\Work\\X\\Z. Nearest: DEEP -> C:\\Work\\X\\Y", true},
+        // Projects is no folder of Projects2: both shares have C: and Work in common.
+        {"a name that only begins like a folder is no common folder",
+         {{u"FIRST", 0, u"C:\\Work\\Other"}, {u"LIKE", 0, u"C:\\Work\\Projects"}}, "<profiles/>",
+         "000010", "C:\\Work\\Projects2",
+         "No share contains C:\\Work\\Projects2. Nearest: FIRST -> C:\\Work\\Other", true},
+        {"a share the options leave out is never the nearest",
+         {{u"N$", 0, u"C:\\Work\\X"}, {u"TOP", 0, u"C:\\Other"}}, "<profiles/>", "000010",
+         "C:\\Work\\Y", "No share contains C:\\Work\\Y. Nearest: TOP -> C:\\Other", true},
+        {"hidden shares only", {{u"DATA$", 0, u"C:\\Data"}, {u"UP$", 0, u"C:\\"}}, "<profiles/>",
+         "000010", "C:\\Data",
+         "Only hidden shares ($) contain C:\\Data; the options leave them out.", true},
+        {"special shares only", {{u"ADMIN", kSpecial, u"C:\\Data"}}, "<profiles/>", "000010",
+         "C:\\Data", "Only special shares contain C:\\Data; the options leave them out.", true},
+        {"the administrative share, hidden and special, is hidden",
+         {{u"C$", kSpecial, u"C:\\"}}, "<profiles/>", "000010", "C:\\Data",
+         "Only hidden shares ($) contain C:\\Data; the options leave them out.", true},
+        {"hidden with the hidden ones allowed: special", {{u"C$", kSpecial, u"C:\\"}},
+         "<profiles/>", "100010", "C:\\Data",
+         "Only special shares contain C:\\Data; the options leave them out.", true},
+        {"hidden and special ones side by side: special",
+         {{u"D$", 0, u"C:\\Data"}, {u"ADMIN", kSpecial, u"C:\\Data"}}, "<profiles/>", "000010",
+         "C:\\Data", "Only special shares contain C:\\Data; the options leave them out.", true},
+        {"the share list could not be read", {}, kBrokenShares, "000100", "C:\\Data",
+         "The share list could not be read for C:\\Data: The data is invalid.", false},
+        {"a network drive that cannot be reached", {}, "<profiles/>", "000010", "Z:\\Docs",
+         "Z:\\Docs is not on a local drive.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+        standin::setMprConnection("Z:", "\\\\FILESERVER\\TEAM");
+        standin::failMprDrive("Z:", ERROR_CONNECTION_UNAVAIL);
+        standin::setNetShares(c.shares);
+        writeConfig(c.config);
+        start();
+        setOptions(c.options);
+        setPanel(c.folder, {"a.txt", "b.txt"});
+        run();
+        const std::string item = std::string(c.folder) + "\\a.txt";
+        if (c.asks)
+            EXPECT_EQ(boxes(), (std::vector<Lines>{question(item, c.why), box("Msg20", c.why)}));
+        else
+            EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", c.why)}));
+        EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
+        stop();
+    }
+}
+
+// The nearest share in the panel's code page (OEM 866 here), whatever the listing's.
+TEST_F(ConvertCommand, TheReasonIsInThePanelsCodePage) {
+    standin::setNetShares({{u"\u0414\u0410\u041D\u041D\u042B\u0415", 0, u"C:\\\u0414\u0430\u043D\u043D\u044B\u0435"}});
+    start();
+    setOptions("000010");
+    setPanel("C:\\Private", {"a.txt"});
+    run();
+    // "ДАННЫЕ -> C:\Данные" in code page 866.
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "No share contains C:\\Private. Nearest: "
+                                                        "\x84\x80\x8D\x8D\x9B\x85 -> C:\\\x84\xA0\xAD\xAD\xEB\xA5")}));
+}
+
 struct HelpCase {
     const char* label;
     const char* config;   // config.xml
