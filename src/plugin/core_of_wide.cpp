@@ -31,6 +31,17 @@ void CoreOf<WCHAR>::loadProfiles(WideProfileList& list, const WideString& config
                           BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
 }
 
+FileLook CoreOf<WCHAR>::lookAtConfig(const WideString& configFilePath, FileStamp& stamp) {
+    return lookAtFile(configFilePath.data(), stamp);
+}
+
+bool CoreOf<WCHAR>::readProfiles(WideProfileList& list, const WideString& configFilePath,
+                                 bool present, const Settings& options) {
+    return ::readProfiles<WCHAR>(list, localComputerName<WCHAR>(),
+                                 present ? configFilePath.data() : nullptr,
+                                 BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
+}
+
 Owned<WideShareEnumerator> CoreOf<WCHAR>::shareSources(const WideProfile& profile,
                                                        const Settings& options,
                                                        const WideString& configFilePath) {

@@ -24,4 +24,7 @@ enum Message : int {
     kMsgAllFailed = 20,
     kMsgNotLocalPath = 21,
     kMsgUseAdminShare = 22,
+    // 24 to 31 are other messages'.
+    kMsgUseDnsName = 32,
+    kMsgConfigUnreadable = 33,
 };

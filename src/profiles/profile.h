@@ -53,6 +53,14 @@ BasicSharedString<C> loadProfiles(BasicProfileList<C>& list,
                                   const BasicSharedString<C>& defaultComputerName,
                                   const C* path, BuiltInProfileNames names);
 
+// The two built-in profiles for the given computer name, then those of the file at path (ANSI on
+// the byte road; null: none), which must be there: nothing looks for it first. False when the
+// system would not open the file, and then the list holds the built-in profiles alone. Only a
+// refused allocation is thrown (OutOfMemory).
+template <class C>
+bool readProfiles(BasicProfileList<C>& list, const BasicSharedString<C>& computerName,
+                  const C* path, BuiltInProfileNames names);
+
 extern template struct BasicProfile<char>;
 extern template struct BasicProfile<WCHAR>;
 extern template SharedString localComputerName<char>();
@@ -61,3 +69,7 @@ extern template SharedString loadProfiles<char>(ProfileList&, const SharedString
                                                 BuiltInProfileNames);
 extern template WideString loadProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*,
                                                BuiltInProfileNames);
+extern template bool readProfiles<char>(ProfileList&, const SharedString&, const char*,
+                                        BuiltInProfileNames);
+extern template bool readProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*,
+                                         BuiltInProfileNames);

@@ -90,6 +90,12 @@ void failReadFile(int nth);
 void setReadChunk(DWORD chunk);
 std::vector<std::string> fileAttributePaths();  // the paths GetFileAttributesA was given, in order
 int fileApisQueries();  // AreFileApisANSI calls; SetFileApisToOEM/ToANSI switch its answer
+// GetFileAttributesExA/W: the calls (also counted by fileAttributeCalls), answered from the file
+// system's modification time and size.
+int fileStampCalls();
+// CreateFileA/W of this path (as given; nullptr: none) fails with ERROR_SHARING_VIOLATION, as a
+// file another program holds open without sharing does.
+void lockFile(const char* path);
 
 // Clipboard and global memory
 void failOpenClipboard(bool fail);  // as holdClipboard(-1), or holdClipboard(0)
