@@ -25,7 +25,9 @@ FileLook CoreOf<char>::lookAtConfig(const SharedString& configFilePath, FileStam
 bool CoreOf<char>::readProfiles(ProfileList& list, const SharedString& configFilePath,
                                 bool present, const Settings& options) {
     SharedString path = configFilePath.toAnsi();
-    return ::readProfiles<char>(list, localComputerName(), present ? path.data() : nullptr,
+    SharedString name = options.useDnsName ? localDnsName() : SharedString();
+    if (name.isEmpty()) name = localComputerName();
+    return ::readProfiles<char>(list, name, present ? path.data() : nullptr,
                                 BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
 }
 

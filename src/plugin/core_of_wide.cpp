@@ -37,7 +37,9 @@ FileLook CoreOf<WCHAR>::lookAtConfig(const WideString& configFilePath, FileStamp
 
 bool CoreOf<WCHAR>::readProfiles(WideProfileList& list, const WideString& configFilePath,
                                  bool present, const Settings& options) {
-    return ::readProfiles<WCHAR>(list, localComputerName<WCHAR>(),
+    WideString name = options.useDnsName ? localDnsName<WCHAR>() : WideString();
+    if (name.isEmpty()) name = localComputerName<WCHAR>();
+    return ::readProfiles<WCHAR>(list, name,
                                  present ? configFilePath.data() : nullptr,
                                  BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
 }

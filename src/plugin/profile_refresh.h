@@ -11,9 +11,11 @@ struct ProfileOrigin {
     bool read = false;  // nothing is read before the first command
     bool filePresent = false;
     FileStamp stamp;
+    uint8_t useDnsName = 0;  // the computer name they were made with
 };
 
-// Looks at config.xml once and reads the profiles again when it is new, changed or gone; a file
+// Looks at config.xml once and reads the profiles again when it is new, changed or gone, or the
+// computer name option has changed; a file
 // the system will not open keeps the profiles read last, and a box says so. Only a refused
 // allocation is thrown (OutOfMemory), and then the profiles in hand stay.
 template <class C>

@@ -18,7 +18,7 @@ void refreshProfiles(BasicHost<C>& host, const Settings& options,
     const FileLook look = Core::lookAtConfig(configFilePath, stamp);
     const bool present = look == kFilePresent;
     if (origin.read && look != kFileUnreachable && origin.filePresent == present &&
-        (!present || origin.stamp == stamp))
+        (!present || origin.stamp == stamp) && origin.useDnsName == options.useDnsName)
         return;
 
     typename Core::Profiles fresh(4);
@@ -29,6 +29,7 @@ void refreshProfiles(BasicHost<C>& host, const Settings& options,
         origin.read = true;
         origin.filePresent = present;
         origin.stamp = stamp;
+        origin.useDnsName = options.useDnsName;
         return;
     }
     BasicMessageBuilder<C> box(host, kBoxWarning, kHelpConfigXml);

@@ -7,3 +7,4 @@ template SharedString localComputerName<char>();
 template SharedString loadProfiles<char>(ProfileList&, const SharedString&, const char*,
                                          BuiltInProfileNames);
 template bool readProfiles<char>(ProfileList&, const SharedString&, const char*, BuiltInProfileNames);
+template SharedString localDnsName<char>();

@@ -39,6 +39,11 @@ typedef BasicProfileList<WCHAR> WideProfileList;
 template <class C = char>
 BasicSharedString<C> localComputerName();
 
+// This computer's fully qualified DNS name (OEM on the byte road), empty when the system has
+// none or no such call (Windows 9x).
+template <class C = char>
+BasicSharedString<C> localDnsName();
+
 // The message numbers that name the two built-in profiles.
 struct BuiltInProfileNames {
     int32_t clipboard;
@@ -65,6 +70,8 @@ extern template struct BasicProfile<char>;
 extern template struct BasicProfile<WCHAR>;
 extern template SharedString localComputerName<char>();
 extern template WideString localComputerName<WCHAR>();
+extern template SharedString localDnsName<char>();
+extern template WideString localDnsName<WCHAR>();
 extern template SharedString loadProfiles<char>(ProfileList&, const SharedString&, const char*,
                                                 BuiltInProfileNames);
 extern template WideString loadProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*,

@@ -45,6 +45,26 @@ BasicSharedString<C> localComputerName() {
 }
 
 template <class C>
+BasicSharedString<C> localDnsName() {
+    typedef BOOL(WINAPI * NameEx)(int format, C * buffer, DWORD * size);
+    const int kDnsFullyQualified = 3;  // ComputerNameDnsFullyQualified
+    // Looked up, not imported: Windows 9x's kernel32 lacks it and must still load the module.
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    if (!kernel) return BasicSharedString<C>();
+    typedef void (*AnyFunction)();
+    NameEx nameEx = reinterpret_cast<NameEx>(reinterpret_cast<AnyFunction>(
+        GetProcAddress(kernel, computerNameExExport(static_cast<C*>(nullptr)))));
+    if (!nameEx) return BasicSharedString<C>();
+    C buffer[256] = {};
+    DWORD size = sizeof(buffer) / sizeof(C);
+    if (!nameEx(kDnsFullyQualified, buffer, &size)) return BasicSharedString<C>();
+    int length = 0;
+    while (length < 256 && buffer[length]) ++length;
+    if (length == 0) return BasicSharedString<C>();
+    return TextRoad<C>::panelOfShare(BasicSharedString<C>(buffer, length));
+}
+
+template <class C>
 BasicProfile<C>::BasicProfile(const C* name, int32_t elementIndex)
     : name(name), computerName(localComputerName<C>()), elementIndex(elementIndex) {}
 

@@ -286,6 +286,7 @@ BOOL WINAPI CloseHandle(HANDLE handle);
 
 // Run-time libraries
 HMODULE WINAPI LoadLibraryA(LPCSTR name);
+HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
 BOOL WINAPI FreeLibrary(HMODULE module);
 

@@ -272,20 +272,20 @@ TEST_F(NetworkCommand, TheDialogsNewBoxInBothLanguagesAndItsEffect) {
         SCOPED_TRACE(language);
         clearStoredOptions(kRoot);
         HostDouble& h = start("", {}, language);
-        h.queueAnswer(11, {4});  // the new box, then OK
+        h.queueAnswer(12, {4});  // the new box, then OK
         EXPECT_EQ(h.configure(0), 1);
         ASSERT_EQ(h.dialogs.size(), 1u);
         const DialogCall& dialog = h.dialogs[0];
-        EXPECT_EQ(dialog.itemsNumber, 13);
-        EXPECT_EQ(dialog.y2, 15);
+        EXPECT_EQ(dialog.itemsNumber, 14);
+        EXPECT_EQ(dialog.y2, 16);
         EXPECT_EQ(dialog.items[4].Type, DI_CHECKBOX);
         EXPECT_STREQ(dialog.items[4].Data,
                      std::string(language) == "English" ? kAdminShareBox : kAdminShareBoxRussian);
         EXPECT_EQ(dialog.items[4].Y1, 5);
-        EXPECT_EQ(dialog.items[5].Flags & DIF_SEPARATOR, static_cast<DWORD>(DIF_SEPARATOR));
+        EXPECT_EQ(dialog.items[6].Flags & DIF_SEPARATOR, static_cast<DWORD>(DIF_SEPARATOR));
         EXPECT_EQ(dialog.closed[4].Selected, 1);
         std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        ASSERT_EQ(stored.size(), 7u);
+        ASSERT_EQ(stored.size(), 8u);
         EXPECT_STREQ(stored[6].name, "useAdminShare");
         EXPECT_EQ(stored[6].type, static_cast<DWORD>(REG_DWORD));
         EXPECT_EQ(stored[6].number(), 1u);

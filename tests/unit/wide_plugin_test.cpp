@@ -292,7 +292,7 @@ TEST_F(WidePlugin, TheDialogStoresIntoTheSettingsStore) {
         EXPECT_TRUE(dialog.items[dialogcases::kOk].flags & DIF_CENTERGROUP);
         EXPECT_TRUE(dialog.items[dialogcases::kCancel].flags & DIF_CENTERGROUP);
         EXPECT_EQ(dialog.items[dialogcases::kCancel].data.text, fileMessage("RavelinEng.lng", 4));
-        EXPECT_TRUE(dialog.items[5].flags & DIF_SEPARATOR);
+        EXPECT_TRUE(dialog.items[dialogcases::kSourcesLine].flags & DIF_SEPARATOR);
         EXPECT_TRUE(dialog.items[dialogcases::kHidden].flags & DIF_FOCUS);
         EXPECT_EQ(stored(), c.storedAfter ? c.storedAfter : c.storedBefore ? c.storedBefore : "-------");
         // Opened again, the dialog shows what is held now; the next load reads the store.

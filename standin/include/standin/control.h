@@ -31,6 +31,13 @@ void setPlatform(DWORD platformId, DWORD major = 5, DWORD minor = 1);
 void setComputerName(const char* ansiName);  // GetComputerNameW gives it in UTF-16
 void failComputerName(bool fail);
 int computerNameCalls();
+// GetComputerNameExA/W, found in kernel32 by GetProcAddress: the fully qualified DNS name (in
+// ANSI; "" for none), a failure, the calls; setKernelNameExPresent(false): kernel32 lacks them,
+// as on Windows 9x.
+void setDnsName(const char* ansiName);
+void failDnsName(bool fail);
+int dnsNameCalls();
+void setKernelNameExPresent(bool present);
 // Sleep returns at once; the pauses asked for, in order.
 std::vector<DWORD> sleeps();
 
