@@ -513,4 +513,43 @@ TEST_F(WidePlugin, TheCommandKeepsEveryCharacter) {
     h.exitFar();
 }
 
+TEST_F(WidePlugin, TheDnsNameOptionPicksTheComputerName) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"DATA", 0, u"C:\\Data"}});
+    struct Case {
+        const char* label;
+        bool option;
+        const char* dnsName;  // nullptr: the call fails
+        bool exported;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"off", false, "host.corp.example", true, "\\\\HOST\\DATA\\a.txt"},
+        {"on", true, "host.corp.example", true, "\\\\host.corp.example\\DATA\\a.txt"},
+        {"on, an empty name", true, "", true, "\\\\HOST\\DATA\\a.txt"},
+        {"on, the call fails", true, nullptr, true, "\\\\HOST\\DATA\\a.txt"},
+        {"on, no such call", true, "host.corp.example", false, "\\\\HOST\\DATA\\a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::setDnsName(c.dnsName ? c.dnsName : "");
+        standin::failDnsName(!c.dnsName);
+        standin::setKernelNameExPresent(c.exported);
+        make();
+        WideSetting value;
+        value.number = c.option ? 1 : 0;
+        host->settings(kRavelinGuid).values[utf8ToWide("useDnsName")] = value;
+        ASSERT_TRUE(host->load()) << host->rejection();
+        hostClipboardEmpty();
+        host->setPanel(panelOf("C:\\Data", {{"a.txt", true}}, "a.txt"));
+        host->queueAnswer(0);
+        EXPECT_EQ(host->open(&kPluginMenuItemGuid), nullptr);
+        std::u16string pasted;
+        ASSERT_TRUE(hostClipboardUnicode(&pasted));
+        EXPECT_EQ(wideToUtf8(pasted), c.expected);
+        host->exitFar();
+        host.reset();
+    }
+}
+
 }  // namespace
