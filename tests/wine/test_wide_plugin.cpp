@@ -256,3 +256,38 @@ TEST_CASE(ravelin3_reads_config_xml_again_when_it_changes) {
     host.exitFar();
     host.unload();
 }
+
+// The DNS name option through the settings store: off, the NetBIOS name; on, the fully
+// qualified name Windows gives (the NetBIOS name where it gives none).
+TEST_CASE(ravelin3_puts_the_dns_name_in_front_when_asked) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    wchar_t dns[256] = {};
+    DWORD size = 256;
+    std::wstring expectedOn = wc::computerNameWide();
+    if (GetComputerNameExW(ComputerNameDnsFullyQualified, dns, &size) && dns[0]) expectedOn = dns;
+    for (bool on : {false, true}) {
+        SCOPE("%s", on ? "on" : "off");
+        WideHostDouble host(makeWidePluginModule(kDll));
+        WideSetting value;
+        value.number = on ? 1 : 0;
+        host.settings(kRavelinGuid).values[utf8ToWide("useDnsName")] = value;
+        REQUIRE(host.load());
+        hostClipboardEmpty();
+        PanelSetup view;
+        view.curDir = "C:\\windows";
+        view.items = {{u8"win.ini", true}};
+        host.setPanel(view);
+        host.queueAnswer(0);
+        CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+        CHECK_EQ_INT(host.messageBoxes.size(), 0);
+        const std::wstring name = on ? expectedOn : wc::computerNameWide();
+        std::u16string pasted;
+        CHECK(hostClipboardUnicode(&pasted));
+        CHECK_EQ_STR(wideToUtf8(pasted),
+                     "\\\\" + wideToUtf8(std::u16string(name.begin(), name.end())) + "\\WIN\\win.ini");
+        host.exitFar();
+        host.unload();
+    }
+}
