@@ -31,4 +31,7 @@ enum Message : int {
     kMsgReasonSpecialOnly = 27,
     kMsgReasonListUnread = 28,  // %2 the system's text of the error
     kMsgReasonNotLocal = 29,
+    // 30 and 31 belong to the profile menu's preview.
+    kMsgUseDnsName = 32,
+    kMsgConfigUnreadable = 33,
 };

@@ -3,6 +3,7 @@
 #include "plugin/convert_command.h"
 #include "plugin/farw_api.h"
 #include "plugin/messages.h"
+#include "plugin/profile_refresh.h"
 #include "plugin/plugin_version.h"
 #include "plugin/wide_entry_points.h"
 #include "plugin/wide_guids.h"
@@ -86,11 +87,11 @@ extern "C" void WINAPI SetStartupInfoW(const PluginStartupInfo* info) {
     if (!state) return;
     state->releaseMenus();  // a second call must not leak the first one's texts
     state->profiles.clear();
+    state->profileOrigin = ProfileOrigin();  // the first command reads config.xml
     try {
         if (!state->host.bind(info)) return;  // a record without every service: stay inert
         state->host.readOptions(state->settings);
         state->configFilePath = CoreOf<WCHAR>::configFilePath(state->host.moduleName());
-        CoreOf<WCHAR>::loadProfiles(state->profiles, state->configFilePath);
     } catch (const OutOfMemory&) {
         // Half a start-up is none: inert until the next SetStartupInfoW.
         state->profiles.clear();
@@ -128,6 +129,8 @@ extern "C" HANDLE WINAPI OpenW(const OpenInfo* info) {
     WideModule* state = wideModule();
     if (!state || !state->host.ready()) return nullptr;
     try {
+        refreshProfiles<WCHAR>(state->host, state->settings, state->profiles, state->profileOrigin,
+                             state->configFilePath);
         runConvertCommand<WCHAR>(state->host, state->settings, state->profiles, state->converter,
                                  state->configFilePath);
     } catch (const OutOfMemory&) {

@@ -307,8 +307,8 @@ void WideHost::readOptions(Settings& options) {
             info_.SettingsControl(create.Handle, SCTL_FREE, 0, nullptr);
         }
     }
-    // The network listing exists only on the NT family.
-    if (platformId() != VER_PLATFORM_WIN32_NT) options.enumNet = 0;
+    // The network listing and the DNS name exist only on the NT family.
+    if (platformId() != VER_PLATFORM_WIN32_NT) options.enumNet = options.useDnsName = 0;
 }
 
 bool WideHost::storeOptions(const Settings& options) {

@@ -743,7 +743,7 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
 TEST_F(ConvertCommand, OptionsChangedInTheDialogCountFromTheNextCommand) {
     netShares({{"DATA$", "C:\\DATA"}});
     start();
-    host.queueAnswer(11, {1});  // isHidden ticked, then OK
+    host.queueAnswer(12, {1});  // isHidden ticked, then OK
     EXPECT_EQ(host.configure(0), 1);
     setPanel("C:\\DATA", {"A.TXT"});
     run();

@@ -470,15 +470,16 @@ TEST_P(CommandCalls, OneItemAndFiftyItemsAskTheSameOfThePlatform) {
 // Per command: one QueryDosDeviceA; the listing call and its closing continuation; one open of
 // the share key; one walk of the share elements (two attributes, each passing UTF-16 with a
 // size query and a conversion both ways, plus the clipboard's one conversion) under one
-// CoInitialize, after one look for the file.
+// CoInitialize, after one look for the file; and in every case one look at config.xml's write
+// time and size before the menu.
 INSTANTIATE_TEST_SUITE_P(
     Sources, CommandCalls,
     ::testing::Values(
-        SourceCase{"network", "000010", {1, 2, 1, 0, 0, 0, 0, 0, 0},
+        SourceCase{"network", "000010", {1, 2, 1, 0, 0, 0, 0, 1, 0},
                    {true, true, true, true, true, false, true, true}},
-        SourceCase{"registry", "000001", {1, 0, 0, 1, 0, 1, 0, 0, 0},
+        SourceCase{"registry", "000001", {1, 0, 0, 1, 0, 1, 0, 1, 0},
                    {true, true, true, true, false, true, true, true}},
-        SourceCase{"xml", "000100", {1, 0, 0, 0, 0, 1 + kShares * 2 * 4, 1, 1, 0},
+        SourceCase{"xml", "000100", {1, 0, 0, 0, 0, 1 + kShares * 2 * 4, 1, 2, 0},
                    {true, true, true, true, true, true, true, true}}),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 

@@ -292,7 +292,7 @@ TEST_F(WidePlugin, TheDialogStoresIntoTheSettingsStore) {
         EXPECT_TRUE(dialog.items[dialogcases::kOk].flags & DIF_CENTERGROUP);
         EXPECT_TRUE(dialog.items[dialogcases::kCancel].flags & DIF_CENTERGROUP);
         EXPECT_EQ(dialog.items[dialogcases::kCancel].data.text, fileMessage("RavelinEng.lng", 4));
-        EXPECT_TRUE(dialog.items[5].flags & DIF_SEPARATOR);
+        EXPECT_TRUE(dialog.items[dialogcases::kSourcesLine].flags & DIF_SEPARATOR);
         EXPECT_TRUE(dialog.items[dialogcases::kHidden].flags & DIF_FOCUS);
         EXPECT_EQ(stored(), c.storedAfter ? c.storedAfter : c.storedBefore ? c.storedBefore : "-------");
         // Opened again, the dialog shows what is held now; the next load reads the store.
@@ -582,6 +582,45 @@ TEST_F(WidePlugin, TheReasonForEachKindOfFailure) {
         else
             EXPECT_EQ(boxes, (std::vector<Lines>{box}));
         h.exitFar();
+        host.reset();
+    }
+}
+
+TEST_F(WidePlugin, TheDnsNameOptionPicksTheComputerName) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"DATA", 0, u"C:\\Data"}});
+    struct Case {
+        const char* label;
+        bool option;
+        const char* dnsName;  // nullptr: the call fails
+        bool exported;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"off", false, "host.corp.example", true, "\\\\HOST\\DATA\\a.txt"},
+        {"on", true, "host.corp.example", true, "\\\\host.corp.example\\DATA\\a.txt"},
+        {"on, an empty name", true, "", true, "\\\\HOST\\DATA\\a.txt"},
+        {"on, the call fails", true, nullptr, true, "\\\\HOST\\DATA\\a.txt"},
+        {"on, no such call", true, "host.corp.example", false, "\\\\HOST\\DATA\\a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::setDnsName(c.dnsName ? c.dnsName : "");
+        standin::failDnsName(!c.dnsName);
+        standin::setKernelNameExPresent(c.exported);
+        make();
+        WideSetting value;
+        value.number = c.option ? 1 : 0;
+        host->settings(kRavelinGuid).values[utf8ToWide("useDnsName")] = value;
+        ASSERT_TRUE(host->load()) << host->rejection();
+        hostClipboardEmpty();
+        host->setPanel(panelOf("C:\\Data", {{"a.txt", true}}, "a.txt"));
+        host->queueAnswer(0);
+        EXPECT_EQ(host->open(&kPluginMenuItemGuid), nullptr);
+        std::u16string pasted;
+        ASSERT_TRUE(hostClipboardUnicode(&pasted));
+        EXPECT_EQ(wideToUtf8(pasted), c.expected);
+        host->exitFar();
         host.reset();
     }
 }

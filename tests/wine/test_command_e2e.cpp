@@ -79,7 +79,7 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
     REQUIRE(host.dialogs.size() == 1);
     const DialogCall& dialog = host.dialogs[0];
     REQUIRE(dialog.itemsNumber == kItemCount && dialog.items.size() == kItemCount);
-    CHECK_EQ_INT(dialog.y2, 15);
+    CHECK_EQ_INT(dialog.y2, 16);
     CHECK_EQ_INT(dialog.x2, dialog.items[0].X2 + 4);
     CHECK_EQ_INT(dialog.items[kHidden].Focus, 1);
     CHECK_EQ_INT(dialog.items[kOk].DefaultButton, 1);
@@ -89,7 +89,8 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
     CHECK_EQ_INT(dialog.items[kAdminShare].Y1, 5);
     for (int i = 0; i < kItemCount; ++i) {
         SCOPE("item %d", i);
-        DWORD disabled = c.win9x && i == kNet ? static_cast<DWORD>(DIF_DISABLE) : 0;
+        const bool ntOnly = i == kNet || i == kDnsName;
+        DWORD disabled = c.win9x && ntOnly ? static_cast<DWORD>(DIF_DISABLE) : 0;
         CHECK_EQ_INT(dialog.items[i].Flags & DIF_DISABLE, disabled);
     }
     if (c.win9x) CHECK_EQ_INT(dialog.items[kNet].Selected, 0);
@@ -98,7 +99,7 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
         CHECK(!wc::regKeyExists(HKEY_CURRENT_USER, (std::string(kRoot) + "\\Ravelin").c_str()));
     } else {
         std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        REQUIRE(stored.size() == 7);
+        REQUIRE(stored.size() == 8);  // the table's seven, then useDnsName
         for (int i = 0; i < 7; ++i) {
             SCOPE("%s", kOptionNames[i]);
             CHECK_EQ_INT(stored[i].present, c.storedAfter[i] != '-');
@@ -567,7 +568,7 @@ TEST_CASE(dialog_options_count_from_the_next_command) {
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
     checkBoxes(session.boxes(), {session.box({session.message(20), session.reason(26, "C:\\windows")})});
-    session.host->queueAnswer(11, {1});  // isHidden on
+    session.host->queueAnswer(dialogcases::kOk, {1});  // isHidden on
     CHECK_EQ_INT(session.host->configure(0), 1);
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
     CHECK(session.boxes().empty());
@@ -591,6 +592,35 @@ CHILD_CASE(win9x_child) {
         CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc("RAVW9X\\win.ini"));
         CHECK_EQ_STR(clipboard(CF_TEXT), unc("RAVW9X\\win.ini"));
         CHECK(GetModuleHandleA("netapi32") == nullptr);
+    }
+    {
+        // A stored useDnsName is read as 0: the NetBIOS name.
+        Session session("", "-----1-1");
+        session.convert(panel("C:\\windows", {"win.ini"}), 0);
+        CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc("RAVW9X\\win.ini"));
+    }
+}
+
+// The DNS name option: off, the NetBIOS name; on, the name Windows gives as fully qualified (the
+// NetBIOS name where it gives none); on under Windows 9x (in the child below), the NetBIOS name.
+std::string dnsNameOrNetBios() {
+    char name[256] = {};
+    DWORD size = sizeof name;
+    if (GetComputerNameExA(ComputerNameDnsFullyQualified, name, &size) && name[0])
+        return ansiToOem(name);
+    return computerName();
+}
+
+TEST_CASE(the_dns_name_option_picks_the_computer_name) {
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    for (const char* options : {"-------0", "-------1"}) {
+        SCOPE("%s", options);
+        Session session("", options);
+        session.convert(panel("C:\\windows", {"win.ini"}), 0);
+        CHECK(session.boxes().empty());
+        const std::string name = options[7] == '1' ? dnsNameOrNetBios() : computerName();
+        CHECK_EQ_STR(clipboard(), "\\\\" + name + "\\WIN\\win.ini");
     }
 }
 

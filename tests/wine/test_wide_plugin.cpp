@@ -7,6 +7,7 @@
 #include "support/wine_check.h"
 
 #include "../common/dialog_cases.h"
+#include "core/owners.h"
 #include "support/held_net_double.h"
 #include "plugin/wide_guids.h"
 #include "wide_face.h"
@@ -298,4 +299,98 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
         host.unload();
     }
     DeleteFileA("Ravelin3\\config.xml");
+}
+
+// Each command sees config.xml beside Ravelin3.dll as it is then: none read at start-up, then
+// written, edited, changed while held without sharing (the last profiles and one box), removed.
+TEST_CASE(ravelin3_reads_config_xml_again_when_it_changes) {
+    clearStoredOptions(kAnsiRoot);
+    const std::string path = wc::besideExe("Ravelin3\\config.xml");
+    DeleteFileA(path.c_str());
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    PanelSetup view;
+    view.curDir = "C:\\windows";
+    view.items = {{u8"win.ini", true}};
+    auto command = [&](std::vector<int> answers) {
+        host.clearRecords();
+        host.setPanel(view);
+        for (int answer : answers) host.queueAnswer(answer);
+        CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+        std::vector<std::string> names;
+        if (host.menus.empty()) return names;
+        const std::vector<WideMenuItem>& items = host.menus.back().items;
+        for (size_t i = 3; i < items.size(); ++i) names.push_back(items[i].text.text);
+        return names;
+    };
+    auto xml = [](const char* names) {
+        return std::string("<profiles>") + names + "</profiles>";
+    };
+    const std::string one = xml("<profile name='\xd0\x9e\xd0\xb4\xd0\xb8\xd0\xbd' resultTo='Clipboard' QuoteSpaces='false'/>");
+    const std::string two = xml("<profile name='Two' resultTo='Clipboard' QuoteSpaces='false'/>"
+                                "<profile name='Three' resultTo='Clipboard' QuoteSpaces='false'/>");
+    const std::string four = xml("<profile name='Four' resultTo='Clipboard' QuoteSpaces='false'/>");
+
+    CHECK(command({-1}).empty());
+    CHECK_EQ_INT(host.menus.back().items.size(), 2);
+    CHECK(wc::writeFile(path, one));
+    std::vector<std::string> names = command({-1});
+    CHECK_EQ_INT(names.size(), 1);
+    if (names.size() == 1) CHECK_EQ_STR(names[0], u8"\u041e\u0434\u0438\u043d");
+    CHECK(wc::writeFile(path, two));
+    CHECK_EQ_INT(command({-1}).size(), 2);
+    CHECK(wc::writeFile(path, four));
+    {
+        UniqueFile held(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+        REQUIRE(static_cast<bool>(held));
+        CHECK_EQ_INT(command({0, -1}).size(), 2);  // the box, then the menu
+        CHECK_EQ_INT(host.messageBoxes.size(), 1);
+        if (!host.messageBoxes.empty() && host.messageBoxes[0].lines.size() > 1)
+            CHECK_EQ_STR(host.messageBoxes[0].lines[1].text, fileMessage("RavelinEng.lng", 33));
+    }
+    names = command({-1});
+    CHECK_EQ_INT(names.size(), 1);
+    if (names.size() == 1) CHECK_EQ_STR(names[0], "Four");
+    CHECK_EQ_INT(host.messageBoxes.size(), 0);
+    CHECK(DeleteFileA(path.c_str()) != 0);
+    CHECK(command({-1}).empty());
+    CHECK_EQ_INT(host.menus.back().items.size(), 2);
+    host.exitFar();
+    host.unload();
+}
+
+// The DNS name option through the settings store: off, the NetBIOS name; on, the fully
+// qualified name Windows gives (the NetBIOS name where it gives none).
+TEST_CASE(ravelin3_puts_the_dns_name_in_front_when_asked) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    wchar_t dns[256] = {};
+    DWORD size = 256;
+    std::wstring expectedOn = wc::computerNameWide();
+    if (GetComputerNameExW(ComputerNameDnsFullyQualified, dns, &size) && dns[0]) expectedOn = dns;
+    for (bool on : {false, true}) {
+        SCOPE("%s", on ? "on" : "off");
+        WideHostDouble host(makeWidePluginModule(kDll));
+        WideSetting value;
+        value.number = on ? 1 : 0;
+        host.settings(kRavelinGuid).values[utf8ToWide("useDnsName")] = value;
+        REQUIRE(host.load());
+        hostClipboardEmpty();
+        PanelSetup view;
+        view.curDir = "C:\\windows";
+        view.items = {{u8"win.ini", true}};
+        host.setPanel(view);
+        host.queueAnswer(0);
+        CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+        CHECK_EQ_INT(host.messageBoxes.size(), 0);
+        const std::wstring name = on ? expectedOn : wc::computerNameWide();
+        std::u16string pasted;
+        CHECK(hostClipboardUnicode(&pasted));
+        CHECK_EQ_STR(wideToUtf8(pasted),
+                     "\\\\" + wideToUtf8(std::u16string(name.begin(), name.end())) + "\\WIN\\win.ini");
+        host.exitFar();
+        host.unload();
+    }
 }
