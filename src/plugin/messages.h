@@ -24,4 +24,6 @@ enum Message : int {
     kMsgAllFailed = 20,
     kMsgNotLocalPath = 21,
     kMsgUseAdminShare = 22,
+    kMsgMenuBottom = 30,   // the profile menu's bottom line: what F3 does
+    kMsgPreviewMore = 31,  // the preview's last line past its first lines: "... and %d more"
 };
