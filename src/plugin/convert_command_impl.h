@@ -4,6 +4,7 @@
 
 #include "plugin/convert_command.h"
 
+#include "core/platform_text.h"
 #include "core/ve_error.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
@@ -171,53 +172,15 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     return PreviewAnswer::deliver;
 }
 
-}  // namespace
-
+// The selection converted with profile and delivered as it says; the result is returned too.
 template <class C>
-void runConvertCommand(BasicHost<C>& host, const Settings& options,
-                       const typename CoreOf<C>::Profiles& profiles,
-                       typename CoreOf<C>::Converter& converter,
-                       const typename CoreOf<C>::Text& configFilePath) {
+typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
+                                           const typename CoreOf<C>::Profile& profile,
+                                           typename CoreOf<C>::Converter& converter,
+                                           const typename CoreOf<C>::Text& configFilePath,
+                                           const BasicPanelView<C>& panel) {
     using Core = CoreOf<C>;
     using Text = typename Core::Text;
-    BasicPanelView<C> panel;
-    if (!host.activePanel(panel) || !panel.isFilePanel) return;
-
-    static const int kProfileMenuKeys[] = {kKeyF3, 0};
-    int highlighted = -1;  // the entry a preview returned from
-    int chosen = -1;
-    for (;;) {
-        BasicMenuBuilder<C> menu(host, kMsgTitle, kMenuWrap, kHelpProfileMenu);
-        menu.setBottom(kMsgMenuBottom);
-        menu.setBreakKeys(kProfileMenuKeys);
-        for (int i = 0; i < profiles.size(); ++i) {
-            if (i == 2) menu.addSeparator();
-            const int entry = i >= 2 ? i + 1 : i;
-            menu.addItem(profileName<C>(host, profiles[i]), entry == highlighted, 0);
-        }
-        int breakCode = -1;
-        int k = menu.show(&breakCode);
-        if (k < 0 || k > profiles.size()) return;
-        // Entries below the separator sit one place lower than their profiles.
-        chosen = k > 2 ? k - 1 : k;
-        // A menu without a separator has no entry at its count: such an answer names no profile.
-        if (chosen >= profiles.size()) return;
-        if (breakCode != 0) break;
-        Text picked;
-        PreviewAnswer answer = showPreview<C>(host, options, profiles[chosen], converter,
-                                              configFilePath, panel, picked);
-        if (answer == PreviewAnswer::deliver) break;
-        if (answer == PreviewAnswer::deliverChosen) {
-            if (profiles[chosen].toCommandLine)
-                deliverToCommandLine(host, picked.data());
-            else
-                deliverToClipboard(host, picked.data());
-            return;
-        }
-        highlighted = k;
-    }
-    const typename Core::Profile& profile = profiles[chosen];
-
     Text result;
     int total = 0;
     int failures = 0;
@@ -270,4 +233,94 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
         deliverToCommandLine(host, result.data());
     else
         deliverToClipboard(host, result.data());
+    return result;
+}
+
+}  // namespace
+
+template <class C>
+void runConvertCommand(BasicHost<C>& host, const Settings& options,
+                       const typename CoreOf<C>::Profiles& profiles,
+                       typename CoreOf<C>::Converter& converter,
+                       const typename CoreOf<C>::Text& configFilePath) {
+    using Core = CoreOf<C>;
+    using Text = typename Core::Text;
+    BasicPanelView<C> panel;
+    if (!host.activePanel(panel) || !panel.isFilePanel) return;
+
+    static const int kProfileMenuKeys[] = {kKeyF3, 0};
+    int highlighted = -1;  // the entry a preview returned from
+    int chosen = -1;
+    for (;;) {
+        BasicMenuBuilder<C> menu(host, kMsgTitle, kMenuWrap, kHelpProfileMenu);
+        menu.setBottom(kMsgMenuBottom);
+        menu.setBreakKeys(kProfileMenuKeys);
+        for (int i = 0; i < profiles.size(); ++i) {
+            if (i == 2) menu.addSeparator();
+            const int entry = i >= 2 ? i + 1 : i;
+            menu.addItem(profileName<C>(host, profiles[i]), entry == highlighted, 0);
+        }
+        int breakCode = -1;
+        int k = menu.show(&breakCode);
+        if (k < 0 || k > profiles.size()) return;
+        // Entries below the separator sit one place lower than their profiles.
+        chosen = k > 2 ? k - 1 : k;
+        // A menu without a separator has no entry at its count: such an answer names no profile.
+        if (chosen >= profiles.size()) return;
+        if (breakCode != 0) break;
+        Text picked;
+        PreviewAnswer answer = showPreview<C>(host, options, profiles[chosen], converter,
+                                              configFilePath, panel, picked);
+        if (answer == PreviewAnswer::deliver) break;
+        if (answer == PreviewAnswer::deliverChosen) {
+            if (profiles[chosen].toCommandLine)
+                deliverToCommandLine(host, picked.data());
+            else
+                deliverToClipboard(host, picked.data());
+            return;
+        }
+        highlighted = k;
+    }
+    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+}
+
+template <class C>
+typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
+                                           const typename CoreOf<C>::Profiles& profiles,
+                                           typename CoreOf<C>::Converter& converter,
+                                           const typename CoreOf<C>::Text& configFilePath,
+                                           int chosen) {
+    BasicPanelView<C> panel;
+    if (chosen < 0 || chosen >= profiles.size()) return typename CoreOf<C>::Text();
+    if (!host.activePanel(panel) || !panel.isFilePanel) return typename CoreOf<C>::Text();
+    return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+}
+
+template <class C>
+int profileNamed(const BasicHost<C>& host, const typename CoreOf<C>::Profiles& profiles,
+                 const C* name) {
+    const int length = textLength(name);
+    for (int i = 0; i < profiles.size(); ++i) {
+        const C* shown = profileName<C>(host, profiles[i]);
+        // The menu's hot-key marks count or not: "&Clipboard" and "Clipboard" both name it.
+        int at = 0;
+        int unmarked = 0;
+        bool same = true;
+        for (const C* c = shown; *c; ++c) {
+            if (same && (at >= length || name[at] != *c)) same = false;
+            ++at;
+        }
+        if (same && at == length) return i;
+        bool plain = true;
+        for (const C* c = shown; *c; ++c) {
+            if (*c == '&') continue;
+            if (unmarked >= length || name[unmarked] != *c) {
+                plain = false;
+                break;
+            }
+            ++unmarked;
+        }
+        if (plain && unmarked == length) return i;
+    }
+    return -1;
 }

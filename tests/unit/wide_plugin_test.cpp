@@ -605,3 +605,79 @@ TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
 }
 
 }  // namespace
+
+// Plugin.Call(<GUID>, N or name): the profile's result without the menu, delivered and given
+// back as a string; a bad argument gives an empty string and shows nothing. The answer is
+// handed back through its Callback (the leak checker sees a block left).
+TEST(WideMacroRecords, TheLayoutIsTheHostsOnBothTargets) {
+    // Natural alignment from the field types: a 4-byte enum, then the 8-aligned union.
+    EXPECT_EQ(offsetof(FarMacroValue, Value), 8u);
+    EXPECT_EQ(sizeof(FarMacroValue), sizeof(void*) == 8 ? 24u : 16u);
+    EXPECT_EQ(sizeof(OpenMacroInfo), 3 * sizeof(void*));
+    EXPECT_EQ(sizeof(FarMacroCall), 5 * sizeof(void*));
+    EXPECT_EQ(offsetof(FarMacroCall, Callback), 3 * sizeof(void*));
+}
+
+TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"ПРОЕКТЫ", 0, u"C:\\Проекты"}});
+    WideHostDouble& h = start();
+    const std::string unc = u8"\\\\HOST\\ПРОЕКТЫ\\日本.txt";
+    auto integer = [](long long n) { FarMacroValue v{}; v.Type = FMVT_INTEGER; v.Value.Integer = n; return v; };
+    auto real = [](double d) { FarMacroValue v{}; v.Type = FMVT_DOUBLE; v.Value.Double = d; return v; };
+    auto boolean = [](bool b) { FarMacroValue v{}; v.Type = FMVT_BOOLEAN; v.Value.Boolean = b; return v; };
+    std::vector<std::u16string> names;  // kept alive for the calls
+    auto string = [&names](const std::string& utf8) {
+        names.push_back(utf8ToWide(utf8));
+        FarMacroValue v{};
+        v.Type = FMVT_STRING;
+        v.Value.String = reinterpret_cast<const WCHAR*>(names.back().c_str());
+        return v;
+    };
+    FarMacroValue nil{};
+    nil.Type = FMVT_NIL;
+    const std::string first = fileMessage("RavelinEng.lng", 1);
+    std::string plainFirst;
+    for (char c : first)
+        if (c != '&') plainFirst += c;
+    struct Case {
+        const char* label;
+        std::vector<FarMacroValue> values;
+        std::string result;  // "" : nothing converted, nothing delivered
+        int delivered;       // 0 none, 1 clipboard, 2 command line
+    };
+    const std::vector<Case> cases = {
+        {"number 1: the clipboard", {integer(1)}, unc, 1},
+        {"number 2 as Lua gives it, a double: the command line", {real(2)}, unc, 2},
+        {"the name as the menu shows it", {string(first)}, unc, 1},
+        {"the name without its hot-key mark", {string(plainFirst)}, unc, 1},
+        {"number 0", {integer(0)}, "", 0},
+        {"a number past the profiles", {integer(3)}, "", 0},
+        {"a fraction", {real(1.5)}, "", 0},
+        {"an unknown name", {string("No such profile")}, "", 0},
+        {"a boolean", {boolean(true)}, "", 0},
+        {"nil", {nil}, "", 0},
+        {"no value at all", {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        hostClipboardEmpty();
+        h.clearRecords();
+        h.commandLineWide.clear();
+        h.setPanel(panelOf(u8"C:\\Проекты", {{u8"日本.txt", true}}, u8"日本.txt"));
+        WideHostDouble::MacroAnswer answer = h.callFromMacro(c.values);
+        ASSERT_TRUE(answer.answered);
+        EXPECT_TRUE(answer.callbackCalled);
+        ASSERT_EQ(answer.types.size(), 1u);
+        EXPECT_EQ(answer.types[0], FMVT_STRING);
+        EXPECT_EQ(answer.strings[0], c.result);
+        EXPECT_TRUE(h.menus.empty());
+        EXPECT_TRUE(h.messageBoxes.empty());
+        std::u16string pasted;
+        EXPECT_EQ(hostClipboardUnicode(&pasted) && !pasted.empty(), c.delivered == 1);
+        if (c.delivered == 1) EXPECT_EQ(wideToUtf8(pasted), unc);
+        EXPECT_EQ(wideToUtf8(h.commandLineWide), c.delivered == 2 ? unc : "");
+    }
+    EXPECT_EQ(h.wrongPluginIds, 0);
+    h.exitFar();
+}
