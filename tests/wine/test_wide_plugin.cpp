@@ -282,3 +282,77 @@ TEST_CASE(ravelin3_previews_every_share_and_delivers_the_chosen_path) {
     host.exitFar();
     host.unload();
 }
+
+// Plugin.Call(<GUID>, N or name) on Ravelin3.dll: the profile's result without the menu,
+// delivered and given back as a string freed through the answer's Callback; each kind of bad
+// argument gives an empty string and shows nothing.
+TEST_CASE(ravelin3_answers_a_macro_call_by_number_or_name) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"\u041f\u0420\u041e\u0415\u041a\u0422\u042b", L"C:\\windows");  // ПРОЕКТЫ
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    const std::wstring computer = wc::computerNameWide();
+    const std::string unc = "\\\\" + wideToUtf8(std::u16string(computer.begin(), computer.end())) +
+                            u8"\\ПРОЕКТЫ\\日本.txt";
+    std::vector<std::u16string> names;
+    names.reserve(8);
+    auto value = [](farw::FARMACROVARTYPE type) {
+        farw::FarMacroValue v{};
+        v.Type = type;
+        return v;
+    };
+    auto string = [&](const std::string& utf8) {
+        names.push_back(utf8ToWide(utf8));
+        farw::FarMacroValue v = value(farw::FMVT_STRING);
+        v.Value.String = reinterpret_cast<const WCHAR*>(names.back().c_str());
+        return v;
+    };
+    farw::FarMacroValue one = value(farw::FMVT_INTEGER), two = value(farw::FMVT_DOUBLE),
+                        past = value(farw::FMVT_INTEGER), yes = value(farw::FMVT_BOOLEAN);
+    one.Value.Integer = 1;
+    two.Value.Double = 2;
+    past.Value.Integer = 3;
+    yes.Value.Boolean = 1;
+    struct Case {
+        const char* label;
+        std::vector<farw::FarMacroValue> values;
+        std::string result;
+        int delivered;  // 0 none, 1 clipboard, 2 command line
+    };
+    const Case cases[] = {
+        {"number 1", {one}, unc, 1},
+        {"number 2 as a double", {two}, unc, 2},
+        {"the name", {string(fileMessage("RavelinEng.lng", 1))}, unc, 1},
+        {"a number past the profiles", {past}, "", 0},
+        {"an unknown name", {string("nothing of the kind")}, "", 0},
+        {"a boolean", {yes}, "", 0},
+        {"no argument", {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPE("%s", c.label);
+        hostClipboardEmpty();
+        host.clearRecords();
+        host.commandLineWide.clear();
+        PanelSetup setup;
+        setup.curDir = "C:\\windows";
+        setup.items = {{u8"日本.txt", true}};
+        setup.cursor = u8"日本.txt";
+        host.setPanel(setup);
+        WideHostDouble::MacroAnswer answer = host.callFromMacro(c.values);
+        REQUIRE(answer.answered);
+        CHECK(answer.callbackCalled);
+        REQUIRE(answer.types.size() == 1);
+        CHECK_EQ_INT(answer.types[0], farw::FMVT_STRING);
+        CHECK_EQ_STR(answer.strings[0], c.result);
+        CHECK_EQ_INT(host.menus.size(), 0);
+        CHECK_EQ_INT(host.messageBoxes.size(), 0);
+        std::u16string pasted;
+        bool onClipboard = hostClipboardUnicode(&pasted) && !pasted.empty();
+        CHECK(onClipboard == (c.delivered == 1));
+        if (c.delivered == 1) CHECK_EQ_STR(wideToUtf8(pasted), unc);
+        CHECK_EQ_STR(wideToUtf8(host.commandLineWide), c.delivered == 2 ? unc : std::string());
+    }
+    host.exitFar();
+    host.unload();
+}
