@@ -237,6 +237,46 @@ TEST_F(ShareTableTest, WhyAPathFailedCountsWholeFoldersByCharacter) {
     EXPECT_EQ(source->passes, 1);
 }
 
+// The preview's list of one item: every share that contains it, shortest first; its first
+// is what the converter delivers under the full search's rules, for every item of the table.
+TEST_F(ShareTableTest, EveryContainingShareIsListedShortestFirst) {
+    for (const FolderCase& c : kFolderCases) {
+        if (c.options.firstMatch) continue;
+        SCOPED_TRACE(c.label);
+        install(c);
+        for (const auto& item : c.items) {
+            SCOPED_TRACE(item.first ? item.first : "(the folder)");
+            ModuleVector<SharedString> every{4};
+            converter->convertEvery(c.folder, item.first, *profile, every);
+            std::string expected = item.second;
+            ASSERT_EQ(every.size() == 0, expected.empty());
+            if (!expected.empty()) EXPECT_EQ(text(every[0]), "\\\\HOST\\" + expected);
+            for (int i = 1; i < every.size(); ++i)
+                EXPECT_LE(every[i - 1].length(), every[i].length());
+            // The converting path's state is left as it was.
+            SharedString result;
+            converter->convert(c.folder, item.first, *profile, "\r\n", result);
+            EXPECT_EQ(text(result), expected.empty() ? "" : "\\\\HOST\\" + expected);
+        }
+    }
+    const FolderCase several = {"several shares",
+                                {{0, "ROOT", "C:\\"}, {0, "DATA", "C:\\DATA"},
+                                 {0, "HID$", "C:\\DATA\\SUB"}, {0, "SUB", "C:\\DATA\\SUB\\"},
+                                 {0, "BESIDE", "C:\\DATA\\SU"}, {0, "A", "C:\\DATA\\SUB\\A.TXT"},
+                                 {0, "NONE", ""}},
+                                {},
+                                "C:\\DATA\\SUB",
+                                {}};
+    install(several);
+    ModuleVector<SharedString> every{4};
+    converter->convertEvery(several.folder, "A.TXT", *profile, every);
+    std::vector<std::string> got;
+    for (int i = 0; i < every.size(); ++i) got.push_back(text(every[i]));
+    EXPECT_EQ(got, (std::vector<std::string>{"\\\\HOST\\A", "\\\\HOST\\SUB\\A.TXT",
+                                             "\\\\HOST\\DATA\\SUB\\A.TXT",
+                                             "\\\\HOST\\ROOT\\DATA\\SUB\\A.TXT"}));
+}
+
 TEST_F(ShareTableTest, ANewCommandReadsTheSharesAfresh) {
     FolderCase c = {"", {{0, "DATA", "C:\\DATA"}}, {}, "C:\\DATA", {}};
     ListedShares* first = install(c);

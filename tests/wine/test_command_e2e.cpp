@@ -12,6 +12,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -239,6 +240,87 @@ TEST_CASE(menu_offers_the_profiles_and_maps_the_entries) {
             expected.replace(at, 4, computerName());
             CHECK(host.commandLineSet);
             CHECK_EQ_STR(host.commandLine, expected);
+        } else {
+            CHECK(!host.commandLineSet);
+        }
+    }
+}
+
+// F3 in the profile menu: the preview of the real DLL, its items through every share of one
+// item, Esc back to the same profile, Enter delivering the chosen path, the count past 20.
+TEST_CASE(preview_lists_every_share_and_delivers_the_chosen_path) {
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    net.add(L"SYS", L"C:\\windows\\system32");
+    net.add(L"ROOTC", L"C:\\");
+    Session session("");
+    const std::vector<std::string> through = {unc("SYS\\kernel32.dll"),
+                                              unc("WIN\\system32\\kernel32.dll"),
+                                              unc("ROOTC\\windows\\system32\\kernel32.dll")};
+    std::vector<std::string> many, manyLines;
+    for (int i = 0; i < 23; ++i) {
+        many.push_back("f" + std::to_string(i + 10) + ".txt");
+        if (i < 20) manyLines.push_back(unc("SYS\\f" + std::to_string(i + 10) + ".txt"));
+    }
+    char more[256];
+    snprintf(more, sizeof more, session.message(31).c_str(), 3);
+    manyLines.push_back(more);
+    struct Row {
+        const char* label;
+        std::vector<std::string> selected;
+        std::vector<std::pair<int, bool>> answers;  // each menu's answer; true: closed by F3
+        std::vector<std::string> preview;
+        int highlightedAfter;  // the second profile menu's selected entry (-2: no second menu)
+        std::string clipboard;
+        const char* commandLine;
+    } rows[] = {
+        {"Enter on the second share", {"kernel32.dll"}, {{0, true}, {1, false}}, through, -2,
+         through[1], nullptr},
+        {"to the command line", {"kernel32.dll"}, {{1, true}, {2, false}}, through, -2, "old",
+         "ROOTC"},
+        {"Esc back to the same profile, then Esc", {"kernel32.dll"},
+         {{1, true}, {-1, false}, {-1, false}}, through, 1, "old", nullptr},
+        {"twenty lines and the rest counted; Enter delivers", many, {{0, true}, {0, false}},
+         manyLines, -2, "", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPE("%s", row.label);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        HostDouble& host = *session.host;
+        host.clearRecords();
+        host.setPanel(panel("C:\\windows\\system32", row.selected));
+        for (const auto& answer : row.answers) {
+            if (answer.second)
+                host.queueAnswer(answer.first, {0});
+            else
+                host.queueAnswer(answer.first);
+        }
+        host.openPlugin(1, 0);
+        CHECK(host.messageBoxes.empty());
+        REQUIRE(host.menus.size() == row.answers.size());
+        CHECK_EQ_STR(host.menus[0].bottom.text, session.message(30));
+        REQUIRE(host.menus[0].breakKeys.size() == 1);
+        CHECK_EQ_INT(host.menus[0].breakKeys[0], 0x72);  // VK_F3
+        CHECK_EQ_INT(host.menus[0].breakCode, 0);
+        const MenuCall& preview = host.menus[1];
+        CHECK_EQ_STR(preview.helpTopic.text, "Preview");
+        CHECK(preview.breakKeysNull);
+        REQUIRE(preview.items.size() == row.preview.size());
+        for (size_t i = 0; i < row.preview.size(); ++i)
+            CHECK_EQ_STR(preview.items[i].Text, row.preview[i]);
+        if (row.highlightedAfter != -2) {
+            CHECK_EQ_INT(host.menus[2].items[row.highlightedAfter].Selected, 1);
+            CHECK_EQ_INT(host.menus[2].items[0].Selected, 0);
+        }
+        if (!row.clipboard.empty()) CHECK_EQ_STR(clipboard(), row.clipboard);
+        if (row.selected.size() > 1) {
+            std::string pasted = clipboard();
+            CHECK_EQ_INT(std::count(pasted.begin(), pasted.end(), '\n'), 22);
+        }
+        if (row.commandLine) {
+            CHECK(host.commandLineSet);
+            CHECK(host.commandLine.find(row.commandLine) != std::string::npos);
+            CHECK_EQ_STR(host.commandLine, through[2]);
         } else {
             CHECK(!host.commandLineSet);
         }
