@@ -48,6 +48,7 @@ private:
     // Step 2: the local item's share-relative path ("SHARE\rest") in relative.
     bool match(const C* itemName, int nameLength);
     bool matchShares(const C* itemName, int nameLength);
+    const Text& itemPath(const C* itemName, int nameLength);
     BasicShareTable<C>& readShares();
     void makeNameKey(const C* name, int length);
     void forgetWinner();
@@ -70,7 +71,8 @@ private:
     bool folderSelected = false;  // the table holds the selection for base
 
     // Reused from item to item, so an item in a known folder allocates nothing: the item's
-    // path (the folder stays in place, the name follows it), the name's key, the match
+    // path (the folder stays in place, the name follows it; made only for a share below the
+    // folder or the administrative share), the name's key, the match
     // (the winner's name and the folder's rest stay in place while it wins).
     Text input;
     bool inputHoldsBase = false;

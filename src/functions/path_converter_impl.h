@@ -184,14 +184,15 @@ bool BasicPathConverter<C>::match(const C* itemName, int nameLength) {
     // No share fits: the drive's administrative share, when the user asked for it.
     if (!found && useAdminShare) {
         forgetWinner();
-        relative = adminShareMatch<C>(input);
+        relative = adminShareMatch<C>(itemPath(itemName, nameLength));
         found = !relative.isEmpty();
     }
     return found;
 }
 
+// The item's whole path in input: the folder stays in place, the name follows it.
 template <class C>
-bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
+const BasicSharedString<C>& BasicPathConverter<C>::itemPath(const C* itemName, int nameLength) {
     if (!inputHoldsBase) {
         input.setLength(0);
         input.append(base.data(), base.length());
@@ -199,7 +200,11 @@ bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
     }
     input.setLength(base.length());
     input.append(itemName, nameLength);
+    return input;
+}
 
+template <class C>
+bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
     BasicShareTable<C>& shares = readShares();
     if (!folderSelected || !(shares.selectedRules() == matchRules)) {
         folderSelected = false;
@@ -221,7 +226,8 @@ bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
     }
     if (shares.entry(found.winner).folderLength > base.length()) {
         forgetWinner();
-        shares.appendCandidate(relative, found.winner, input);
+        // Only a share below the folder takes the item's whole path.
+        shares.appendCandidate(relative, found.winner, itemPath(itemName, nameLength));
         return !relative.isEmpty();
     }
     // A share that holds the folder: its name and the folder's rest stay in place while it
