@@ -68,6 +68,10 @@ private:
     Text placedFolder;
     BasicFolderPlace<C> place;
     Text base;
+    // For a folder on the network: its path without the leading "\\" and with the backslash
+    // names follow (networkPrefix units; -1 when the path is too short for that), then the name.
+    Text networkItem;
+    int networkPrefix = -1;
     bool folderSelected = false;  // the table holds the selection for base
 
     // Reused from item to item, so an item in a known folder allocates nothing: the item's

@@ -125,8 +125,16 @@ bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
         case FolderPlace::kNetwork: {
             // On the network already: no share to find, the path without its leading "\\".
             SharedString none;
-            SharedString whole = SharedString::joinPath(where.path, SharedString(itemName)).tail(2);
-            appendByProfile(profile, BasicNetworkPath<C>{none, whole}, separator, result);
+            if (networkPrefix < 0) {
+                SharedString whole =
+                    SharedString::joinPath(where.path, SharedString(itemName)).tail(2);
+                appendByProfile(profile, BasicNetworkPath<C>{none, whole}, separator, result);
+                return true;
+            }
+            // The folder's part stays in place from item to item, the name follows it.
+            networkItem.setLength(networkPrefix);
+            networkItem.append(itemName, nameLength);
+            appendByProfile(profile, BasicNetworkPath<C>{none, networkItem}, separator, result);
             return true;
         }
         case FolderPlace::kLocal:
@@ -147,9 +155,18 @@ const BasicFolderPlace<C>& BasicPathConverter<C>::placeOf(const Text& folder) {
     inputHoldsBase = false;
     forgetWinner();
     place = placeFolder<C>(folder);
+    networkPrefix = -1;
     if (place.kind == FolderPlace::kLocal) {
         base = place.path;
         base.appendBackslash();
+    } else if (place.kind == FolderPlace::kNetwork) {
+        Text withBackslash = place.path;
+        withBackslash.appendBackslash();
+        // Two units or more: what the leading "\\" takes lies in the folder's part alone.
+        if (withBackslash.length() >= 2) {
+            networkItem = withBackslash.tail(2);
+            networkPrefix = networkItem.length();
+        }
     }
     placedFolder = folder;
     placed = true;
