@@ -7,7 +7,13 @@
 #include <string.h>
 
 inline int textLength(const char* text) { return text ? static_cast<int>(strlen(text)) : 0; }
-inline int textLength(const WCHAR* text) { return text ? lstrlenW(text) : 0; }
+// Counted in place: a platform call per name (lstrlenW) costs more than the loop.
+inline int textLength(const WCHAR* text) {
+    int n = 0;
+    if (text)
+        while (text[n]) ++n;
+    return n;
+}
 
 inline DWORD upperBuffer(char* text, DWORD length) { return CharUpperBuffA(text, length); }
 inline DWORD upperBuffer(WCHAR* text, DWORD length) { return CharUpperBuffW(text, length); }

@@ -76,6 +76,7 @@ private:
     // Step 2: the local item's share-relative path ("SHARE\rest") in relative.
     bool match(const C* itemName, int nameLength);
     bool matchShares(const C* itemName, int nameLength);
+    const Text& itemPath(const C* itemName, int nameLength);
     BasicShareTable<C>& readShares();
     void makeNameKey(const C* name, int length);
     void forgetWinner();
@@ -96,10 +97,15 @@ private:
     Text placedFolder;
     BasicFolderPlace<C> place;
     Text base;
+    // For a folder on the network: its path without the leading "\\" and with the backslash
+    // names follow (networkPrefix units; -1 when the path is too short for that), then the name.
+    Text networkItem;
+    int networkPrefix = -1;
     bool folderSelected = false;  // the table holds the selection for base
 
     // Reused from item to item, so an item in a known folder allocates nothing: the item's
-    // path (the folder stays in place, the name follows it), the name's key, the match
+    // path (the folder stays in place, the name follows it; made only for a share below the
+    // folder or the administrative share), the name's key, the match
     // (the winner's name and the folder's rest stay in place while it wins).
     Text input;
     bool inputHoldsBase = false;

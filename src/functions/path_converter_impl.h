@@ -126,8 +126,16 @@ bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
         case FolderPlace::kNetwork: {
             // On the network already: no share to find, the path without its leading "\\".
             SharedString none;
-            SharedString whole = SharedString::joinPath(where.path, SharedString(itemName)).tail(2);
-            appendByProfile(profile, BasicNetworkPath<C>{none, whole}, separator, result);
+            if (networkPrefix < 0) {
+                SharedString whole =
+                    SharedString::joinPath(where.path, SharedString(itemName)).tail(2);
+                appendByProfile(profile, BasicNetworkPath<C>{none, whole}, separator, result);
+                return true;
+            }
+            // The folder's part stays in place from item to item, the name follows it.
+            networkItem.setLength(networkPrefix);
+            networkItem.append(itemName, nameLength);
+            appendByProfile(profile, BasicNetworkPath<C>{none, networkItem}, separator, result);
             return true;
         }
         case FolderPlace::kLocal:
@@ -232,9 +240,18 @@ const BasicFolderPlace<C>& BasicPathConverter<C>::placeOf(const Text& folder) {
     inputHoldsBase = false;
     forgetWinner();
     place = placeFolder<C>(folder);
+    networkPrefix = -1;
     if (place.kind == FolderPlace::kLocal) {
         base = place.path;
         base.appendBackslash();
+    } else if (place.kind == FolderPlace::kNetwork) {
+        Text withBackslash = place.path;
+        withBackslash.appendBackslash();
+        // Two units or more: what the leading "\\" takes lies in the folder's part alone.
+        if (withBackslash.length() >= 2) {
+            networkItem = withBackslash.tail(2);
+            networkPrefix = networkItem.length();
+        }
     }
     placedFolder = folder;
     placed = true;
@@ -271,14 +288,15 @@ bool BasicPathConverter<C>::match(const C* itemName, int nameLength) {
     // No share fits: the drive's administrative share, when the user asked for it.
     if (!found && useAdminShare) {
         forgetWinner();
-        relative = adminShareMatch<C>(input);
+        relative = adminShareMatch<C>(itemPath(itemName, nameLength));
         found = !relative.isEmpty();
     }
     return found;
 }
 
+// The item's whole path in input: the folder stays in place, the name follows it.
 template <class C>
-bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
+const BasicSharedString<C>& BasicPathConverter<C>::itemPath(const C* itemName, int nameLength) {
     if (!inputHoldsBase) {
         input.setLength(0);
         input.append(base.data(), base.length());
@@ -286,7 +304,11 @@ bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
     }
     input.setLength(base.length());
     input.append(itemName, nameLength);
+    return input;
+}
 
+template <class C>
+bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
     BasicShareTable<C>& shares = readShares();
     if (!folderSelected || !(shares.selectedRules() == matchRules)) {
         folderSelected = false;
@@ -308,7 +330,8 @@ bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
     }
     if (shares.entry(found.winner).folderLength > base.length()) {
         forgetWinner();
-        shares.appendCandidate(relative, found.winner, input);
+        // Only a share below the folder takes the item's whole path.
+        shares.appendCandidate(relative, found.winner, itemPath(itemName, nameLength));
         return !relative.isEmpty();
     }
     // A share that holds the folder: its name and the folder's rest stay in place while it

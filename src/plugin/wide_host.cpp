@@ -247,7 +247,7 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
             continue;
         }
         if (count == 0) break;
-        view.selected.append(item->FileName, length);
+        view.selected.append(item->FileName, length, true);  // textInBlock found its zero
     }
     return true;
 }

@@ -70,7 +70,8 @@ Layout makeLayout(bool sharesBelow, int shares) {
 }
 
 // What the converter does for each item once the command's folder is selected: the name's key
-// when shares lie below the folder, the match, and the winner.
+// when shares lie below the folder (of ASCII names from a table of the 128 units' keys, made
+// once, as the converter does), the match, and the winner.
 void tableMatch(benchmark::State& state, bool sharesBelow) {
     const int shares = static_cast<int>(state.range(0));
     Layout layout = makeLayout(sharesBelow, shares);
@@ -80,14 +81,18 @@ void tableMatch(benchmark::State& state, bool sharesBelow) {
     SharedString folderKey(layout.folder.c_str());
     folderKey.makeUpper();
     table.selectFolder(folderKey.data(), folderKey.length(), MatchRules());
+    char asciiKeys[128];
+    for (int i = 0; i < 128; ++i) asciiKeys[i] = static_cast<char>(i);
+    OemToCharBuffA(asciiKeys + 1, asciiKeys + 1, 127);
+    CharUpperBuffA(asciiKeys + 1, 127);
     char key[MAX_PATH];
     for (auto _ : state) {
         for (const std::string& name : layout.names) {
             int length = static_cast<int>(name.size());
             const char* rest = nullptr;
             if (table.needsRestKey()) {
-                OemToCharBuffA(name.c_str(), key, static_cast<DWORD>(length));
-                CharUpperBuffA(key, static_cast<DWORD>(length));
+                for (int i = 0; i < length; ++i)
+                    key[i] = asciiKeys[static_cast<unsigned char>(name[i])];
                 rest = key;
             }
             ShareMatch match = table.matchItem(rest, length);
