@@ -19,8 +19,9 @@ struct DemoStep {
     std::vector<const char*> selected;
     const char* cursor;
     int menuAnswer;          // the menu's index: 0 and 1 built in, 2 the separator, then config.xml
-    std::vector<int> boxes;  // answers to the boxes that follow
+    std::vector<int> boxes;  // answers to the boxes that follow (with preview: its line)
     bool drawMenu;
+    bool preview = false;  // F3 on the menu's item, then Enter on the preview's line boxes[0]
 };
 
 const DemoStep kSteps[] = {
@@ -40,8 +41,8 @@ const DemoStep kSteps[] = {
      "only its shares and its computerName count;\n"
      "nothing selected and the cursor on \"..\": the folder itself, with a trailing backslash",
      "C:\\Projects\\Website", {}, "", 6, {}, false},
-    {"An unshared folder", "no share holds C:\\Private: the warning box, and the clipboard "
-     "keeps what it held",
+    {"An unshared folder", "no share holds C:\\Private: the box says why and names the nearest "
+     "share,\nand the clipboard keeps what it held",
      "C:\\Private", {"diary.txt"}, "", 0, {0}, false},
     {"A folder on the network already",
      "a UNC folder needs no share: its path goes through the profile as it stands\n"
@@ -52,6 +53,10 @@ const DemoStep kSteps[] = {
     {"A SUBST drive onto the network share, to the command line",
      "T: stands for \\\\FILESERVER\\Team (\\??\\UNC\\FILESERVER\\Team)",
      "T:\\Plans", {"Plan.txt"}, "", 1, {}, false},
+    {"The preview (F3) of an item that two shares contain",
+     "ARCHIVE -> C:\\Data\\Archive lies in DATA -> C:\\Data: F3 on the profile lists the path\n"
+     "through each, shortest first, and Enter on the second delivers that one",
+     "C:\\Data\\Archive", {"Letters.txt"}, "", 0, {1}, false, true},
 };
 
 // After the option is switched on: the folder no share holds, through C$.
@@ -59,6 +64,12 @@ const DemoStep kAdminShareStep = {
     "The unshared folder again, through the administrative share",
     "no share holds C:\\Private; C: is a fixed drive, so its C$ stands in",
     "C:\\Private", {"diary.txt"}, "", 0, {}, false};
+
+// After the DNS name is switched on: the computer's part of the path is that name.
+const DemoStep kDnsNameStep = {
+    "Network path to the clipboard, with the computer's DNS name",
+    "profiles without their own computerName take GetComputerNameEx's fully qualified name",
+    "C:\\Data\\Reports", {"June.txt"}, "", 0, {}, false};
 
 int gHeading = 0;
 
@@ -146,12 +157,20 @@ void showClipboard(const std::string& before) {
                hasWide ? splitLines(wideShown) : std::vector<std::string>{"(none)"}, codes(wide));
 }
 
-void showCalls(const HostDouble& host, bool withMenu) {
+// withMenu: draw every menu; preview: the menus after the first (the preview's).
+void showCalls(const HostDouble& host, bool withMenu, bool preview) {
     for (const HostCallRef& ref : host.sequence) {
         std::string line = compactCall(host, ref);
         if (line.empty()) continue;
+        if (ref.kind == HostCallKind::Menu && host.menus[ref.index].breakCode >= 0) {
+            const MenuCall& call = host.menus[ref.index];
+            char key[64];
+            snprintf(key, sizeof(key), ", by the break key 0x%02X (F3), BreakCode %d",
+                     call.breakKeys[static_cast<size_t>(call.breakCode)], call.breakCode);
+            line += key;
+        }
         say("     %s\n", line.c_str());
-        if (ref.kind == HostCallKind::Menu && withMenu) {
+        if (ref.kind == HostCallKind::Menu && (withMenu || (preview && ref.index > 0))) {
             const MenuCall& call = host.menus[ref.index];
             sayLines(drawMenu(call, false, call.result), "       ");
         } else if (ref.kind == HostCallKind::Message) {
@@ -187,11 +206,21 @@ bool runStep(HostDouble& host, const DemoStep& step) {
     std::string before = clipboardOem();
     host.clearRecords();
     host.setPanel(panel);
-    host.queueAnswer(step.menuAnswer);
+    if (step.preview)
+        host.queueAnswer(step.menuAnswer, {0});
+    else
+        host.queueAnswer(step.menuAnswer);
     for (int answer : step.boxes) host.queueAnswer(answer);
     say("   F11, Ravelin: OpenPlugin(1, 0)\n");
     HANDLE result = host.openPlugin(1, 0);
-    showCalls(host, step.drawMenu);
+    showCalls(host, step.drawMenu, step.preview);
+    if (step.preview && host.menus.size() > 1) {
+        const MenuCall& preview = host.menus[1];
+        for (size_t i = 0; i < preview.items.size(); ++i)
+            say("   preview line %d: %s%s\n", static_cast<int>(i + 1),
+                oemToUtf8(preview.items[i].Text).c_str(),
+                static_cast<int>(i) == preview.result ? "   <- Enter" : "");
+    }
     say("   OpenPlugin -> %s\n",
         result == INVALID_HANDLE_VALUE ? "INVALID_HANDLE_VALUE" : "a panel");
     if (host.commandLineSet) {
@@ -283,6 +312,8 @@ int runDemo(const ConsoleOptions& options) {
               "on, OK",
               12, {4});
     ok = runStep(host, kAdminShareStep) && ok;
+    runDialog(host, "The options dialog: \"Use the computer's full DNS name\" on, OK", 12, {5});
+    ok = runStep(host, kDnsNameStep) && ok;
     runDialog(host, "The options dialog (Configure), closed with Esc", -1, {});
 
     heading("The host quits");

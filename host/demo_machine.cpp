@@ -29,6 +29,7 @@ const DemoFolder kFolders[] = {
     {"C:\\Data", {"Contacts.txt"}},
     {"C:\\Data\\Reports", {"May.txt", "June.txt"}},
     {"C:\\Data\\Annual Reports", {"Summary 2023.txt", "Budget.xls"}},
+    {"C:\\Data\\Archive", {"Letters.txt"}},
     {"C:\\Données", {"Café.txt", "Menu du jour.txt"}},
     {"C:\\Projects\\Website", {"index.html", "style.css"}},
     {"C:\\Private", {"diary.txt"}},
@@ -40,7 +41,8 @@ struct RegistryShare {
     const char* path;
 };
 
-const RegistryShare kRegistryShares[] = {{"DATA", "C:\\Data"}};
+// ARCHIVE's folder lies in DATA's: an item there has a path through each.
+const RegistryShare kRegistryShares[] = {{"DATA", "C:\\Data"}, {"ARCHIVE", "C:\\Data\\Archive"}};
 
 // The lines of a share value as the NT server keeps them; the path is the third.
 std::vector<std::string> shareLines(const std::string& ansiPath) {
@@ -81,6 +83,27 @@ void probeNetList(DemoMachine* machine) {
     machine->netListResult = list(nullptr, 2, &records, 0xFFFFFFFFu, &read, &total, &resume);
     buffer.reset(records);
     machine->netListEntries = read;
+}
+
+typedef BOOL(WINAPI* ComputerNameExFn)(int, LPSTR, LPDWORD);
+
+// The computer's fully qualified DNS name, as the plug-in asks kernel32 for it.
+void probeDnsName(DemoMachine* machine) {
+    const int kDnsFullyQualified = 3;  // ComputerNameDnsFullyQualified
+    machine->dnsNameAnswered = false;
+    machine->dnsName.clear();
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    typedef void (*AnyFunction)();
+    ComputerNameExFn nameEx = kernel ? reinterpret_cast<ComputerNameExFn>(
+                                           reinterpret_cast<AnyFunction>(
+                                               GetProcAddress(kernel, "GetComputerNameExA")))
+                                     : nullptr;
+    char name[256] = {};
+    DWORD size = sizeof(name);
+    if (nameEx && nameEx(kDnsFullyQualified, name, &size)) {
+        machine->dnsNameAnswered = true;
+        machine->dnsName = name;
+    }
 }
 
 typedef DWORD(WINAPI* GetConnectionFn)(LPCSTR, LPSTR, LPDWORD);
@@ -196,6 +219,7 @@ bool setUpDemoMachine(const std::string& dll, const std::string& rootKey, DemoMa
     char name[64] = {};
     DWORD size = sizeof(name);
     machine->computerName = GetComputerNameA(name, &size) ? name : "";
+    probeDnsName(machine);
     probeNetList(machine);
     probeProvider(machine);
     return true;
@@ -216,6 +240,13 @@ std::vector<std::string> describeDemoMachine(const DemoMachine& machine,
     GetVersionExA(&version);
     char text[256];
     lines.push_back(padded("computer", label) + ansiToUtf8(machine.computerName));
+    lines.push_back(padded("DNS name", label) +
+                    (!machine.dnsNameAnswered    ? "none: GetComputerNameExA failed"
+                     : machine.dnsName.empty() ? "none: GetComputerNameExA gave \"\""
+                                               : ansiToUtf8(machine.dnsName)) +
+                    (machine.dnsNameAnswered && !machine.dnsName.empty()
+                         ? "   (GetComputerNameExA, ComputerNameDnsFullyQualified)"
+                         : ""));
     snprintf(text, sizeof(text), "Windows %s %lu.%lu; code pages ANSI %u, OEM %u",
              version.dwPlatformId == VER_PLATFORM_WIN32_NT ? "NT" : "9x",
              static_cast<unsigned long>(version.dwMajorVersion),

@@ -1,5 +1,6 @@
 // The demo machine: a few folders under C:\ (one with spaces, one with a non-ASCII name), a
-// folder on a network share (\\FILESERVER\Team), a share in the server's registry key, a share
+// folder on a network share (\\FILESERVER\Team), two shares in the server's registry key (one
+// holding the other's folder), a share
 // and profiles in config.xml beside a copy of the plug-in, a SUBST drive into a shared folder,
 // another onto the network share, and the option enumReg. Made anew (or over the last one) by
 // the demo and by "interactive --demo-machine".
@@ -12,6 +13,9 @@
 
 struct DemoMachine {
     std::string computerName;  // ANSI, as GetComputerNameA gives it
+    // GetComputerNameExA(ComputerNameDnsFullyQualified): whether it answered, and the name.
+    bool dnsNameAnswered = false;
+    std::string dnsName;
     std::string pluginDll;     // the installed copy, to load
     std::vector<std::string> pluginFiles;
     DWORD netListResult = 0;  // what the system's NetShareEnum (level 2) answers here

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo end to end: runs "ravelin-host ... demo" and checks the lines that show what each
-# profile delivered, the SUBST drives, the non-ASCII folder, the unshared folder's box, the
-# network folder and the administrative share. With --far3 it runs "ravelin-host ...
+# profile delivered, the SUBST drives, the non-ASCII folder, the unshared folder's box with its
+# reason, the network folder, the preview of an item two shares contain, the administrative share
+# and the DNS name. With --far3 it runs "ravelin-host ...
 # demo-far3" under ANSI 1251 / OEM 866 instead and checks that every name arrives whole on the
 # Unicode road and that the ANSI road's replaced names are shown as not the file's path.
 #   demo_test.sh [--far3] HOST-COMMAND...   (the ravelin-host command line before the command)
@@ -24,6 +25,9 @@ status=$?
 
 failed=0
 computer=$(awk '$1 == "computer" { print $2; exit }' <<<"$output")
+# What GetComputerNameEx gave on this machine; where it gave none the NetBIOS name stands in.
+dns=$(awk '$1 == "DNS" && $2 == "name" { print $3; exit }' <<<"$output")
+[[ $dns == none: || -z $dns ]] && dns=$computer
 expect() {  # a line of the output holds this text
   if ! grep -qF -- "$1" <<<"$output"; then
     echo "missing: $1"
@@ -75,6 +79,14 @@ expect 'command line:  \\FILESERVER\Team\Plans\Plan.txt'
 expect '-> 12 "OK"'
 expect "║ [x] Use the drive's administrative share when no share fits"
 expect "CF_OEMTEXT      \\\\$c\\C\$\\Private\\diary.txt"
+# The preview: F3 on the profile, the path through each share shortest first, Enter on the second.
+expect 'Menu("Ravelin", 7 items) -> 0 "Network path to the &clipboard", by the break key 0x72 (F3), BreakCode 0'
+expect "preview line 1: \\\\$c\\ARCHIVE\\Letters.txt"
+expect "preview line 2: \\\\$c\\DATA\\Archive\\Letters.txt   <- Enter"
+expect "CF_OEMTEXT      \\\\$c\\DATA\\Archive\\Letters.txt"
+# The DNS name: the dialog's box on, then a path through it.
+expect "║ [x] Use the computer's full DNS name"
+expect "CF_OEMTEXT      \\\\$dns\\DATA\\Reports\\June.txt"
 expect 'Configure -> 0: nothing stored'
 expect 'ExitFAR, then the plug-in is unloaded'
 fi
@@ -84,4 +96,4 @@ if [[ $failed -ne 0 ]]; then
   echo "$output"
   exit 1
 fi
-echo "demo: all key lines present (computer $computer)"
+echo "demo: all key lines present (computer $computer, DNS name $dns)"
