@@ -380,9 +380,7 @@ TEST_CASE(stored_options_steer_the_command_across_loads) {
     session.convert(widePanel(L"C:\\共有", {L"日本語.txt"}), 0);
     CHECK_EQ_WSTR(clipboardText(), uncWide(L"共有\\日本語.txt"));
     // The user clears "Network share listing" and stores it.
-    session.host->clearRecords();
-    session.host->queueAnswer(dialogcases::kOk, {dialogcases::kNet});
-    CHECK_EQ_INT(session.host->configure(&kRavelin3ConfigItem), 1);
+    CHECK_EQ_INT(session.configure(dialogcases::kOk, {dialogcases::kNet}), 1);
     CHECK_EQ_STR(session.stored(), "0001000");
     for (int pass = 0; pass < 2; ++pass) {
         SCOPE("%s", pass ? "after the next load" : "at once");
@@ -421,8 +419,7 @@ TEST_CASE(a_language_switch_changes_every_text) {
         REQUIRE(menu.items.size() == 2);
         CHECK_EQ_STR(menu.items[0].text.text, texts[1]);
         CHECK_EQ_STR(menu.items[1].text.text, texts[2]);
-        session.host->queueAnswer(-1);
-        session.host->configure(&kRavelin3ConfigItem);
+        session.configure(-1);
         REQUIRE(session.host->dialogs.size() == 1);
         const WideDialog& dialog = session.host->dialogs[0];
         REQUIRE(dialog.items.size() == dialogcases::kItemCount);
@@ -474,15 +471,23 @@ TEST_CASE(a_short_startup_record_leaves_the_plugin_inert) {
         CHECK_EQ_INT(info.pluginMenu.size(), 0);
         CHECK_EQ_INT(info.configMenu.size(), 0);
         CHECK_EQ_INT(info.diskMenu.size(), 0);
+        // Nothing asked of the host at the start, the announcement, the command or the dialog.
+        auto nothingAsked = [&session](const char* when) {
+            SCOPE("%s", when);
+            const SessionHost& host = *session.host;
+            CHECK_EQ_INT(host.menus.size(), 0);
+            CHECK_EQ_INT(host.messageBoxes.size(), 0);
+            CHECK_EQ_INT(host.dialogs.size(), 0);
+            CHECK_EQ_INT(host.controls.size(), 0);
+            CHECK_EQ_INT(host.settingsCalls.size(), 0);
+            CHECK_EQ_INT(host.getMsgs.size(), 0);
+            CHECK_EQ_INT(host.standardCalls.size(), 0);
+        };
+        nothingAsked("the start");
         CHECK(session.convert(widePanel(L"C:\\windows", {L"win.ini"}), 0) == nullptr);
-        session.host->queueAnswer(dialogcases::kOk);
-        CHECK_EQ_INT(session.host->configure(&kRavelin3ConfigItem), 0);
-        CHECK_EQ_INT(session.host->menus.size(), 0);
-        CHECK_EQ_INT(session.host->messageBoxes.size(), 0);
-        CHECK_EQ_INT(session.host->dialogs.size(), 0);
-        CHECK_EQ_INT(session.host->controls.size(), 0);
-        CHECK_EQ_INT(session.host->settingsCalls.size(), 0);
-        CHECK_EQ_INT(session.host->getMsgs.size(), 0);
+        nothingAsked("the command");
+        CHECK_EQ_INT(session.configure(dialogcases::kOk), 0);
+        nothingAsked("the dialog");
         CHECK_EQ_WSTR(clipboardText(), L"before");
         CHECK(!session.host->commandLineSet);
         CHECK_EQ_STR(session.stored(), "1111111");  // untouched: neither read back nor imported
@@ -527,12 +532,14 @@ TEST_CASE(bad_open_and_configure_input_is_answered_quietly) {
         CHECK_EQ_WSTR(clipboardText(), L"before");
         CHECK(!host.commandLineSet);
         // The same Guids at ConfigureW: 0, no dialog (the menu item's own Guid too).
-        if (row.openFrom != farw::OPEN_PLUGINSMENU) continue;
+        if (row.openFrom != farw::OPEN_PLUGINSMENU || row.guid == &kRavelin3ConfigItem) continue;
+        host.dropAnswers();
         host.clearRecords();
         host.queueAnswer(dialogcases::kOk);
         CHECK_EQ_INT(host.configure(row.guid), 0);
         CHECK_EQ_INT(host.dialogs.size(), 0);
     }
+    host.dropAnswers();
     host.clearRecords();
     host.queueAnswer(dialogcases::kOk);
     CHECK_EQ_INT(host.configure(&kRavelin3MenuItem), 0);
@@ -612,6 +619,7 @@ TEST_CASE(a_panel_that_answers_0_or_a_size_that_does_not_fit_delivers_nothing) {
 
 TEST_CASE(global_info_names_the_plugin_and_the_oldest_host) {
     WideSession session;
+    CHECK_EQ_INT(session.checked->checks, 1);  // SetStartupInfoW, checked as it returned
     const farw::GlobalInfo& info = session.host->globalInfo();
     CHECK_EQ_INT(info.StructSize, sizeof(farw::GlobalInfo));
     CHECK(sameUuid(info.Guid, kRavelin3Guid));

@@ -280,6 +280,14 @@ public:
         return host->open(&kRavelin3MenuItem);
     }
 
+    // Opens the options dialog from the configuration menu, closed by the answer given.
+    intptr_t configure(int closedBy, std::vector<int> toggles = {}) {
+        host->dropAnswers();
+        host->clearRecords();
+        host->queueAnswer(closedBy, toggles);
+        return host->configure(&kRavelin3ConfigItem);
+    }
+
     // The options as the store holds them: digits in the table's order, '-' for no value.
     std::string stored() {
         std::string digits;
