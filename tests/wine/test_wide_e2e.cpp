@@ -743,7 +743,7 @@ TEST_CASE(the_ansi_dll_gives_the_same_results_for_ascii_cases) {
             for (size_t j = 0; j < wideBoxes[i].size() && j < ansiBox.lines.size(); ++j)
                 CHECK_EQ_STR(wideBoxes[i][j], ansiBox.lines[j].text);
         }
-        REQUIRE(ansi.host->menus.size() == 1 && wide.host->menus.size() == 1);
+        if (!CHECK(ansi.host->menus.size() == 1 && wide.host->menus.size() == 1)) continue;
         const MenuCall& ansiMenu = ansi.host->menus[0];
         const WideMenuCall& wideMenu = wide.host->menus[0];
         CHECK_EQ_STR(wideMenu.title.text, ansiMenu.title.text);
