@@ -8,6 +8,7 @@
 #include "../common/dialog_cases.h"
 #include "plugin/plugin_version.h"
 #include "support/held_net_double.h"
+#include "support/mpr_double.h"
 #include "support/plugin_session.h"
 #include "support/wide_session.h"
 #include "support/wine_check.h"
@@ -249,7 +250,8 @@ TEST_CASE(extended_length_folders_count_as_their_plain_form) {
     convertBothWays(session, {L"\\\\?\\UNC\\SRV\\Ωshare\\日本", {L"итог.doc"},
                               {L"\\\\SRV\\Ωshare\\日本\\итог.doc"}});
     for (const wchar_t* device : {L"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\Проекты",
-                                  L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\Проекты"}) {
+                                  L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\Проекты",
+                                  L"\\\\.\\PIPE", L"\\\\.\\C:\\Проекты"}) {
         SCOPE("%s", utf8(device).c_str());
         REQUIRE(setClipboardText(L"before"));
         session.convert(widePanel(device, {L"日本語.txt", L"b.txt"}), 0);
@@ -258,6 +260,65 @@ TEST_CASE(extended_length_folders_count_as_their_plain_form) {
         CHECK_EQ_INT(boxes[0].size(), 3);
         if (boxes[0].size() == 3) CHECK_EQ_STR(boxes[0][1], session.message(21));
         CHECK_EQ_WSTR(clipboardText(), L"before");
+    }
+}
+
+// A SUBST drive defined with the wide call, onto a folder or a UNC target no code page holds.
+class WideSubst {
+public:
+    WideSubst(const std::wstring& drive, const std::wstring& target)
+        : ok(DefineDosDeviceW(0, drive.c_str(), target.c_str()) != 0),
+          drive_(drive),
+          target_(target) {}
+    ~WideSubst() {
+        if (ok)
+            DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, drive_.c_str(),
+                             target_.c_str());
+    }
+    WideSubst(const WideSubst&) = delete;
+    WideSubst& operator=(const WideSubst&) = delete;
+    const bool ok;
+
+private:
+    std::wstring drive_, target_;
+};
+
+// SUBST targets and the network provider reached through the wide calls.
+TEST_CASE(subst_drives_and_mapped_drives_keep_every_character) {
+    char letter = wc::freeDriveLetter();
+    REQUIRE(letter != 0);
+    const std::wstring drive = std::wstring(1, static_cast<wchar_t>(letter)) + L":";
+    Shares shares({{Source::Net, L"ПРОЕКТЫ", L"C:\\Проекты"}});
+    {
+        SCOPE("onto a local folder");
+        WideSubst subst(drive, L"C:\\Проекты\\Ωmega");
+        REQUIRE(subst.ok);
+        WideSession session("", kNetOnly);
+        convertBothWays(session, {drive + L"\\日本", {L"итог.doc"},
+                                  {uncWide(L"ПРОЕКТЫ\\Ωmega\\日本\\итог.doc")}});
+    }
+    {
+        SCOPE("onto a UNC target");
+        WideSubst subst(drive, L"\\??\\UNC\\ΣΕΡΒΕΡ\\Κοινό\\日本");
+        REQUIRE(subst.ok);
+        WideSession session("", kNetOnly);
+        convertBothWays(session, {drive + L"\\2024", {L"итог.doc"},
+                                  {L"\\\\ΣΕΡΒΕΡ\\Κοινό\\日本\\2024\\итог.doc"}});
+    }
+    {
+        SCOPE("mapped by the provider");
+        UniqueLibrary module(LoadLibraryA("mpr"));
+        MprDouble provider = mprDouble();
+        REQUIRE(provider);
+        provider.reset();
+        provider.connectWide(drive.c_str(), L"\\\\ΣΕΡΒΕΡ\\Κοινό 日本");
+        WideSession session("", kNetOnly);
+        convertBothWays(session, {drive + L"\\отчёт", {L"\U0001D11E.txt"},
+                                  {L"\\\\ΣΕΡΒΕΡ\\Κοινό 日本\\отчёт\\\U0001D11E.txt"}});
+        std::string calls = provider.calls();
+        CHECK(calls.find("W(") != std::string::npos);
+        CHECK(calls.find("A(") == std::string::npos);
+        provider.reset();
     }
 }
 
