@@ -263,6 +263,36 @@ TEST_CASE(extended_length_folders_count_as_their_plain_form) {
     }
 }
 
+// The profiles' texts from config.xml: names, the root's and a profile's computer name, the
+// pattern and the replace rules, none of them in an 8-bit code page.
+TEST_CASE(profile_texts_keep_every_character) {
+    const std::string xml = utf8(
+        L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        L"<profiles computerName=\"СЕРВЕР-Ω\">\n"
+        L" <shares><share name=\"共有\" path=\"C:\\共有\"/></shares>\n"
+        L" <profile name=\"Путь ✓ 日本\" resultTo=\"Clipboard\" QuoteSpaces=\"true\""
+        L" pattern=\"файл:$1\">\n"
+        L"  <replace what=\"\\\" to=\"／\"/>\n"
+        L"  <replace what=\"共有\" to=\"Κοινό\"/>\n"
+        L" </profile>\n"
+        L" <profile name=\"Ωmega \U0001D11E\" resultTo=\"CommandLine\" QuoteSpaces=\"false\""
+        L" pattern=\"\\\\$1\" computerName=\"ŁÓDŹ\"/>\n"
+        L"</profiles>\n");
+    WideSession session(xml, kXmlOnly);
+    REQUIRE(setClipboardText(L"before"));
+    session.convert(widePanel(L"C:\\共有\\日本", {L"a b.txt"}), 3);
+    CHECK(session.host->messageBoxes.empty());
+    CHECK_EQ_WSTR(clipboardText(), L"\"файл:СЕРВЕР-Ω／Κοινό／日本／a b.txt\"");
+    REQUIRE(session.host->menus.size() == 1);
+    const WideMenuCall& menu = session.host->menus[0];
+    REQUIRE(menu.items.size() == 5);
+    CHECK_EQ_STR(menu.items[3].text.text, utf8(L"Путь ✓ 日本"));
+    CHECK_EQ_STR(menu.items[4].text.text, utf8(L"Ωmega \U0001D11E"));
+    session.convert(widePanel(L"C:\\共有\\日本", {L"a b.txt"}), 4);
+    CHECK(session.host->messageBoxes.empty());
+    CHECK_EQ_WSTR(asWide(session.host->commandLineWide), L"\\\\ŁÓDŹ\\共有\\日本\\a b.txt");
+}
+
 // A SUBST drive defined with the wide call, onto a folder or a UNC target no code page holds.
 class WideSubst {
 public:
