@@ -8,3 +8,5 @@ SharedString fileApiPath(const char* ansiPath);
 
 // True only when the system says the file, or a folder on its way, does not exist (ANSI path).
 bool fileIsMissing(const char* path);
+// The same for a UTF-16 path.
+bool fileIsMissing(const WCHAR* path);

@@ -20,6 +20,12 @@ bool readWholeFile(const char* path, size_t ceiling, ModuleBuffer& bytes, size_t
     // An OEM file API (as FAR sets it) takes the path converted; an ANSI one takes it as it is.
     UniqueFile file(AreFileApisANSI() ? openForReading(path)
                                       : openForReading(fileApiPath(path).data()));
+    return readOpenFile(file, ceiling, bytes, size);
+}
+
+bool readOpenFile(UniqueFile& file, size_t ceiling, ModuleBuffer& bytes, size_t& size) {
+    moduleFree(bytes.release());
+    size = 0;
     if (!file) return false;
     DWORD high = 0;
     DWORD low = GetFileSize(file.get(), &high);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "core/module_heap.h"
+#include "core/owners.h"
+
+#include <windows.h>
 
 #include <stddef.h>
 
@@ -14,3 +17,7 @@ const size_t kWholeFileCeiling = 16u * 1024 * 1024;
 // it cannot be opened or read or holds more than ceiling bytes; bytes then hold no block.
 // The path is ANSI; it reaches the file API in the code page that API takes now.
 bool readWholeFile(const char* path, size_t ceiling, ModuleBuffer& bytes, size_t& size);
+// The same with a UTF-16 path, through the W call (the file API's code page plays no part).
+bool readWholeFile(const WCHAR* path, size_t ceiling, ModuleBuffer& bytes, size_t& size);
+// The same from a file open for reading.
+bool readOpenFile(UniqueFile& file, size_t ceiling, ModuleBuffer& bytes, size_t& size);

@@ -14,7 +14,9 @@ static_assert(sizeof(SHARE_INFO_2) == (sizeof(void*) == 4 ? 32 : 56), "level-2 s
 static_assert(offsetof(SHARE_INFO_2, shi2_remark) == (sizeof(void*) == 4 ? 8 : 16), "shi2_remark");
 static_assert(offsetof(SHARE_INFO_2, shi2_path) == (sizeof(void*) == 4 ? 24 : 40), "shi2_path");
 
-SharedString toAnsiText(const WCHAR* text) {
+}  // namespace
+
+SharedString listingText(const WCHAR* text, char*) {
     if (!text) return SharedString();
     // The code page of every other ANSI text of the module, whatever the thread's locale.
     const UINT codePage = CP_ACP;
@@ -34,9 +36,7 @@ SharedString toAnsiText(const WCHAR* text) {
     return converted;
 }
 
-}  // namespace
-
-NetShareEnumerator::NetShareEnumerator() : library("netapi32") {
+NetShareListing::NetShareListing() : library("netapi32") {
     NetApiBufferFreeFn release = library.function<NetApiBufferFreeFn>("NetApiBufferFree");
     NetShareEnumFn listing = library.function<NetShareEnumFn>("NetShareEnum");
     // Without its own release call a listing's buffers could not be given back.
@@ -44,9 +44,9 @@ NetShareEnumerator::NetShareEnumerator() : library("netapi32") {
     if (release) netShareEnum = listing;
 }
 
-NetShareEnumerator::~NetShareEnumerator() = default;
+NetShareListing::~NetShareListing() = default;
 
-bool NetShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& path) {
+bool NetShareListing::next(uint32_t& type, const WCHAR*& name, const WCHAR*& path) {
     if (!netShareEnum) return false;
 
     const SHARE_INFO_2* records = static_cast<const SHARE_INFO_2*>(buffer.get());
@@ -79,8 +79,8 @@ bool NetShareEnumerator::next(uint32_t& type, SharedString& name, SharedString& 
 
     const SHARE_INFO_2* record = reinterpret_cast<const SHARE_INFO_2*>(current);
     type = record->shi2_type;
-    name = toAnsiText(record->shi2_netname);
-    path = toAnsiText(record->shi2_path);
+    name = record->shi2_netname;
+    path = record->shi2_path;
     ++handedOut;
     current = reinterpret_cast<const BYTE*>(record + 1);
     return true;

@@ -1,17 +1,21 @@
-// Shares read straight from the server service's registry keys, one class per platform family.
+// Shares read straight from the server service's registry keys, one class per platform family:
+// the NT key for both character types (its W calls on the UTF-16 road), the Win9x key for bytes.
 #pragma once
 
 #include "core/reg_key.h"
 #include "enumerators/share_enumerator.h"
 
-class RegistryEnumerator : public ShareEnumerator {
+template <class C>
+class BasicRegistryEnumerator : public BasicShareEnumerator<C> {
 public:
-    explicit RegistryEnumerator(const char* keyPath);
-    ~RegistryEnumerator() override;
+    explicit BasicRegistryEnumerator(const char* keyPath);
+    ~BasicRegistryEnumerator() override;
 
 protected:
-    Owned<RegKey> regKey;
+    Owned<BasicRegKey<C>> regKey;
 };
+
+typedef BasicRegistryEnumerator<char> RegistryEnumerator;
 
 class Win9xRegistryEnumerator : public RegistryEnumerator {
 public:
@@ -23,18 +27,32 @@ private:
     Owned<SubkeyIterator> subkeyIterator;
 };
 
-class NtRegistryEnumerator : public RegistryEnumerator {
+template <class C>
+class BasicNtRegistryEnumerator : public BasicRegistryEnumerator<C> {
 public:
-    NtRegistryEnumerator();
-    ~NtRegistryEnumerator() override;
-    bool next(uint32_t& type, SharedString& name, SharedString& path) override;
+    BasicNtRegistryEnumerator();
+    ~BasicNtRegistryEnumerator() override;
+    bool next(uint32_t& type, BasicSharedString<C>& name, BasicSharedString<C>& path) override;
 
 private:
-    Owned<ValueIterator> valueIterator;
+    Owned<BasicValueIterator<C>> valueIterator;
 };
 
+extern template class BasicRegistryEnumerator<char>;
+extern template class BasicRegistryEnumerator<WCHAR>;
+extern template class BasicNtRegistryEnumerator<char>;
+extern template class BasicNtRegistryEnumerator<WCHAR>;
+
+typedef BasicNtRegistryEnumerator<char> NtRegistryEnumerator;
+typedef BasicNtRegistryEnumerator<WCHAR> WideNtRegistryEnumerator;
+typedef BasicRegistryEnumerator<WCHAR> WideRegistryEnumerator;
+
 // The folder of an NT share value, a multi-string of lines keyword=value, each ended by a zero
-// byte: the text after the first "=" of the first line whose keyword is Path in any letter
+// unit: the text after the first "=" of the first line whose keyword is Path in any letter
 // case; without such a line, the text after the first "=" of the third line (all of that line
 // when it has no "="; empty when there are fewer than three lines).
-SharedString ntSharePath(const SharedString& data);
+template <class C>
+BasicSharedString<C> ntSharePath(const BasicSharedString<C>& data);
+
+extern template SharedString ntSharePath<char>(const SharedString&);
+extern template WideString ntSharePath<WCHAR>(const WideString&);

@@ -1,4 +1,5 @@
-// Every share source: a restartable iterator that hands out one share per call.
+// Every share source: a restartable iterator that hands out one share per call, of bytes
+// (ANSI texts) or of UTF-16 texts.
 #pragma once
 
 #include "core/module_heap.h"
@@ -15,27 +16,55 @@ enum ShareType : uint32_t {
     kShareSpecial = 0x80000000u,  // a bit beside the kind: administrative
 };
 
-class ShareEnumerator : public ModuleObject {
+template <class C>
+class BasicShareEnumerator : public ModuleObject {
 public:
-    ShareEnumerator() = default;
-    ShareEnumerator(const ShareEnumerator&) = delete;
-    ShareEnumerator& operator=(const ShareEnumerator&) = delete;
-    virtual ~ShareEnumerator() = default;
+    BasicShareEnumerator() = default;
+    BasicShareEnumerator(const BasicShareEnumerator&) = delete;
+    BasicShareEnumerator& operator=(const BasicShareEnumerator&) = delete;
+    virtual ~BasicShareEnumerator() = default;
     // True with the next share of the pass; false at its end, after which a new pass begins.
-    virtual bool next(uint32_t& type, SharedString& name, SharedString& path) = 0;
+    virtual bool next(uint32_t& type, BasicSharedString<C>& name, BasicSharedString<C>& path) = 0;
 };
 
 // Up to three sources in a row; absent members are skipped.
-class CompositeEnumerator : public ShareEnumerator {
+template <class C>
+class BasicCompositeEnumerator : public BasicShareEnumerator<C> {
 public:
-    CompositeEnumerator(Owned<ShareEnumerator> first, Owned<ShareEnumerator> second,
-                        Owned<ShareEnumerator> third);
-    ~CompositeEnumerator() override;
-    bool next(uint32_t& type, SharedString& name, SharedString& path) override;
+    typedef BasicShareEnumerator<C> Source;
+    BasicCompositeEnumerator(Owned<Source> first, Owned<Source> second, Owned<Source> third)
+        : first(static_cast<Owned<Source>&&>(first)),
+          second(static_cast<Owned<Source>&&>(second)),
+          third(static_cast<Owned<Source>&&>(third)) {}
+    // The members go in the order second, third, first.
+    ~BasicCompositeEnumerator() override {
+        second.reset();
+        third.reset();
+        first.reset();
+    }
+    bool next(uint32_t& type, BasicSharedString<C>& name, BasicSharedString<C>& path) override {
+        // position moves only after a member reports its end, so an error leaves it where it was.
+        if (position == 0) {
+            if (first && first->next(type, name, path)) return true;
+            position = 1;
+        }
+        if (position == 1) {
+            if (second && second->next(type, name, path)) return true;
+            position = 2;
+        }
+        if (third && third->next(type, name, path)) return true;
+        position = 0;
+        return false;
+    }
 
 private:
-    Owned<ShareEnumerator> first;
-    Owned<ShareEnumerator> second;
-    Owned<ShareEnumerator> third;
+    Owned<Source> first;
+    Owned<Source> second;
+    Owned<Source> third;
     int32_t position = 0;
 };
+
+typedef BasicShareEnumerator<char> ShareEnumerator;
+typedef BasicShareEnumerator<WCHAR> WideShareEnumerator;
+typedef BasicCompositeEnumerator<char> CompositeEnumerator;
+typedef BasicCompositeEnumerator<WCHAR> WideCompositeEnumerator;

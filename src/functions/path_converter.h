@@ -7,20 +7,26 @@
 #include "functions/network_path.h"
 #include "functions/share_table.h"
 
-struct Profile;
+template <class C>
+struct BasicProfile;
 
 // A conversion in three steps: place (where the folder lies), match (the share that holds a
-// local item) and format (the profile's rules, pattern and quotes).
-class PathConverter {
+// local item) and format (the profile's rules, pattern and quotes). Of OEM panel texts and ANSI
+// share texts, or of UTF-16 texts alone.
+template <class C>
+class BasicPathConverter {
 public:
-    PathConverter();
-    ~PathConverter();
-    PathConverter(const PathConverter&) = delete;
-    PathConverter& operator=(const PathConverter&) = delete;
+    typedef BasicSharedString<C> Text;
+    typedef BasicShareEnumerator<C> Enumerator;
+
+    BasicPathConverter();
+    ~BasicPathConverter();
+    BasicPathConverter(const BasicPathConverter&) = delete;
+    BasicPathConverter& operator=(const BasicPathConverter&) = delete;
 
     // A new command's share sources: the shares are read from them at its first match.
-    void setEnumerator(Owned<ShareEnumerator> source);
-    ShareEnumerator* currentEnumerator() const { return enumerator.get(); }
+    void setEnumerator(Owned<Enumerator> source);
+    Enumerator* currentEnumerator() const { return enumerator.get(); }
     // The command is over: its share sources go, and with them COM, the XML document and
     // netapi32. Allocates nothing, so an owner's destructor may call it.
     void endCommand() { enumerator.reset(); }
@@ -33,59 +39,73 @@ public:
 
     // Appends the item's network path to result; false when no usable share contains it or
     // its network drive cannot be reached. Throws veNotLocalPath or veShareEnum.
-    bool convert(const SharedString& folder, const char* itemName, const Profile& profile,
-                 const SharedString& separator, SharedString& result);
+    bool convert(const Text& folder, const C* itemName, const BasicProfile<C>& profile,
+                 const Text& separator, Text& result);
 
 private:
     // Step 1: where the folder lies, worked out once for all of a command's items.
-    const FolderPlace& placeOf(const SharedString& folder);
+    const BasicFolderPlace<C>& placeOf(const Text& folder);
     // Step 2: the local item's share-relative path ("SHARE\rest") in relative.
-    bool match(const char* itemName, int nameLength);
-    bool matchShares(const char* itemName, int nameLength);
-    ShareTable& readShares();
-    void makeNameKey(const char* name, int length);
+    bool match(const C* itemName, int nameLength);
+    bool matchShares(const C* itemName, int nameLength);
+    BasicShareTable<C>& readShares();
+    void makeNameKey(const C* name, int length);
     void forgetWinner();
 
-    Owned<ShareEnumerator> enumerator;
+    Owned<Enumerator> enumerator;
     MatchRules matchRules;
     bool useAdminShare = false;
 
     // The command's shares, read from the enumerator once.
-    ShareTable table;
+    BasicShareTable<C> table;
     bool sharesRead = false;
     bool sharesFailed = false;
 
     // The command's folder as convert got it, its place, and for a local one the folder with
     // the backslash that names follow; placed is set last, so a failure leaves it unknown.
     bool placed = false;
-    SharedString placedFolder;
-    FolderPlace place;
-    SharedString base;
+    Text placedFolder;
+    BasicFolderPlace<C> place;
+    Text base;
     bool folderSelected = false;  // the table holds the selection for base
 
     // Reused from item to item, so an item in a known folder allocates nothing: the item's
     // path (the folder stays in place, the name follows it), the name's key, the match
     // (the winner's name and the folder's rest stay in place while it wins).
-    SharedString input;
+    Text input;
     bool inputHoldsBase = false;
-    SharedString nameKey;
-    SharedString relative;
+    Text nameKey;
+    Text relative;
     int prefixWinner = -1;  // the share whose name and folder rest begin relative
     int prefixLength = 0;
-    // The key of a name in ASCII, byte by byte, as the platform makes it; asked once per command.
+    // The key of a name in ASCII, unit by unit, as the platform makes it; asked once per command.
     bool asciiKeysReady = false;
-    unsigned char asciiKeys[128] = {};
+    C asciiKeys[128] = {};
 };
 
 // A network path in its two parts: the computer's name, none when empty, and what follows its
 // backslash ("SHARE\rest"; for a folder on the network already the whole "SERVER\SHARE\rest").
-struct NetworkPath {
-    const SharedString& computerName;
-    const SharedString& rest;
+template <class C>
+struct BasicNetworkPath {
+    const BasicSharedString<C>& computerName;
+    const BasicSharedString<C>& rest;
 };
+typedef BasicNetworkPath<char> NetworkPath;
+typedef BasicNetworkPath<WCHAR> WideNetworkPath;
 
 // Step 3: the profile's form of a network path, appended to result after separator unless
 // result is empty: the rules in order, the pattern with the path for each "$1" (no pattern:
 // the path as it is), quotes around a text with spaces.
-void appendByProfile(const Profile& profile, const NetworkPath& path,
-                     const SharedString& separator, SharedString& result);
+template <class C>
+void appendByProfile(const BasicProfile<C>& profile, const BasicNetworkPath<C>& path,
+                     const BasicSharedString<C>& separator, BasicSharedString<C>& result);
+
+extern template class BasicPathConverter<char>;
+extern template class BasicPathConverter<WCHAR>;
+extern template void appendByProfile<char>(const BasicProfile<char>&, const NetworkPath&,
+                                           const SharedString&, SharedString&);
+extern template void appendByProfile<WCHAR>(const BasicProfile<WCHAR>&, const WideNetworkPath&,
+                                            const WideString&, WideString&);
+
+typedef BasicPathConverter<char> PathConverter;
+typedef BasicPathConverter<WCHAR> WidePathConverter;

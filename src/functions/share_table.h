@@ -1,5 +1,6 @@
 // The shares of one convert command: read from the chain in one pass, prepared for matching,
-// with the few that matter for one folder picked out once for all of its items.
+// with the few that matter for one folder picked out once for all of its items. Of ANSI share
+// texts matched against OEM panel texts, or of UTF-16 texts alone.
 #pragma once
 
 #include "core/module_heap.h"
@@ -28,13 +29,15 @@ struct ShareMatch {
     int winner = -1;
 };
 
-class ShareTable : public ModuleObject {
+template <class C>
+class BasicShareTable : public ModuleObject {
 public:
+    typedef BasicSharedString<C> Text;
     struct Entry {
         uint32_t type;
-        SharedString name;     // ANSI, as delivered
-        SharedString path;     // ANSI, as delivered
-        SharedString oemName;  // the name in OEM, made when the share first wins
+        Text name;     // ANSI on the byte road, as delivered
+        Text path;     // ANSI on the byte road, as delivered
+        Text oemName;  // the name as the panel's texts are (OEM), made when the share first wins
         int upperStart;        // where the upper-cased path begins in the table's block
         int folderLength;      // the path's length without its trailing backslash (no trail byte)
         bool oemReady;
@@ -44,30 +47,30 @@ public:
 
     // One complete pass over the source, every share in delivery order. Rethrows what the
     // source throws; the table then holds nothing.
-    void read(ShareEnumerator* source);
+    void read(BasicShareEnumerator<C>* source);
     void clear();
 
     int size() const { return entries.size(); }
     const Entry& entry(int i) const { return entries[i]; }
     // The share's path upper-cased, the text a key is compared with; zero-terminated.
-    const char* upperPath(int i) const { return upperPaths.data() + entries[i].upperStart; }
+    const C* upperPath(int i) const { return upperPaths.data() + entries[i].upperStart; }
     // The share's name converted to OEM, once.
-    const SharedString& oemName(int i);
+    const Text& oemName(int i);
 
     // Picks out what matters for paths whose key begins with folderKey (ANSI, upper-cased):
     // the shares that contain every such path, their winner, and the shares below it.
-    void selectFolder(const char* folderKey, int length, const MatchRules& rules);
+    void selectFolder(const C* folderKey, int length, const MatchRules& rules);
     const MatchRules& selectedRules() const { return rules; }
 
     // Matches one path of the selected folder, given by the rest of its key after the
     // folder's key; restKey is read only when shares lie below the folder.
-    ShareMatch matchItem(const char* restKey, int restLength) const;
+    ShareMatch matchItem(const C* restKey, int restLength) const;
     // True when matchItem reads the rest of the key.
     bool needsRestKey() const { return below.size() != 0; }
 
     // Appends the winner's share-relative path for path (OEM, in its own case): the OEM name
     // and the rest of the path after the share's folder.
-    void appendCandidate(SharedString& out, int winner, const SharedString& path);
+    void appendCandidate(Text& out, int winner, const Text& path);
 
 private:
     bool survives(const Entry& e) const {
@@ -78,7 +81,7 @@ private:
     }
 
     ModuleVector<Entry> entries{16};
-    SharedString upperPaths;  // every path upper-cased, each followed by a zero
+    Text upperPaths;  // every path upper-cased, each followed by a zero
     // The selected folder.
     MatchRules rules;
     int folderLength = 0;
@@ -86,3 +89,9 @@ private:
     int folderWinner = -1;     // the best of those that survive the filters
     ModuleVector<int> below{16};  // shares whose folder begins with the folder's key
 };
+
+extern template class BasicShareTable<char>;
+extern template class BasicShareTable<WCHAR>;
+
+typedef BasicShareTable<char> ShareTable;
+typedef BasicShareTable<WCHAR> WideShareTable;

@@ -1,4 +1,5 @@
-// Profiles: how a result is written and where it goes.
+// Profiles: how a result is written and where it goes. Their texts are OEM on the byte road and
+// UTF-16 on the other.
 #pragma once
 
 #include "core/module_vector.h"
@@ -6,27 +7,37 @@
 
 #include <stdint.h>
 
-struct Profile {
-    Profile(const char* name, int32_t elementIndex);
+template <class C>
+struct BasicProfile {
+    typedef BasicSharedString<C> Text;
+
+    BasicProfile(const C* name, int32_t elementIndex);
 
     // A built-in profile is named by a message of the host's language file, read at each use
     // (the user may switch languages); -1 for a profile of the file, named by name.
     int32_t nameMessage = -1;
-    ModuleVector<SharedString> whatList;
-    ModuleVector<SharedString> toList;
-    SharedString pattern;
+    ModuleVector<Text> whatList;
+    ModuleVector<Text> toList;
+    Text pattern;
     bool toCommandLine = false;
-    SharedString name;
+    Text name;
     bool quoteSpaces = false;
-    SharedString computerName;
+    Text computerName;
     bool hasShares = false;
     int32_t elementIndex = -1;
 };
 
-typedef ModuleVector<Profile> ProfileList;
+template <class C>
+using BasicProfileList = ModuleVector<BasicProfile<C>>;
 
-// This computer's name in OEM, empty when it cannot be had.
-SharedString localComputerName();
+typedef BasicProfile<char> Profile;
+typedef BasicProfile<WCHAR> WideProfile;
+typedef BasicProfileList<char> ProfileList;
+typedef BasicProfileList<WCHAR> WideProfileList;
+
+// This computer's name (in OEM on the byte road), empty when it cannot be had.
+template <class C = char>
+BasicSharedString<C> localComputerName();
 
 // The message numbers that name the two built-in profiles.
 struct BuiltInProfileNames {
@@ -34,7 +45,19 @@ struct BuiltInProfileNames {
     int32_t commandLine;
 };
 
-// The two built-in profiles, then those of the file at path (ANSI); gives back the default
-// computer name as readProfileFile does. Only a refused allocation is thrown (OutOfMemory).
-SharedString loadProfiles(ProfileList& list, const SharedString& defaultComputerName,
-                          const char* path, BuiltInProfileNames names);
+// The two built-in profiles, then those of the file at path (ANSI on the byte road); gives back
+// the default computer name as readProfileFile does. Only a refused allocation is thrown
+// (OutOfMemory).
+template <class C>
+BasicSharedString<C> loadProfiles(BasicProfileList<C>& list,
+                                  const BasicSharedString<C>& defaultComputerName,
+                                  const C* path, BuiltInProfileNames names);
+
+extern template struct BasicProfile<char>;
+extern template struct BasicProfile<WCHAR>;
+extern template SharedString localComputerName<char>();
+extern template WideString localComputerName<WCHAR>();
+extern template SharedString loadProfiles<char>(ProfileList&, const SharedString&, const char*,
+                                                BuiltInProfileNames);
+extern template WideString loadProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*,
+                                               BuiltInProfileNames);

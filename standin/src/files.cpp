@@ -114,6 +114,14 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURIT
     return file;
 }
 
+extern "C" HANDLE WINAPI CreateFileW(LPCWSTR path, DWORD access, DWORD share,
+                                     LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                                     DWORD flags, HANDLE templateFile) {
+    if (!path) standin_internal::fatal("CreateFileW without a path");
+    std::string bytes = standin_internal::toUtf8(path, standin_internal::wideLength(path));
+    return CreateFileA(bytes.c_str(), access, share, security, disposition, flags, templateFile);
+}
+
 extern "C" DWORD WINAPI GetFileSize(HANDLE handle, LPDWORD high) {
     struct stat info;
     if (fstat(openFile(handle)->descriptor, &info) != 0) {

@@ -455,6 +455,25 @@ TEST_F(EnumeratorsTest, NtShareFolderIsThePathLineElseTheThirdLine) {
                              static_cast<DWORD>(c.data.size()));
         NtRegistryEnumerator source;
         EXPECT_EQ(pass(source), (std::vector<Share>{{0, "SHARE", c.path}}));
+
+        // The same on the UTF-16 road where the value is ASCII text: the W calls give it in
+        // UTF-16, and the folder is the same.
+        bool ascii = c.type == REG_MULTI_SZ || c.type == REG_SZ;
+        for (char b : c.data) ascii &= static_cast<unsigned char>(b) < 0x80;
+        if (!ascii) continue;
+        std::basic_string<WCHAR> units(c.data.begin(), c.data.end());
+        if (c.type != ntshare::kRegSz) {
+            EXPECT_EQ(widetext::utf8(ntSharePath(WideString(units.data(), static_cast<int>(units.size())))),
+                      c.path);
+        }
+        WideNtRegistryEnumerator wideSource;
+        uint32_t type = 1;
+        WideString name;
+        WideString path;
+        ASSERT_TRUE(wideSource.next(type, name, path));
+        EXPECT_EQ(widetext::utf8(name), "SHARE");
+        EXPECT_EQ(widetext::utf8(path), c.path);
+        EXPECT_FALSE(wideSource.next(type, name, path));
     }
 }
 

@@ -495,6 +495,12 @@ TEST_F(NetworkPaths, PlaceOfAFolder) {
         FolderPlace place = placeFolder(c.folder);
         EXPECT_EQ(place.kind, c.kind);
         EXPECT_EQ(text(place.path), c.path);
+        // The same on the UTF-16 road, through the wide calls.
+        WideFolderPlace wide = placeFolder(widetext::text<WCHAR>(c.folder));
+        EXPECT_EQ(static_cast<int>(wide.kind), static_cast<int>(c.kind));
+        EXPECT_EQ(widetext::utf8(wide.path), c.path);
+        releaseSharedEmpty();  // the wide empty text is the test's, not the fixture's to count
+        SharedString warm;
     }
 }
 

@@ -86,6 +86,45 @@ TEST_P(ProfileFileFixtures, ReadsTheFixtureAsTheTableSays) {
     }
 }
 
+// The same fixtures on the UTF-16 road: every text that is ASCII on the byte road is the same
+// there, and so are the flags, the rules' count and the profiles' order.
+TEST_P(ProfileFileFixtures, ReadsTheFixtureOnTheUtf16RoadAsOnTheByteRoad) {
+    const configfix::ExpectedFixture& row = GetParam();
+    standin::setCodePages(row.oemCodePage, row.ansiCodePage);
+    {
+        SharedString byteName = localComputerName();
+        ProfileList bytes;
+        byteName = readProfileFile(bytes, byteName, configtest::fixturePath(row.file).c_str());
+        WideString wideName = localComputerName<WCHAR>();
+        WideProfileList wide;
+        WideString widePath = widetext::wide(configtest::fixturePath(row.file));
+        wideName = readProfileFile(wide, wideName, widePath.data());
+        auto same = [](const SharedString& b, const WideString& w) {
+            std::string byteText = text(b);
+            for (char c : byteText)
+                if (static_cast<unsigned char>(c) >= 0x80 || c == '?') return;  // not ASCII there
+            EXPECT_EQ(widetext::utf8(w), byteText);
+        };
+        same(byteName, wideName);
+        ASSERT_EQ(wide.size(), bytes.size());
+        for (int i = 0; i < bytes.size(); ++i) {
+            SCOPED_TRACE(i);
+            same(bytes[i].name, wide[i].name);
+            same(bytes[i].pattern, wide[i].pattern);
+            same(bytes[i].computerName, wide[i].computerName);
+            EXPECT_EQ(wide[i].toCommandLine, bytes[i].toCommandLine);
+            EXPECT_EQ(wide[i].quoteSpaces, bytes[i].quoteSpaces);
+            EXPECT_EQ(wide[i].hasShares, bytes[i].hasShares);
+            EXPECT_EQ(wide[i].elementIndex, bytes[i].elementIndex);
+            ASSERT_EQ(wide[i].whatList.size(), bytes[i].whatList.size());
+            for (int k = 0; k < bytes[i].whatList.size(); ++k) {
+                same(bytes[i].whatList[k], wide[i].whatList[k]);
+                same(bytes[i].toList[k], wide[i].toList[k]);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ProfileFileFixtures, ::testing::ValuesIn(configtest::allRows()),
                          [](const ::testing::TestParamInfo<configfix::ExpectedFixture>& info) {
                              return configtest::rowName(info.param);

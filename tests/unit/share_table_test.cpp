@@ -465,4 +465,50 @@ INSTANTIATE_TEST_SUITE_P(
                    {true, true, true, true, true, true, true, true}}),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 
+// The same folder cases on the UTF-16 road, where their texts are the same in every code page
+// (ASCII): the converter of WCHAR gives what the byte one gives.
+TEST(WideShareTableTest, ItemsOfOneFolderMatchAsOnTheByteRoad) {
+    standin::reset();
+    releaseSharedEmpty();
+    const long heap = standin::liveHeapBlocks();
+    {
+        WidePathConverter wideConverter;
+        WideProfile wideProfile(widetext::text<WCHAR>("Test").data(), -1);
+        wideProfile.computerName = widetext::text<WCHAR>("HOST");
+        wideProfile.pattern = widetext::text<WCHAR>("\\\\$1");
+        const WideString separator = widetext::text<WCHAR>("\r\n");
+        for (const FolderCase& c : kFolderCases) {
+            bool ascii = true;
+            for (const char* t : {c.folder}) for (const char* p = t; *p; ++p) ascii &= *p > 0;
+            for (const Share& share : c.shares)
+                for (char b : share.name + share.path) ascii &= b > 0;
+            for (const auto& item : c.items)
+                for (const char* p = item.first ? item.first : ""; *p; ++p) ascii &= *p > 0;
+            if (!ascii) continue;
+            SCOPED_TRACE(c.label);
+            auto* source = new testsupport::WideListedShares(c.shares);
+            wideConverter.setEnumerator(Owned<WideShareEnumerator>(source));
+            MatchRules rules;
+            rules.allowHidden = c.options.hidden;
+            rules.allowSpecial = c.options.system;
+            rules.isFirstMatch = c.options.firstMatch;
+            wideConverter.setRules(rules, false);
+            for (const auto& item : c.items) {
+                SCOPED_TRACE(item.first ? item.first : "(the folder)");
+                WideString result;
+                std::basic_string<WCHAR> name = widetext::units<WCHAR>(item.first);
+                bool converted = wideConverter.convert(widetext::text<WCHAR>(c.folder),
+                                                       item.first ? name.c_str() : nullptr,
+                                                       wideProfile, separator, result);
+                std::string expected = item.second;
+                EXPECT_EQ(converted, !expected.empty());
+                EXPECT_EQ(widetext::utf8(result), expected.empty() ? "" : "\\\\HOST\\" + expected);
+            }
+            EXPECT_EQ(source->passes, 1);
+        }
+    }
+    releaseSharedEmpty();
+    EXPECT_EQ(standin::liveHeapBlocks(), heap);
+}
+
 }  // namespace

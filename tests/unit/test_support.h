@@ -12,6 +12,7 @@
 #include "plugin/module.h"
 #include "nothing_held.h"
 #include "profiles/profile.h"
+#include "wide_text.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -220,13 +221,19 @@ struct Share {
     std::string path;
 };
 
+// The share's text in the source's character type: bytes as they are, UTF-8 as UTF-16.
+inline SharedString shareText(const std::string& bytes, char*) { return bytes.c_str(); }
+inline WideString shareText(const std::string& utf8, WCHAR*) { return widetext::wide(utf8); }
+
 // A share source that delivers a fixed list, restarting after each end, and fails when it
-// reaches position throwAt (0: at every call); counts its calls and its passes.
-class ListedShares : public ShareEnumerator {
+// reaches position throwAt (0: at every call); counts its calls and its passes. The UTF-16
+// source takes the shares' texts in UTF-8.
+template <class C>
+class BasicListedShares : public BasicShareEnumerator<C> {
 public:
-    explicit ListedShares(std::vector<Share> shares, int throwAt = -1)
+    explicit BasicListedShares(std::vector<Share> shares, int throwAt = -1)
         : shares_(std::move(shares)), throwAt_(throwAt) {}
-    bool next(uint32_t& type, SharedString& name, SharedString& path) override {
+    bool next(uint32_t& type, BasicSharedString<C>& name, BasicSharedString<C>& path) override {
         ++calls;
         if (position_ == throwAt_) throw std::runtime_error("share source failed");
         if (position_ == static_cast<int>(shares_.size())) {
@@ -237,8 +244,8 @@ public:
         }
         const Share& share = shares_[position_++];
         type = share.type;
-        name = share.name.c_str();
-        path = share.path.c_str();
+        name = shareText(share.name, static_cast<C*>(nullptr));
+        path = shareText(share.path, static_cast<C*>(nullptr));
         return true;
     }
     int calls = 0;
@@ -249,6 +256,8 @@ private:
     int throwAt_;
     int position_ = 0;
 };
+typedef BasicListedShares<char> ListedShares;
+typedef BasicListedShares<WCHAR> WideListedShares;
 
 // The item converted after "OLD" with the separator: a later item goes after the separator, one
 // that fails leaves the result alone.

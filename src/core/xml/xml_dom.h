@@ -2,9 +2,11 @@
 // The back-ends live beside this file: xml_dom_msxml.cpp speaks to the XML DOM component
 // through COM (Windows), xml_dom_libxml2.cpp uses libxml2 (native). Each object holds one
 // handle whose meaning only its back-end knows; xml_dom.cpp moves handles for both.
-// Texts in and out are ANSI. Failures of the component throw XmlError.
+// Patterns and attribute names are ASCII; attribute texts come out as ANSI or as UTF-16.
+// Failures of the component throw XmlError.
 #pragma once
 
+#include "core/module_heap.h"
 #include "core/shared_string.h"
 
 #include <stdint.h>
@@ -34,9 +36,16 @@ public:
     XmlNodeList selectNodes(const char* xpath) const;
     // The attribute's text as ANSI; false when the element lacks it. Throws on failure.
     bool attribute(const char* name, SharedString& value) const;
+    // The same in UTF-16, every character kept.
+    bool attribute(const char* name, WideString& value) const;
 
 protected:
     friend class XmlNodeList;
+    // Where an attribute's UTF-16 text goes, valid for the call (length 0: empty).
+    typedef void (*TextSink)(void* context, const WCHAR* text, int length);
+    // The back-end's part of attribute: the text in UTF-16 to sink; false when it is absent.
+    bool attributeText(const char* name, TextSink sink, void* context) const;
+
     void* handle_ = nullptr;  // the back-end's reference to the node, released by reset
 };
 
@@ -70,4 +79,10 @@ public:
     // The file is read alone: a document type declaration refuses it (false, empty), so no
     // DTD, entity or other file it could name is ever read.
     bool load(const char* path);
+    // The same with a UTF-16 path.
+    bool load(const WCHAR* path);
+
+private:
+    // Parses the bytes read (read: the file could be read); the document is empty otherwise.
+    bool loadBytes(ModuleBuffer& bytes, size_t size, bool read);
 };

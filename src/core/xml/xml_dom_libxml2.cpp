@@ -1,5 +1,5 @@
 // The XML wrapper over libxml2: the file's bytes are parsed at load, XPath answers the queries.
-// Attribute texts travel UTF-8 -> UTF-16 -> ANSI through the same conversions Windows offers,
+// Attribute texts travel UTF-8 -> UTF-16 (-> ANSI) through the same conversions Windows offers,
 // so they come out as the Windows component's texts do.
 #include "core/xml/xml_dom.h"
 
@@ -72,23 +72,6 @@ bool hasName(xmlAttrPtr attr, const char* name) {
            strcmp(name + prefixLength + 1, local) == 0;
 }
 
-// UTF-8 from the parser to ANSI, by way of UTF-16 as on Windows.
-SharedString utf8ToAnsi(const char* utf8) {
-    int utf8Length = static_cast<int>(strlen(utf8));
-    if (utf8Length == 0) return SharedString();
-    int wideLength = MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, nullptr, 0);
-    if (wideLength <= 0) throw XmlError{kFailure};
-    ModuleBuffer buffer(sizeof(WCHAR) * wideLength);
-    WCHAR* wide = buffer.as<WCHAR>();
-    MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, wide, wideLength);
-    int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide, wideLength, nullptr, 0, nullptr, nullptr);
-    if (ansiLength <= 0) throw XmlError{kFailure};
-    SharedString text(nullptr, ansiLength);
-    WideCharToMultiByte(CP_ACP, 0, wide, wideLength, text.buffer(), ansiLength, nullptr, nullptr);
-    text.releaseBuffer(ansiLength);
-    return text;
-}
-
 xmlXPathObjectPtr evaluate(xmlNodePtr context, const char* xpath) {
     xmlXPathContextPtr xpathContext = xmlXPathNewContext(context->doc);
     if (!xpathContext) throw XmlError{kFailure};
@@ -143,7 +126,8 @@ XmlNodeList XmlNode::selectNodes(const char* xpath) const {
     return list;
 }
 
-bool XmlNode::attribute(const char* name, SharedString& value) const {
+// The parser's UTF-8 goes to the sink as UTF-16, by the conversion Windows offers.
+bool XmlNode::attributeText(const char* name, TextSink sink, void* context) const {
     if (!handle_) throw XmlError{kNullNode};
     xmlNodePtr node = asNode(handle_);
     if (node->type != XML_ELEMENT_NODE) throw XmlError{kNullNode};  // no attribute map
@@ -152,7 +136,18 @@ bool XmlNode::attribute(const char* name, SharedString& value) const {
         xmlChar* text = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
         if (!text) throw XmlError{kFailure};
         try {
-            value = utf8ToAnsi(reinterpret_cast<const char*>(text));
+            const char* utf8 = reinterpret_cast<const char*>(text);
+            int utf8Length = static_cast<int>(strlen(utf8));
+            if (utf8Length == 0) {
+                sink(context, nullptr, 0);
+            } else {
+                int wideLength = MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, nullptr, 0);
+                if (wideLength <= 0) throw XmlError{kFailure};
+                ModuleBuffer buffer(sizeof(WCHAR) * wideLength);
+                WCHAR* wide = buffer.as<WCHAR>();
+                MultiByteToWideChar(kCodePageUtf8, 0, utf8, utf8Length, wide, wideLength);
+                sink(context, wide, wideLength);
+            }
         } catch (...) {
             xmlFree(text);
             throw;
@@ -210,13 +205,18 @@ static void refuseDocumentType(void* userData, const xmlChar*, const xmlChar*, c
 
 bool XmlDocument::load(const char* path) {
     if (!handle_) throw XmlError{kNullNode};
+    ModuleBuffer bytes;
+    size_t size = 0;
+    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
+    return loadBytes(bytes, size, read);
+}
+
+bool XmlDocument::loadBytes(ModuleBuffer& bytes, size_t size, bool read) {
     ModuleBuffer holder(sizeof(DocHolder));
     // The parser is given the file's bytes, as the Windows back-end gives the component; the
     // encoding still comes from the document itself.
-    ModuleBuffer bytes;
-    size_t size = 0;
     xmlDocPtr parsed = nullptr;
-    if (readWholeFile(path, kWholeFileCeiling, bytes, size) && size > 0) {
+    if (read && size > 0) {
         // The module writes no log: a broken file must not reach stderr through libxml2.
         xmlSetGenericErrorFunc(nullptr, silentError);
         xmlParserCtxtPtr parser = xmlNewParserCtxt();

@@ -54,16 +54,6 @@ void empty(IXMLDOMDocument* document) {
     check(document->loadXML(nothing.get(), &ignored));
 }
 
-SharedString wideToAnsi(const WCHAR* wide, int wideLength) {
-    if (!wide || wideLength == 0) return SharedString();
-    int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide, wideLength, nullptr, 0, nullptr, nullptr);
-    if (ansiLength <= 0) throw XmlError{static_cast<int32_t>(E_FAIL)};
-    SharedString text(nullptr, ansiLength);
-    WideCharToMultiByte(CP_ACP, 0, wide, wideLength, text.buffer(), ansiLength, nullptr, nullptr);
-    text.releaseBuffer(ansiLength);
-    return text;
-}
-
 // A node's handle is its IXMLDOMNode, a list's its IXMLDOMNodeList, each holding one reference;
 // the component keeps the document alive for them.
 IXMLDOMNode* asNode(void* handle) { return static_cast<IXMLDOMNode*>(handle); }
@@ -111,7 +101,8 @@ XmlNodeList XmlNode::selectNodes(const char* xpath) const {
     return result;
 }
 
-bool XmlNode::attribute(const char* name, SharedString& value) const {
+// The component's BSTR is UTF-16 already.
+bool XmlNode::attributeText(const char* name, TextSink sink, void* context) const {
     if (!handle_) throw XmlError{kNullNode};
     ComRef<IXMLDOMNamedNodeMap> attributes;
     check(asNode(handle_)->get_attributes(attributes.put()));
@@ -122,12 +113,12 @@ bool XmlNode::attribute(const char* name, SharedString& value) const {
     UniqueVariant text;
     check(attr.get()->get_nodeValue(text.put()));
     if (text.get().vt == VT_EMPTY || text.get().vt == VT_NULL) {
-        value = SharedString();
+        sink(context, nullptr, 0);
         return true;
     }
     if (text.get().vt != VT_BSTR) check(text.changeType(VT_BSTR));
     BSTR wide = text.get().bstrVal;
-    value = wideToAnsi(wide, static_cast<int>(SysStringLen(wide)));
+    sink(context, wide, wide ? static_cast<int>(SysStringLen(wide)) : 0);
     return true;
 }
 
@@ -168,6 +159,13 @@ bool XmlDocument::create() {
 
 bool XmlDocument::load(const char* path) {
     if (!handle_) throw XmlError{kNullNode};
+    ModuleBuffer bytes;
+    size_t size = 0;
+    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
+    return loadBytes(bytes, size, read);
+}
+
+bool XmlDocument::loadBytes(ModuleBuffer& bytes, size_t size, bool read) {
     IXMLDOMDocument* document = static_cast<IXMLDOMDocument*>(asNode(handle_));
     // The component's default is to load in the background: this load returns with the file
     // parsed, or throws before any of it is read.
@@ -175,9 +173,7 @@ bool XmlDocument::load(const char* path) {
     forbidOutsideContent(document);
     // The component is given the bytes, never the name, which it would read as a URL where '#'
     // and '%' mean other things; the encoding still comes from the document itself.
-    ModuleBuffer bytes;
-    size_t size = 0;
-    if (!readWholeFile(path, kWholeFileCeiling, bytes, size) || size == 0) {
+    if (!read || size == 0) {
         empty(document);
         return false;
     }

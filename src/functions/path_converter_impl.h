@@ -1,0 +1,266 @@
+// The converter's code for both character types, included by path_converter.cpp (bytes) and
+// path_converter_wide.cpp (UTF-16). Not for callers.
+#pragma once
+
+#include "core/platform_text.h"
+#include "core/text_road.h"
+#include "core/ve_error.h"
+#include "core/version_record.h"
+#include "functions/functions.h"
+#include "functions/path_converter.h"
+#include "profiles/profile.h"
+
+#include <windows.h>
+
+#include <string.h>
+
+#include <type_traits>
+
+namespace path_converter_impl {
+
+template <class C>
+bool sameText(const BasicSharedString<C>& a, const BasicSharedString<C>& b) {
+    return a.length() == b.length() &&
+           memcmp(a.data(), b.data(), static_cast<size_t>(a.length()) * sizeof(C)) == 0;
+}
+
+template <class C>
+void appendPath(BasicSharedString<C>& out, const BasicNetworkPath<C>& path) {
+    static const C backslash = '\\';
+    if (!path.computerName.isEmpty()) {
+        out.append(path.computerName.data(), path.computerName.length());
+        out.append(&backslash, 1);
+    }
+    out.append(path.rest.data(), path.rest.length());
+}
+
+// The pattern with what writeValue appends for each "$1"; no pattern: the value as it is.
+template <class C, class WriteValue>
+void appendPattern(BasicSharedString<C>& out, const BasicSharedString<C>& pattern,
+                   const WriteValue& writeValue) {
+    static const C placeholder[] = {'$', '1', 0};
+    if (pattern.isEmpty()) {
+        writeValue(out);
+        return;
+    }
+    appendReplacingWith(out, pattern.data(), pattern.length(), placeholder, 2, writeValue);
+}
+
+}  // namespace path_converter_impl
+
+template <class C>
+void appendByProfile(const BasicProfile<C>& profile, const BasicNetworkPath<C>& path,
+                     const BasicSharedString<C>& separator, BasicSharedString<C>& result) {
+    using namespace path_converter_impl;
+    typedef BasicSharedString<C> SharedString;
+    if (!result.isEmpty()) result.append(separator.data(), separator.length());
+    if (profile.whatList.size() == 0 && !profile.quoteSpaces) {
+        // Straight into the result.
+        appendPattern(result, profile.pattern,
+                      [&path](SharedString& out) { appendPath(out, path); });
+        return;
+    }
+    SharedString text;
+    appendPath(text, path);
+    for (int i = 0; i < profile.whatList.size(); ++i)
+        text = replaceAll(text, profile.whatList[i], profile.toList[i]);
+    auto writeText = [&text](SharedString& out) { out.append(text.data(), text.length()); };
+    if (!profile.quoteSpaces) {
+        appendPattern(result, profile.pattern, writeText);
+        return;
+    }
+    SharedString formatted;
+    appendPattern(formatted, profile.pattern, writeText);
+    formatted.quoteIfSpaces();
+    result.append(formatted.data(), formatted.length());
+}
+
+template <class C>
+BasicPathConverter<C>::BasicPathConverter() {
+    fillVersionRecord();
+}
+
+template <class C>
+BasicPathConverter<C>::~BasicPathConverter() = default;
+
+template <class C>
+void BasicPathConverter<C>::setEnumerator(Owned<Enumerator> source) {
+    enumerator.reset();
+    enumerator = static_cast<Owned<Enumerator>&&>(source);
+    table.clear();
+    sharesRead = false;
+    sharesFailed = false;
+    placed = false;
+    folderSelected = false;
+    inputHoldsBase = false;
+    forgetWinner();
+    asciiKeysReady = false;
+}
+
+template <class C>
+void BasicPathConverter<C>::setRules(const MatchRules& chosen, bool adminShare) {
+    matchRules = chosen;
+    useAdminShare = adminShare;
+}
+
+template <class C>
+void BasicPathConverter<C>::forgetWinner() {
+    relative.setLength(0);
+    prefixWinner = -1;
+}
+
+template <class C>
+bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
+                                    const BasicProfile<C>& profile, const Text& separator,
+                                    Text& result) {
+    typedef BasicSharedString<C> SharedString;
+    typedef BasicFolderPlace<C> FolderPlace;
+    int nameLength = textLength(itemName);
+    const FolderPlace& where = placeOf(folder);
+    switch (where.kind) {
+        case FolderPlace::kNoPath:
+            throw veNotLocalPath;
+        case FolderPlace::kUnreachable:
+            return false;
+        case FolderPlace::kNetwork: {
+            // On the network already: no share to find, the path without its leading "\\".
+            SharedString none;
+            SharedString whole = SharedString::joinPath(where.path, SharedString(itemName)).tail(2);
+            appendByProfile(profile, BasicNetworkPath<C>{none, whole}, separator, result);
+            return true;
+        }
+        case FolderPlace::kLocal:
+            break;
+    }
+    if (!match(itemName, nameLength)) return false;
+    appendByProfile(profile, BasicNetworkPath<C>{profile.computerName, relative}, separator,
+                    result);
+    return true;
+}
+
+template <class C>
+const BasicFolderPlace<C>& BasicPathConverter<C>::placeOf(const Text& folder) {
+    typedef BasicFolderPlace<C> FolderPlace;
+    if (placed && path_converter_impl::sameText(folder, placedFolder)) return place;
+    placed = false;
+    folderSelected = false;
+    inputHoldsBase = false;
+    forgetWinner();
+    place = placeFolder<C>(folder);
+    if (place.kind == FolderPlace::kLocal) {
+        base = place.path;
+        base.appendBackslash();
+    }
+    placedFolder = folder;
+    placed = true;
+    return place;
+}
+
+// The first match of a command reads the shares; a failed reading fails every later one.
+template <class C>
+BasicShareTable<C>& BasicPathConverter<C>::readShares() {
+    if (sharesFailed) throw veShareEnum;
+    if (!sharesRead) {
+        sharesFailed = true;
+        table.read(enumerator.get());
+        sharesFailed = false;
+        sharesRead = true;
+    }
+    return table;
+}
+
+template <class C>
+bool BasicPathConverter<C>::match(const C* itemName, int nameLength) {
+    bool found;
+    try {
+        found = matchShares(itemName, nameLength);
+    } catch (const OutOfMemory&) {
+        forgetWinner();
+        throw;  // not the listing's fault: it ends the whole command
+    } catch (...) {
+        forgetWinner();
+        throw veShareEnum;
+    }
+    // No share fits: the drive's administrative share, when the user asked for it.
+    if (!found && useAdminShare) {
+        forgetWinner();
+        relative = adminShareMatch<C>(input);
+        found = !relative.isEmpty();
+    }
+    return found;
+}
+
+template <class C>
+bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
+    if (!inputHoldsBase) {
+        input.setLength(0);
+        input.append(base.data(), base.length());
+        inputHoldsBase = true;
+    }
+    input.setLength(base.length());
+    input.append(itemName, nameLength);
+
+    BasicShareTable<C>& shares = readShares();
+    if (!folderSelected || !(shares.selectedRules() == matchRules)) {
+        folderSelected = false;
+        Text key = TextRoad<C>::shareOfPanel(base);
+        key.makeUpper();
+        shares.selectFolder(key.data(), key.length(), matchRules);
+        folderSelected = true;
+    }
+    // Only shares below the folder look at the name: its key is made for them alone.
+    const C* restKey = nullptr;
+    if (shares.needsRestKey()) {
+        makeNameKey(itemName, nameLength);
+        restKey = nameKey.data();
+    }
+    ShareMatch found = shares.matchItem(restKey, nameLength);
+    if (found.winner < 0) {
+        forgetWinner();
+        return false;
+    }
+    if (shares.entry(found.winner).folderLength > base.length()) {
+        forgetWinner();
+        shares.appendCandidate(relative, found.winner, input);
+        return !relative.isEmpty();
+    }
+    // A share that holds the folder: its name and the folder's rest stay in place while it
+    // wins, the name follows them.
+    if (found.winner != prefixWinner) {
+        forgetWinner();
+        shares.appendCandidate(relative, found.winner, base);
+        prefixLength = relative.length();
+        prefixWinner = found.winner;
+    }
+    relative.setLength(prefixLength);
+    relative.append(itemName, nameLength);
+    return !relative.isEmpty();
+}
+
+// The name's part of the key: in the shares' texts (ANSI on the byte road), upper-cased.
+// ASCII units are characters of their own in every code page and in UTF-16, so a name made of
+// them alone is keyed unit by unit from one table.
+template <class C>
+void BasicPathConverter<C>::makeNameKey(const C* name, int length) {
+    typedef typename std::make_unsigned<C>::type Unit;
+    nameKey.setLength(length);
+    if (length == 0) return;
+    nameKey.makeUnique();
+    C* key = nameKey.buffer();
+    bool ascii = true;
+    for (int i = 0; i < length && ascii; ++i) ascii = static_cast<Unit>(name[i]) < 0x80;
+    if (!ascii) {
+        TextRoad<C>::shareUnitsOfPanel(name, key, static_cast<DWORD>(length));
+        upperBuffer(key, static_cast<DWORD>(length));
+        return;
+    }
+    if (!asciiKeysReady) {
+        C units[128];
+        for (int i = 0; i < 128; ++i) units[i] = static_cast<C>(i);
+        TextRoad<C>::shareUnitsOfPanel(units + 1, asciiKeys + 1, 127);
+        upperBuffer(asciiKeys + 1, 127);
+        asciiKeys[0] = 0;
+        asciiKeysReady = true;
+    }
+    for (int i = 0; i < length; ++i) key[i] = asciiKeys[static_cast<Unit>(name[i])];
+}

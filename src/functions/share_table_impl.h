@@ -1,0 +1,148 @@
+// The share table's code for both character types, included by share_table.cpp (bytes) and
+// share_table_wide.cpp (UTF-16). Not for callers.
+#pragma once
+
+#include "core/code_page_text.h"
+#include "core/text_road.h"
+#include "functions/share_table.h"
+
+#include <string.h>
+
+template <class C>
+void BasicShareTable<C>::clear() {
+    entries.clear();
+    upperPaths.setLength(0);
+    below.clear();
+    folderLength = 0;
+    folderFound = false;
+    folderWinner = -1;
+}
+
+template <class C>
+void BasicShareTable<C>::read(BasicShareEnumerator<C>* source) {
+    clear();
+    if (!source) return;
+    try {
+        uint32_t type = 0;
+        Text name;
+        Text path;
+        while (source->next(type, name, path)) {
+            Entry& e = entries[entries.appendZero()];
+            e.type = type;
+            e.name = name;
+            e.path = path;
+            e.upperStart = upperPaths.length();
+            upperPaths.append(path.data(), path.length());
+            static const C zero = 0;
+            upperPaths.append(&zero, 1);
+            e.hidden = !name.isEmpty() && name.data()[name.length() - 1] == '$';
+            e.special = type == kShareSpecial;
+        }
+        // One upper-casing for all paths: each is a whole text, its zero a character of its own.
+        upperPaths.makeUpper();
+        for (int i = 0; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            int length = e.path.length();
+            // The paths are ANSI, where a trail byte may be 0x5C; the checks below use this.
+            const bool slash = endsWithBackslashIn(e.path.data(), length, TextRoad<C>::kSharePage);
+            e.folderLength = slash ? length - 1 : length;
+        }
+    } catch (...) {
+        clear();
+        throw;
+    }
+}
+
+template <class C>
+const BasicSharedString<C>& BasicShareTable<C>::oemName(int i) {
+    Entry& e = entries[i];
+    if (!e.oemReady) {
+        e.oemName = TextRoad<C>::panelOfShare(e.name);
+        e.oemReady = true;
+    }
+    return e.oemName;
+}
+
+template <class C>
+void BasicShareTable<C>::selectFolder(const C* folderKey, int length, const MatchRules& chosen) {
+    rules = chosen;
+    folderLength = length;
+    folderFound = false;
+    folderWinner = -1;
+    below.clear();
+    int bestValue = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        int pathLength = e.path.length();
+        if (pathLength == 0) continue;  // a share that exposes no folder never matches
+        const C* path = upperPath(i);
+        if (pathLength < length) {
+            // Shorter than the folder: the byte after it is the folder's own, the same for all.
+            if (memcmp(folderKey, path, static_cast<size_t>(pathLength) * sizeof(C)) != 0) continue;
+            if (folderKey[pathLength] != '\\' && e.folderLength == pathLength) continue;
+        } else {
+            if (memcmp(folderKey, path, static_cast<size_t>(length) * sizeof(C)) != 0) continue;
+            // Only the folder itself with its backslash contains every item; the rest depends
+            // on the item's name.
+            if (pathLength > length || e.folderLength == pathLength) {
+                below.append(i);
+                continue;
+            }
+        }
+        folderFound = true;
+        if (!survives(e)) continue;
+        // Every item adds the same rest length, so the order among these shares is fixed.
+        int value = e.name.length() - e.folderLength;
+        if (folderWinner < 0 || (!rules.isFirstMatch && value < bestValue)) {
+            folderWinner = i;
+            bestValue = value;
+        }
+    }
+}
+
+template <class C>
+ShareMatch BasicShareTable<C>::matchItem(const C* restKey, int restKeyLength) const {
+    ShareMatch match;
+    match.found = folderFound;
+    match.winner = folderWinner;
+    const int pathLength = folderLength + restKeyLength;
+    int bestLength = 0;
+    if (match.winner >= 0) {
+        const Entry& e = entries[match.winner];
+        bestLength = e.name.length() + restLength(e, pathLength);
+    }
+    for (int k = 0; k < below.size(); ++k) {
+        const int i = below[k];
+        const Entry& e = entries[i];
+        const int sharePathLength = e.path.length();
+        const int tail = sharePathLength - folderLength;
+        if (tail > restKeyLength) continue;
+        const C* path = upperPath(i);
+        if (tail > 0 && memcmp(restKey, path + folderLength, static_cast<size_t>(tail) * sizeof(C)) != 0)
+            continue;
+        if (restKeyLength != tail && restKey[tail] != '\\' && e.folderLength == sharePathLength)
+            continue;
+        match.found = true;
+        if (!survives(e)) continue;
+        if (rules.isFirstMatch) {
+            if (match.winner < 0 || i < match.winner) match.winner = i;
+            continue;
+        }
+        int length = e.name.length() + restLength(e, pathLength);
+        // An empty candidate never stands as the best: the next one takes its place.
+        if (length == 0) continue;
+        if (match.winner < 0 || length < bestLength || (length == bestLength && i < match.winner)) {
+            match.winner = i;
+            bestLength = length;
+        }
+    }
+    return match;
+}
+
+template <class C>
+void BasicShareTable<C>::appendCandidate(Text& out, int winner, const Text& path) {
+    const Text& name = oemName(winner);
+    const Entry& e = entries[winner];
+    out.append(name.data(), name.length());
+    out.append(path.data() + e.folderLength, restLength(e, path.length()));
+}

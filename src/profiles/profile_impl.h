@@ -1,0 +1,130 @@
+// The profiles' code for both character types, included by profile.cpp (bytes) and
+// profile_wide.cpp (UTF-16). Not for callers.
+#pragma once
+
+#include "core/file_probe.h"
+#include "core/owners.h"
+#include "core/platform_text.h"
+#include "core/text_road.h"
+#include "profiles/profile.h"
+#include "profiles/profile_file.h"
+
+#include <windows.h>
+
+namespace profile_impl {
+
+// The reader's own failures, beside the component's HRESULTs; the guard treats all alike.
+const int32_t kMissingAttribute = 1;
+const int32_t kMissingRoot = 2;
+
+// A needed attribute's text; its absence ends the reading.
+template <class C>
+BasicSharedString<C> needed(const XmlNode& element, const char* name) {
+    BasicSharedString<C> value;
+    if (!element.attribute(name, value)) throw XmlError{kMissingAttribute};
+    return value;
+}
+
+template <class C>
+bool isAscii(const BasicSharedString<C>& text, const char* ascii) {
+    return equalsAscii(text.data(), text.length(), ascii);
+}
+
+}  // namespace profile_impl
+
+template <class C>
+BasicSharedString<C> localComputerName() {
+    C buffer[16] = {};
+    DWORD size = sizeof(buffer) / sizeof(C);
+    if (!computerName(buffer, &size)) return BasicSharedString<C>();
+    // A name that fills the buffer to the end has no terminator to rely on.
+    int length = 0;
+    while (length < 16 && buffer[length]) ++length;
+    if (length == 0) return BasicSharedString<C>();
+    return TextRoad<C>::panelOfShare(BasicSharedString<C>(buffer, length));
+}
+
+template <class C>
+BasicProfile<C>::BasicProfile(const C* name, int32_t elementIndex)
+    : name(name), computerName(localComputerName<C>()), elementIndex(elementIndex) {}
+
+template <class C>
+BasicSharedString<C> loadProfiles(BasicProfileList<C>& list,
+                                  const BasicSharedString<C>& defaultComputerName,
+                                  const C* path, BuiltInProfileNames names) {
+    static const C none = 0;
+    BasicProfile<C> clipboard(&none, -1);
+    clipboard.nameMessage = names.clipboard;
+    clipboard.pattern = asciiText<C>("\\\\$1");
+    list.append(clipboard);
+
+    BasicProfile<C> commandLine(&none, -1);
+    commandLine.nameMessage = names.commandLine;
+    commandLine.pattern = asciiText<C>("\\\\$1");
+    commandLine.toCommandLine = true;
+    list.append(commandLine);
+
+    return readProfileFile<C>(list, defaultComputerName, path);
+}
+
+template <class C>
+void readProfile(BasicProfileList<C>& list, const BasicSharedString<C>& defaultComputerName,
+                 const XmlNode& element, int32_t elementIndex) {
+    using namespace profile_impl;
+    typedef BasicSharedString<C> Text;
+    typedef TextRoad<C> Road;
+    BasicProfile<C> profile(Text(Road::panelOfShare(needed<C>(element, "name"))).data(),
+                            elementIndex);
+    profile.toCommandLine = isAscii(needed<C>(element, "resultTo"), "CommandLine");
+    profile.quoteSpaces = isAscii(needed<C>(element, "QuoteSpaces"), "true");
+
+    XmlNodeList rules = element.selectNodes("replace");
+    for (int32_t k = 0; k < rules.length(); ++k) {
+        XmlNode rule = rules.item(k);
+        profile.whatList.append(Road::panelOfShare(needed<C>(rule, "what")));
+        profile.toList.append(Road::panelOfShare(needed<C>(rule, "to")));
+    }
+    rules.reset();
+
+    Text value;
+    if (element.attribute("pattern", value)) profile.pattern = Road::panelOfShare(value);
+    // Results are OEM text on the byte road, so the computer name in front of them is too.
+    if (element.attribute("computerName", value)) {
+        profile.computerName = Road::panelOfShare(value);
+    } else {
+        profile.computerName = defaultComputerName;
+    }
+    profile.hasShares = !element.selectSingleNode("shares").isNull();
+    list.append(profile);
+}
+
+template <class C>
+BasicSharedString<C> readProfileFile(BasicProfileList<C>& list,
+                                     const BasicSharedString<C>& defaultComputerName,
+                                     const C* path) {
+    using namespace profile_impl;
+    BasicSharedString<C> computerName = defaultComputerName;
+    // Nothing to read: COM and the component are not started.
+    if (fileIsMissing(path)) return computerName;
+    ComInitialization com;
+    try {
+        XmlDocument document;
+        if (document.create() && document.load(path)) {
+            XmlNode root = document.selectSingleNode("/profiles");
+            if (root.isNull()) throw XmlError{kMissingRoot};
+            BasicSharedString<C> named;
+            // The default computer name is OEM like the results it goes into (byte road).
+            if (root.attribute("computerName", named)) computerName = TextRoad<C>::panelOfShare(named);
+            root.reset();
+            XmlNodeList profiles = document.selectNodes("/profiles/profile");
+            for (int32_t i = 0; i < profiles.length(); ++i) {
+                readProfile<C>(list, computerName, profiles.item(i), i);
+            }
+        }
+    } catch (const OutOfMemory&) {
+        throw;  // the start-up fails as a whole
+    } catch (...) {
+        // A broken file leaves the profiles read so far; nothing is reported.
+    }
+    return computerName;
+}

@@ -1,0 +1,13 @@
+// The profiles of the UTF-16 road: config.xml's texts as they are, the computer name by the W
+// call.
+#include "profiles/profile.h"
+#include "profiles/profile_file.h"
+
+#include "profiles/profile_impl.h"
+
+template struct BasicProfile<WCHAR>;
+template WideString localComputerName<WCHAR>();
+template WideString loadProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*,
+                                        BuiltInProfileNames);
+template WideString readProfileFile<WCHAR>(WideProfileList&, const WideString&, const WCHAR*);
+template void readProfile<WCHAR>(WideProfileList&, const WideString&, const XmlNode&, int32_t);
