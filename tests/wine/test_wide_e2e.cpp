@@ -778,6 +778,7 @@ TEST_CASE(the_ansi_dll_gives_the_same_results_for_ascii_cases) {
         std::wstring clipboard;    // "before": untouched
         std::wstring commandLine;  // for the command-line profiles
         int boxes;
+        std::string cursorOn = "";  // the item under the cursor, nothing selected
     };
     const std::wstring host = machineName();
     const std::vector<Row> rows = {
@@ -799,12 +800,17 @@ TEST_CASE(the_ansi_dll_gives_the_same_results_for_ascii_cases) {
         {"one of two fails, go on", "C:\\", {"nowhere.txt", "windows"}, 0, {0},
          uncWide(L"WIN"), L"", 2},
         {"a device path", "\\\\?\\Volume{0}\\x", {"a.txt"}, 0, {}, L"before", L"", 1},
+        {"the cursor on \"..\"", "C:\\windows\\system32", {}, 0, {}, uncWide(L"WIN\\system32\\"),
+         L"", 0},
+        {"the cursor on a file", "C:\\windows", {}, 0, {}, uncWide(L"WIN\\win.ini"), L"", 0,
+         "win.ini"},
     };
     PluginSession ansi(kAnsiRoot, xml, "0001100");
     WideSession wide(xml, "0001100");
     for (const Row& row : rows) {
         SCOPE("%s", row.label);
-        PanelSetup view = panel(row.folder, row.items);
+        PanelSetup view = panel(row.folder, row.items, row.cursorOn);
+        if (!row.cursorOn.empty()) view.items.push_back({row.cursorOn, false, 0});
         REQUIRE(setClipboardText(L"before"));
         ansi.convert(view, row.profile, row.answers);
         std::wstring ansiClipboard = clipboardText();
