@@ -130,6 +130,15 @@ void convertBothWays(WideSession& session, const Conversion& row) {
         CHECK(session.host->messageBoxes.empty());
         CHECK_EQ_WSTR(clipboardText(), joined(row.expected, L"\r\n"));
         CHECK(!session.host->commandLineSet);
+        // Through the host's clipboard service (where it is used), as one stream of text.
+        int copies = 0;
+        for (const WideStandardCall& call : session.host->standardCalls) {
+            if (call.function != "CopyToClipboard") continue;
+            ++copies;
+            CHECK_EQ_INT(call.mode, farw::FCT_STREAM);
+            CHECK_EQ_STR(call.text.text, utf8(joined(row.expected, L"\r\n")));
+        }
+        CHECK(copies <= 1);
     }
     {
         SCOPE("command line");
