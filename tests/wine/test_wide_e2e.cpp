@@ -399,6 +399,9 @@ TEST_CASE(the_dialog_stores_into_the_settings_store_and_cancel_stores_nothing) {
         CHECK_EQ_STR(dialog.items[kAdminShare].data.text, session.message(22));
         CHECK_EQ_STR(dialog.helpTopic.text, "Config");
         CHECK_EQ_STR(session.stored(), c.storedAfter ? c.storedAfter : "-------");
+        // The host's store alone: the registry key of the ANSI plug-in is not written.
+        CHECK(!wc::regKeyExists(HKEY_CURRENT_USER,
+                                (std::string(kAnsiFar3Root) + "\\Ravelin").c_str()));
         for (int pass = 0; pass < 2; ++pass) {
             SCOPE("%s", pass ? "after the next load" : "opened again");
             if (pass) session.reload();
@@ -519,6 +522,7 @@ TEST_CASE(a_language_switch_changes_every_text) {
         REQUIRE(menu.items.size() == 2);
         CHECK_EQ_STR(menu.items[0].text.text, texts[1]);
         CHECK_EQ_STR(menu.items[1].text.text, texts[2]);
+        std::vector<std::string> topics = {menu.helpTopic.text};
         session.configure(-1);
         REQUIRE(session.host->dialogs.size() == 1);
         const WideDialog& dialog = session.host->dialogs[0];
@@ -526,6 +530,7 @@ TEST_CASE(a_language_switch_changes_every_text) {
         CHECK_EQ_STR(dialog.items[dialogcases::kHidden].data.text, texts[9]);
         CHECK_EQ_STR(dialog.items[dialogcases::kOk].data.text, texts[3]);
         CHECK_EQ_STR(dialog.items[dialogcases::kCancel].data.text, texts[4]);
+        topics.push_back(dialog.helpTopic.text);
         // A box in the same language.
         session.convert(widePanel(L"\\\\?\\Volume{0}\\x", {L"a.txt"}), 0);
         std::vector<std::vector<std::string>> boxes = session.boxes();
@@ -533,6 +538,18 @@ TEST_CASE(a_language_switch_changes_every_text) {
         CHECK_EQ_STR(boxes[0][0], texts[12]);
         CHECK_EQ_STR(boxes[0][1], texts[21]);
         CHECK_EQ_STR(boxes[0][2], texts[3]);
+        topics.push_back(session.host->messageBoxes[0].helpTopic.text);
+        // F1 finds each window's topic in the UTF-8 help file of the language.
+        HelpFile help;
+        REQUIRE(chooseHelpFile(wideModuleFolder(session.host->module().moduleName()),
+                               step.language ? step.language : "English", &help));
+        CHECK_EQ_STR(help.bom, "UTF-8");
+        CHECK(help.problems.empty());
+        for (const std::string& topic : topics) {
+            SCOPE("topic %s", topic.c_str());
+            CHECK(!topic.empty());
+            CHECK(help.find(topic) != nullptr);
+        }
     }
 }
 
