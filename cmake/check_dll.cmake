@@ -1,7 +1,7 @@
 # Checks the built DLL with objdump: a DLL of the host's kind (x86: PE32 for i386, x64: PE32+
-# for x86-64), importing only system DLLs and exporting exactly the five entry points by their
-# plain names.
-#   cmake -DOBJDUMP=<objdump> -DDLL=<Ravelin.dll> -DARCH=x86|x64 -P check_dll.cmake
+# for x86-64), importing only system DLLs and exporting exactly its entry points by their
+# plain names: EXPORTS, sorted (the ANSI DLL's five unless given).
+#   cmake -DOBJDUMP=<objdump> -DDLL=<Ravelin.dll> -DARCH=x86|x64 [-DEXPORTS=a;b] -P check_dll.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
@@ -62,7 +62,11 @@ else()
     list(APPEND exports "${name}")
   endforeach()
   list(SORT exports)
-  set(expected Configure ExitFAR GetPluginInfo OpenPlugin SetStartupInfo)
+  if(DEFINED EXPORTS)
+    set(expected ${EXPORTS})
+  else()
+    set(expected Configure ExitFAR GetPluginInfo OpenPlugin SetStartupInfo)
+  endif()
   if(NOT exports STREQUAL expected)
     list(APPEND failures "exports '${exports}', expected '${expected}'")
   endif()
@@ -72,4 +76,5 @@ if(failures)
   string(REPLACE ";" "\n  " text "${failures}")
   message(FATAL_ERROR "${DLL}:\n  ${text}")
 endif()
-message(STATUS "${DLL}: ${expected_format} DLL, system imports only, five plain exports")
+list(LENGTH expected export_count)
+message(STATUS "${DLL}: ${expected_format} DLL, system imports only, ${export_count} plain exports")

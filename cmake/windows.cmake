@@ -44,6 +44,10 @@ endfunction()
 
 set(RAVELIN_DLL_SOURCES ${RAVELIN_ALL_SOURCES})
 list(FILTER RAVELIN_DLL_SOURCES INCLUDE REGEX "_dll\\.cpp$")
+# The Unicode DLL's own pieces (wide_*_dll.cpp) and the terminate handler they share.
+set(RAVELIN3_DLL_SOURCES ${RAVELIN_DLL_SOURCES})
+list(FILTER RAVELIN3_DLL_SOURCES INCLUDE REGEX "/(wide_[a-z_]*|terminate)_dll\\.cpp$")
+list(FILTER RAVELIN_DLL_SOURCES EXCLUDE REGEX "/wide_[a-z_]*_dll\\.cpp$")
 add_library(Ravelin SHARED ${RAVELIN_DLL_SOURCES}
             ${CMAKE_SOURCE_DIR}/src/plugin/ravelin${RAVELIN_DEF_SUFFIX}.def)
 set_target_properties(Ravelin PROPERTIES PREFIX "" OUTPUT_NAME Ravelin)
@@ -56,11 +60,37 @@ else()
 endif()
 ravelin_version_resource(Ravelin Ravelin.dll "${RAVELIN_DLL_DESCRIPTION}")
 
-# The DLL as the host meets it: a DLL of the host's machine type, only system DLLs imported,
-# the five entry points by plain name.
+# The Unicode DLL for FAR 3, in a folder of its own with its UTF-8 language and help files
+# (their names are those of the OEM files beside Ravelin.dll). The .def lists the plain names
+# for both kinds: on x86 ld's stdcall fixup ties each to its decorated symbol.
+# The entry points go in as an object of the DLL's own, since ld exports by a plain name only a
+# symbol it already has; the archive's copy then stays out.
+add_library(Ravelin3 SHARED ${RAVELIN3_DLL_SOURCES} ${CMAKE_SOURCE_DIR}/src/plugin/wide_entry_points.cpp
+            ${CMAKE_SOURCE_DIR}/src/plugin/ravelin3.def)
+set_target_properties(Ravelin3 PROPERTIES PREFIX "" OUTPUT_NAME Ravelin3
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/Ravelin3)
+target_link_libraries(Ravelin3 PRIVATE ravelin_parts)
+target_link_options(Ravelin3 PRIVATE -s -Wl,--enable-stdcall-fixup)
+if(RAVELIN_ARCH STREQUAL "x64")
+  set(RAVELIN3_DLL_DESCRIPTION "Network paths of the panel's files, for the 64-bit FAR Manager 3 (Unicode)")
+else()
+  set(RAVELIN3_DLL_DESCRIPTION "Network paths of the panel's files, for FAR Manager 3 (Unicode)")
+endif()
+ravelin_version_resource(Ravelin3 Ravelin3.dll "${RAVELIN3_DLL_DESCRIPTION}")
+add_dependencies(Ravelin3 ravelin_lang_utf8)
+add_custom_command(TARGET Ravelin3 POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${RAVELIN_LANG_UTF8_FILES} ${CMAKE_BINARY_DIR}/bin/Ravelin3)
+
+# The DLLs as the host meets them: a DLL of the host's machine type, only system DLLs
+# imported, the entry points of its interface by plain name.
 add_test(NAME dll.imports_and_exports
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:Ravelin>
                  -DARCH=${RAVELIN_ARCH} -P ${CMAKE_SOURCE_DIR}/cmake/check_dll.cmake)
+add_test(NAME dll.imports_and_exports_unicode
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:Ravelin3>
+                 -DARCH=${RAVELIN_ARCH}
+                 "-DEXPORTS=ConfigureW;ExitFARW;GetGlobalInfoW;GetPluginInfoW;OpenW;SetStartupInfoW"
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_dll.cmake)
 
 # The package: the folder Ravelin/ with the DLL and these files, zipped to
 # dist/Ravelin.x86.zip or dist/Ravelin.x64.zip, and unpacked beside it as dist/Ravelin/ (32-bit)
@@ -99,7 +129,39 @@ foreach(file ${RAVELIN_PACKAGE_FILES})
 endforeach()
 add_test(NAME package.zip_contents
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/zip_test.sh ${RAVELIN_ZIP} ${RAVELIN_ARCH}
-                 ${RAVELIN_PACKAGE_NAMES})
+                 Ravelin ${RAVELIN_PACKAGE_NAMES})
+
+# The Unicode package: the folder Ravelin3/ with Ravelin3.dll, the UTF-8 language and help
+# files, the sample configuration and the guide, zipped to dist/Ravelin3.x86.zip or
+# dist/Ravelin3.x64.zip and unpacked as dist/Ravelin3/ (32-bit) or dist/Ravelin3-64/ (64-bit).
+if(RAVELIN_ARCH STREQUAL "x64")
+  set(RAVELIN3_DIST_FOLDER Ravelin3-64)
+else()
+  set(RAVELIN3_DIST_FOLDER Ravelin3)
+endif()
+set(RAVELIN3_PACKAGE_FILES ${RAVELIN_LANG_UTF8_FILES}
+    ${CMAKE_SOURCE_DIR}/package/config.sample.xml ${CMAKE_SOURCE_DIR}/package/ReadMe.txt)
+set(RAVELIN3_DIST ${CMAKE_SOURCE_DIR}/dist/${RAVELIN3_DIST_FOLDER})
+set(RAVELIN3_ZIP ${CMAKE_SOURCE_DIR}/dist/Ravelin3.${RAVELIN_ARCH}.zip)
+add_custom_command(OUTPUT ${RAVELIN3_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${RAVELIN_STAGE}/Ravelin3 ${RAVELIN3_DIST} ${RAVELIN3_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${RAVELIN_STAGE}/Ravelin3
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Ravelin3> ${RAVELIN3_PACKAGE_FILES}
+          ${RAVELIN_STAGE}/Ravelin3
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${RAVELIN3_ZIP} --format=zip Ravelin3
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${RAVELIN_STAGE}/Ravelin3 ${RAVELIN3_DIST}
+  DEPENDS Ravelin3 ravelin_lang_utf8 ${RAVELIN3_PACKAGE_FILES}
+  WORKING_DIRECTORY ${RAVELIN_STAGE}
+  COMMENT "Packaging dist/Ravelin3.${RAVELIN_ARCH}.zip and dist/${RAVELIN3_DIST_FOLDER}")
+add_custom_target(ravelin3_package ALL DEPENDS ${RAVELIN3_ZIP})
+set(RAVELIN3_PACKAGE_NAMES Ravelin3.dll)
+foreach(file ${RAVELIN3_PACKAGE_FILES})
+  get_filename_component(name ${file} NAME)
+  list(APPEND RAVELIN3_PACKAGE_NAMES ${name})
+endforeach()
+add_test(NAME package.zip_contents_unicode
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/zip_test.sh ${RAVELIN3_ZIP} ${RAVELIN_ARCH}
+                 Ravelin3 ${RAVELIN3_PACKAGE_NAMES})
 
 # A netapi32.dll of our own for the tests, loaded in place of the system's; never shipped.
 file(GLOB NETAPI_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/netapi_double/*.cpp)
@@ -176,6 +238,7 @@ foreach(source ${WINE_TEST_SOURCES})
   target_link_libraries(${name} PRIVATE ravelin_parts)
   target_link_libraries(${name} PRIVATE host_double)
   add_dependencies(${name} Ravelin)
+  add_dependencies(${name} Ravelin3)
   add_dependencies(${name} netapi32_double)
   add_dependencies(${name} mpr_double)
   add_test(NAME wine.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

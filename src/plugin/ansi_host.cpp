@@ -1,5 +1,9 @@
 #include "plugin/ansi_host.h"
 
+#include "core/module_vector.h"
+#include "core/version_record.h"
+#include "plugin/delivery.h"
+
 #include <string.h>
 
 namespace {
@@ -16,8 +20,29 @@ int nameLength(const char* field) {
     return length;
 }
 
+// Copies at most room - 1 characters into a record's text field; the zero is already there.
+void copyField(char* field, size_t room, const char* text) {
+    if (text) memcpy(field, text, strnlen(text, room - 1));
+}
+
 // The record must reach past the last service we call.
 constexpr size_t kNeededSize = offsetof(PluginStartupInfo, Control) + sizeof(FarControlFn);
+
+// A menu item's text holds 128 bytes; the host draws at most 126 of them.
+constexpr size_t kMenuTextRoom = 127;
+// A dialog item's Data holds 512 bytes; the host reads at most 510 characters and the zero.
+constexpr size_t kDataTextRoom = 511;
+
+int dialogType(DialogKind kind) {
+    switch (kind) {
+        case DialogKind::frame: return DI_DOUBLEBOX;
+        case DialogKind::checkBox: return DI_CHECKBOX;
+        case DialogKind::button: return DI_BUTTON;
+        case DialogKind::text:
+        case DialogKind::separator: break;
+    }
+    return DI_TEXT;
+}
 
 }  // namespace
 
@@ -46,24 +71,59 @@ const char* AnsiHost::message(int id) const {
     return text ? text : "";
 }
 
-int AnsiHost::menu(const MenuRequest& request) {
+int AnsiHost::menu(const MenuSpec& menu) {
     if (!ready_) return -1;
+    ModuleVector<FarMenuItem> records(menu.itemCount > 0 ? menu.itemCount : 1);
+    records.reserve(menu.itemCount);
+    for (int i = 0; i < menu.itemCount; ++i) {
+        const MenuEntry& entry = menu.items[i];
+        FarMenuItem& record = records[records.appendZero()];
+        copyField(record.Text, kMenuTextRoom, entry.text);
+        record.Selected = (entry.flags & kItemSelected) ? 1 : 0;
+        record.Checked = (entry.flags & kItemChecked) ? 1 : 0;
+        record.Separator = (entry.flags & kItemSeparator) ? 1 : 0;
+    }
+    DWORD flags = (menu.flags & kMenuWrap) ? FMENU_WRAPMODE : 0;
     int breakCode = -1;
-    return info_.Menu(info_.ModuleNumber, -1, -1, 0, request.flags, request.title,
-                      request.bottom, request.helpTopic, nullptr, &breakCode, request.items,
-                      request.itemCount);
+    return info_.Menu(info_.ModuleNumber, -1, -1, 0, flags, menu.title ? menu.title : "",
+                      menu.bottom ? menu.bottom : "", menu.helpTopic, menu.breakKeys, &breakCode,
+                      records.data(), records.size());
 }
 
-int AnsiHost::messageBox(DWORD flags, const char* helpTopic, const char* const* lines,
-                         int lineCount, int buttonCount) {
+int AnsiHost::messageBox(const BoxSpec& box) {
     if (!ready_) return -1;
-    return info_.Message(info_.ModuleNumber, flags, helpTopic, lines, lineCount, buttonCount);
+    DWORD flags = (box.flags & kBoxWarning) ? FMSG_WARNING : 0;
+    return info_.Message(info_.ModuleNumber, flags, box.helpTopic, box.lines, box.lineCount,
+                         box.buttonCount);
 }
 
-int AnsiHost::dialog(int width, int height, const char* helpTopic, FarDialogItem* items,
-                     int itemCount) {
+int AnsiHost::dialog(DialogSpec& dialog) {
     if (!ready_) return -1;
-    return info_.Dialog(info_.ModuleNumber, -1, -1, width, height, helpTopic, items, itemCount);
+    ModuleVector<FarDialogItem> records(dialog.itemCount > 0 ? dialog.itemCount : 1);
+    records.reserve(dialog.itemCount);
+    for (int i = 0; i < dialog.itemCount; ++i) {
+        const DialogEntry& entry = dialog.items[i];
+        FarDialogItem& record = records[records.appendZero()];
+        record.Type = dialogType(entry.kind);
+        record.X1 = entry.x1;
+        record.Y1 = entry.y1;
+        record.X2 = entry.x2;
+        record.Y2 = entry.y2;
+        record.Focus = (entry.flags & kItemFocus) ? 1 : 0;
+        if (entry.kind == DialogKind::checkBox) record.Selected = entry.checked;
+        if (entry.kind == DialogKind::separator) record.Flags |= DIF_SEPARATOR;
+        if (entry.flags & kItemCentreGroup) record.Flags |= DIF_CENTERGROUP;
+        if (entry.flags & kItemDisabled) record.Flags |= DIF_DISABLE;
+        record.DefaultButton = (entry.flags & kItemDefault) ? 1 : 0;
+        copyField(record.Data, kDataTextRoom, entry.text);
+    }
+    int closed = info_.Dialog(info_.ModuleNumber, -1, -1, dialog.width, dialog.height,
+                              dialog.helpTopic, records.data(), records.size());
+    // The host leaves the user's choices in the records.
+    for (int i = 0; i < dialog.itemCount; ++i)
+        if (dialog.items[i].kind == DialogKind::checkBox)
+            dialog.items[i].checked = records[i].Selected;
+    return closed;
 }
 
 bool AnsiHost::activePanel(PanelView& view) {
@@ -93,4 +153,16 @@ bool AnsiHost::activePanel(PanelView& view) {
 void AnsiHost::setCommandLine(const char* text) {
     if (!ready_) return;
     info_.Control(INVALID_HANDLE_VALUE, FCTL_SETCMDLINE, const_cast<char*>(text));
+}
+
+int AnsiHost::copyToClipboard(const char* text) { return CopyToClipboard(text); }
+
+void AnsiHost::readOptions(Settings& options) {
+    readSettings(options, settingsRoot(), platformId());
+}
+
+bool AnsiHost::storeOptions(const Settings& options) {
+    // The options chosen hold for this session even when the registry refused them.
+    writeSettings(options, settingsRoot());
+    return true;
 }

@@ -1,4 +1,6 @@
-// The binding to the host's ANSI plug-in interface: the record SetStartupInfo lends.
+// The binding to the host's ANSI plug-in interface: the record SetStartupInfo lends. It renders
+// the plug-in's menus, boxes and dialogs into the interface's records and reads the answers
+// back; the options live in the registry under the host's root key.
 #pragma once
 
 #include "plugin/far_api.h"
@@ -13,15 +15,19 @@ public:
 
     bool ready() const override { return ready_; }
     const char* message(int id) const override;
-    int menu(const MenuRequest& request) override;
-    int messageBox(DWORD flags, const char* helpTopic, const char* const* lines, int lineCount,
-                   int buttonCount) override;
-    int dialog(int width, int height, const char* helpTopic, FarDialogItem* items,
-               int itemCount) override;
+    int menu(const MenuSpec& menu) override;
+    int messageBox(const BoxSpec& box) override;
+    int dialog(DialogSpec& dialog) override;
     bool activePanel(PanelView& panel) override;
     void setCommandLine(const char* text) override;
-    const char* settingsRoot() const override { return info_.RootKey ? info_.RootKey : ""; }
+    // Win32's clipboard in its three text formats, from OEM text.
+    int copyToClipboard(const char* text) override;
+    void readOptions(Settings& options) override;
+    bool storeOptions(const Settings& options) override;
     const char* moduleName() const override { return info_.ModuleName; }
+
+    // Where the options live: the registry path below HKEY_CURRENT_USER.
+    const char* settingsRoot() const { return info_.RootKey ? info_.RootKey : ""; }
 
 private:
     PluginStartupInfo info_ = PluginStartupInfo();

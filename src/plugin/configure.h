@@ -4,5 +4,7 @@
 #include "plugin/host.h"
 #include "plugin/settings.h"
 
-// 1 when OK stored and saved the options, 0 when the dialog was left any other way.
-int runConfigure(Host& host, Settings& options);
+// 1 when OK stored the options, 0 when the dialog was left any other way or the host could
+// not store them.
+template <class C>
+int runConfigure(BasicHost<C>& host, Settings& options);

@@ -1,14 +1,13 @@
 // The convert command: the active panel's selection to network paths, delivered by a profile.
 #pragma once
 
-#include "core/shared_string.h"
-#include "functions/path_converter.h"
+#include "plugin/core_of.h"
 #include "plugin/host.h"
 #include "plugin/settings.h"
-#include "profiles/profile.h"
 
-#include <windows.h>
-
-// Runs one command for OpenPlugin; always INVALID_HANDLE_VALUE, no panel is opened.
-HANDLE runConvertCommand(Host& host, const Settings& options, const ProfileList& profiles,
-                         PathConverter& converter, const SharedString& configFilePath);
+// Runs one command from the plug-ins menu; no panel is opened.
+template <class C>
+void runConvertCommand(BasicHost<C>& host, const Settings& options,
+                       const typename CoreOf<C>::Profiles& profiles,
+                       typename CoreOf<C>::Converter& converter,
+                       const typename CoreOf<C>::Text& configFilePath);

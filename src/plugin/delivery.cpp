@@ -11,7 +11,6 @@
 namespace {
 
 enum : UINT { kClipboardFlags = GMEM_MOVEABLE | GMEM_DDESHARE };
-enum : int { kMsgOk = 3, kMsgErrorTitle = 12, kMsgClipboardBusy = 23 };
 
 // Another program holding the clipboard mostly lets go within a moment: five tries over 100 ms.
 constexpr int kOpenTries = 5;
@@ -68,14 +67,3 @@ int CopyToClipboard(const char* text) {
     CloseClipboard();
     return 1;
 }
-
-void deliverToClipboard(Host& host, const char* text) {
-    if (CopyToClipboard(text)) return;
-    MessageBuilder box(host, FMSG_WARNING, kHelpClipboardBusy);
-    box.addLine(kMsgErrorTitle);
-    box.addLine(kMsgClipboardBusy);
-    box.addButton(kMsgOk);
-    box.show();
-}
-
-void deliverToCommandLine(Host& host, const char* text) { host.setCommandLine(text); }

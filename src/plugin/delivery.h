@@ -1,15 +1,29 @@
-// Handing the joined result text (OEM) to the clipboard or to the host's command line.
+// Handing the joined result text to the clipboard or to the host's command line.
 #pragma once
 
+#include "plugin/help_topics.h"
 #include "plugin/host.h"
+#include "plugin/message_builder.h"
 
-// Puts the text on the clipboard as OEM, ANSI and, on NT, UTF-16 text. A clipboard that
+// Puts OEM text on Win32's clipboard as OEM, ANSI and, on NT, UTF-16 text. A clipboard that
 // another program holds is tried again for about 100 ms.
 // 1 when done or when there was nothing to put; 0 when the clipboard stayed busy.
 int CopyToClipboard(const char* text);
 
-// CopyToClipboard, and a box telling the user when the clipboard stayed busy.
-void deliverToClipboard(Host& host, const char* text);
+// The host's clipboard, and a box telling the user when the clipboard stayed busy.
+template <class C>
+void deliverToClipboard(BasicHost<C>& host, const C* text) {
+    enum : int { kMsgOk = 3, kMsgErrorTitle = 12, kMsgClipboardBusy = 23 };
+    if (host.copyToClipboard(text)) return;
+    BasicMessageBuilder<C> box(host, kBoxWarning, kHelpClipboardBusy);
+    box.addLine(kMsgErrorTitle);
+    box.addLine(kMsgClipboardBusy);
+    box.addButton(kMsgOk);
+    box.show();
+}
 
 // Replaces the host's command line by the text, also when it is empty.
-void deliverToCommandLine(Host& host, const char* text);
+template <class C>
+void deliverToCommandLine(BasicHost<C>& host, const C* text) {
+    host.setCommandLine(text);
+}

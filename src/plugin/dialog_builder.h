@@ -4,97 +4,115 @@
 
 #include "core/module_heap.h"
 #include "core/module_vector.h"
-#include "core/shared_string.h"
-#include "plugin/far_api.h"
 #include "plugin/host.h"
+#include "plugin/text_store.h"
 
 #include <stdint.h>
 
-class DialogItem;
+template <class C>
+class BasicDialogItem;
 
-class DialogBuilder : public ModuleObject {
+template <class C>
+class BasicDialogBuilder : public ModuleObject {
 public:
     // Makes the builder's own frame, item 0, titled by the message.
-    DialogBuilder(Host& host, int titleMessage, const char* helpTopic);
-    ~DialogBuilder();
-    DialogBuilder(const DialogBuilder&) = delete;
-    DialogBuilder& operator=(const DialogBuilder&) = delete;
+    BasicDialogBuilder(BasicHost<C>& host, int titleMessage, const char* helpTopic);
+    ~BasicDialogBuilder();
+    BasicDialogBuilder(const BasicDialogBuilder&) = delete;
+    BasicDialogBuilder& operator=(const BasicDialogBuilder&) = delete;
 
     // The item that closed the dialog, or null when it was cancelled.
-    DialogItem* run();
+    BasicDialogItem<C>* run();
 
     int itemCount() const { return records.size(); }
-    const FarDialogItem* itemRecords() const { return records.data(); }
-    DialogItem* item(int index) const { return items[index]; }
-    DialogItem* defaultButton() const { return defaultItem; }
-    DialogItem* focusedItem() const { return focusItem; }
+    const BasicDialogEntry<C>* itemRecords() const { return records.data(); }
+    BasicDialogItem<C>* item(int index) const { return items[index]; }
+    BasicDialogItem<C>* defaultButton() const { return defaultItem; }
+    BasicDialogItem<C>* focusedItem() const { return focusItem; }
 
 private:
-    friend class DialogItem;
-    FarDialogItem* append(DialogItem* item);
-    void forget(DialogItem* item);
+    friend class BasicDialogItem<C>;
+    BasicDialogEntry<C>* append(BasicDialogItem<C>* item);
+    void forget(BasicDialogItem<C>* item);
     void layOut();
 
-    Host& host;
-    ModuleVector<FarDialogItem> records;
-    ModuleVector<DialogItem*> items;
-    SharedString helpTopic;
-    DialogItem* defaultItem = nullptr;
-    DialogItem* focusItem = nullptr;
+    BasicHost<C>& host;
+    TextStore<C> texts;
+    ModuleVector<BasicDialogEntry<C>> records;
+    ModuleVector<BasicDialogItem<C>*> items;
+    const char* helpTopic;
+    BasicDialogItem<C>* defaultItem = nullptr;
+    BasicDialogItem<C>* focusItem = nullptr;
     int32_t marginX = 2;
     int32_t marginY = 1;
 };
 
-class DialogItem : public ModuleObject {
+template <class C>
+class BasicDialogItem : public ModuleObject {
 public:
-    virtual ~DialogItem();
+    virtual ~BasicDialogItem();
     // After a committing button closed the dialog.
     virtual void commit() {}
     // Before the dialog is shown.
     virtual void prepare() {}
 
-    void addFlags(DWORD flags) { record->Flags |= flags; }
-    FarDialogItem* itemRecord() const { return record; }
+    // kItemDisabled and the other item flags.
+    void addFlags(unsigned flags) { record->flags |= flags; }
+    BasicDialogEntry<C>* itemRecord() const { return record; }
 
-    DialogBuilder* builder;
+    BasicDialogBuilder<C>* builder;
     bool owned = false;
-    FarDialogItem* record;  // inside the builder's records; re-pointed whenever they move
+    BasicDialogEntry<C>* record;  // inside the builder's records; re-pointed whenever they move
     bool commits = false;
 
 protected:
     // message < 0: no text.
-    DialogItem(DialogBuilder* builder, int type, int message = -1);
+    BasicDialogItem(BasicDialogBuilder<C>* builder, DialogKind kind, int message = -1);
 };
 
 // Horizontal position meaning "on the row of the previous button".
 constexpr int kSameRow = 0x4000;
 
-class FrameItem : public DialogItem {
+template <class C>
+class BasicFrameItem : public BasicDialogItem<C> {
 public:
-    FrameItem(DialogBuilder* builder, int x1, int y1, int x2, int y2, int titleMessage);
+    BasicFrameItem(BasicDialogBuilder<C>* builder, int x1, int y1, int x2, int y2,
+                   int titleMessage);
 };
 
-class TextItem : public DialogItem {
+template <class C>
+class BasicTextItem : public BasicDialogItem<C> {
 public:
     // x1 -1: placed by the layout; kSameRow: beside the previous item.
-    TextItem(DialogBuilder* builder, int message, int x1);
+    BasicTextItem(BasicDialogBuilder<C>* builder, int message, int x1);
 };
 
-class SeparatorItem : public DialogItem {
+template <class C>
+class BasicSeparatorItem : public BasicDialogItem<C> {
 public:
-    explicit SeparatorItem(DialogBuilder* builder);
+    explicit BasicSeparatorItem(BasicDialogBuilder<C>* builder);
 };
 
-class CheckBoxItem : public DialogItem {
+template <class C>
+class BasicCheckBoxItem : public BasicDialogItem<C> {
 public:
-    CheckBoxItem(DialogBuilder* builder, int message, uint8_t* option);
+    BasicCheckBoxItem(BasicDialogBuilder<C>* builder, int message, uint8_t* option);
     void commit() override;
 
     uint8_t* option;
 };
 
-class ButtonItem : public DialogItem {
+template <class C>
+class BasicButtonItem : public BasicDialogItem<C> {
 public:
     // x1 -1: placed by the layout; kSameRow: on the previous button's row.
-    ButtonItem(DialogBuilder* builder, int message, int x1);
+    BasicButtonItem(BasicDialogBuilder<C>* builder, int message, int x1);
 };
+
+using DialogBuilder = BasicDialogBuilder<char>;
+using DialogItem = BasicDialogItem<char>;
+using FrameItem = BasicFrameItem<char>;
+using TextItem = BasicTextItem<char>;
+using SeparatorItem = BasicSeparatorItem<char>;
+using CheckBoxItem = BasicCheckBoxItem<char>;
+using ButtonItem = BasicButtonItem<char>;

@@ -1,5 +1,4 @@
 // The five entry points the host calls.
-#include "core/version_record.h"
 #include "plugin/configure.h"
 #include "plugin/convert_command.h"
 #include "plugin/far_api.h"
@@ -42,15 +41,9 @@ extern "C" void WINAPI SetStartupInfo(const PluginStartupInfo* info) {
     if (!state->host.bind(info)) return;  // a record without every service: stay inert
 
     try {
-        readSettings(state->settings, state->host.settingsRoot(), platformId());
-
-        SharedString& path = state->configFilePath;
-        path = state->host.moduleName();
-        path.replaceFileName("config.xml");
-
-        // The default computer name serves only the file's profiles.
-        loadProfiles(state->profiles, localComputerName(), path.toAnsi().data(),
-                     BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
+        state->host.readOptions(state->settings);
+        state->configFilePath = CoreOf<char>::configFilePath(state->host.moduleName());
+        CoreOf<char>::loadProfiles(state->profiles, state->configFilePath);
     } catch (const OutOfMemory&) {
         // Half a start-up is none: inert until the next SetStartupInfo.
         state->profiles.clear();
@@ -89,18 +82,18 @@ extern "C" HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item) {
     Module* state = module();
     if (!state || !state->host.ready()) return INVALID_HANDLE_VALUE;
     try {
-        return runConvertCommand(state->host, state->settings, state->profiles, state->converter,
-                                 state->configFilePath);
+        runConvertCommand<char>(state->host, state->settings, state->profiles, state->converter,
+                                state->configFilePath);
     } catch (const OutOfMemory&) {
-        return INVALID_HANDLE_VALUE;
     }
+    return INVALID_HANDLE_VALUE;
 }
 
 extern "C" int WINAPI Configure(int itemNumber) {
     Module* state = module();
     if (!state || !state->host.ready()) return 0;
     try {
-        return runConfigure(state->host, state->settings);
+        return runConfigure<char>(state->host, state->settings);
     } catch (const OutOfMemory&) {
         return 0;
     }

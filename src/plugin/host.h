@@ -1,55 +1,59 @@
-// The host as the plug-in's commands see it. The ANSI binding (ansi_host.h) is the one today;
-// another host interface gets a binding of its own beside it, and the commands stay as they are.
+// The host as the plug-in's commands see it, for either character type: the ANSI binding
+// (ansi_host.h, char) and the Unicode binding (wide_host.h, WCHAR) implement it, and the
+// commands, the builders and the options dialog are written once over it.
 #pragma once
 
 #include "core/module_heap.h"
-#include "core/module_vector.h"
-#include "core/shared_string.h"
-#include "core/text_list.h"
-#include "plugin/far_api.h"
+#include "plugin/core_of.h"
+#include "plugin/host_ui.h"
+#include "plugin/settings.h"
 
 // The active panel, read once per command.
-struct PanelView {
+template <class C>
+struct BasicPanelView {
     bool isFilePanel = false;
-    SharedString folder;                  // the panel's folder, as the host shows it
-    TextList selected;                    // the selected items' names, in panel order
+    typename CoreOf<C>::Text folder;      // the panel's folder, as the host shows it
+    typename CoreOf<C>::TextList selected;  // the selected items' names, in panel order
     bool cursorOnParent = false;          // the cursor stands on ".."
 };
+using PanelView = BasicPanelView<char>;
 
-// One menu as the host draws it; the items are the module's until the call returns.
-struct MenuRequest {
-    DWORD flags = 0;
-    const char* title = "";
-    const char* bottom = "";
-    const char* helpTopic = "";
-    const FarMenuItem* items = nullptr;
-    int itemCount = 0;
-};
+using MenuEntry = BasicMenuEntry<char>;
+using MenuSpec = BasicMenuSpec<char>;
+using BoxSpec = BasicBoxSpec<char>;
+using DialogEntry = BasicDialogEntry<char>;
+using DialogSpec = BasicDialogSpec<char>;
 
-class Host : public ModuleObject {
+template <class C>
+class BasicHost : public ModuleObject {
 public:
-    Host() = default;
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-    virtual ~Host() = default;
+    BasicHost() = default;
+    BasicHost(const BasicHost&) = delete;
+    BasicHost& operator=(const BasicHost&) = delete;
+    virtual ~BasicHost() = default;
 
     // False until the host lent every service the plug-in uses; nothing is asked of it then.
     virtual bool ready() const = 0;
-    // The OEM text of a message of the host's language file; "" when the host gives none.
-    virtual const char* message(int id) const = 0;
+    // A message of the host's language file; "" when the host gives none. Valid until the
+    // next call into the host.
+    virtual const C* message(int id) const = 0;
     // The chosen item's index, negative when cancelled.
-    virtual int menu(const MenuRequest& request) = 0;
-    // lines: the title, the lines, then the buttons. The pressed button, negative on Esc.
-    virtual int messageBox(DWORD flags, const char* helpTopic, const char* const* lines,
-                           int lineCount, int buttonCount) = 0;
-    // The index of the item that closed the dialog, negative on Esc.
-    virtual int dialog(int width, int height, const char* helpTopic, FarDialogItem* items,
-                       int itemCount) = 0;
+    virtual int menu(const BasicMenuSpec<C>& menu) = 0;
+    // The pressed button, negative on Esc.
+    virtual int messageBox(const BasicBoxSpec<C>& box) = 0;
+    // The index of the item that closed the dialog, negative on Esc; the check boxes' states
+    // are back in the items then.
+    virtual int dialog(BasicDialogSpec<C>& dialog) = 0;
     // False when the host gives no panel.
-    virtual bool activePanel(PanelView& panel) = 0;
-    virtual void setCommandLine(const char* text) = 0;
-    // Where the options live: the registry path below HKEY_CURRENT_USER.
-    virtual const char* settingsRoot() const = 0;
-    // The module file's full path (OEM).
-    virtual const char* moduleName() const = 0;
+    virtual bool activePanel(BasicPanelView<C>& panel) = 0;
+    virtual void setCommandLine(const C* text) = 0;
+    // 1 when the text is on the clipboard (or there was none to put); 0 when it stayed busy.
+    virtual int copyToClipboard(const C* text) = 0;
+    // The stored options, the defaults where none are stored.
+    virtual void readOptions(Settings& options) = 0;
+    // True when the options were stored.
+    virtual bool storeOptions(const Settings& options) = 0;
+    // The module file's full path.
+    virtual const C* moduleName() const = 0;
 };
+using Host = BasicHost<char>;

@@ -1,35 +1,34 @@
-// Gathers the parameters of one host menu and owns the records it hands to the host.
+// Gathers the description of one host menu and owns its texts.
 #pragma once
 
 #include "core/module_heap.h"
 #include "core/module_vector.h"
-#include "core/shared_string.h"
-#include "plugin/far_api.h"
 #include "plugin/host.h"
+#include "plugin/text_store.h"
 
-class MenuBuilder : public ModuleObject {
+template <class C>
+class BasicMenuBuilder : public ModuleObject {
 public:
-    // helpTopic may be null (no topic).
-    MenuBuilder(Host& host, int titleMessage, DWORD flags, const char* helpTopic);
-    ~MenuBuilder();
-    MenuBuilder(const MenuBuilder&) = delete;
-    MenuBuilder& operator=(const MenuBuilder&) = delete;
+    // helpTopic may be null (no topic); flags: kMenuWrap.
+    BasicMenuBuilder(BasicHost<C>& host, int titleMessage, unsigned flags, const char* helpTopic);
+    BasicMenuBuilder(const BasicMenuBuilder&) = delete;
+    BasicMenuBuilder& operator=(const BasicMenuBuilder&) = delete;
 
-    // Both return the new record's index.
-    int addItem(const char* text, int selected, int checked);
+    // Both return the new item's index.
+    int addItem(const C* text, int selected, int checked);
     int addSeparator();
     // The host's answer: the chosen index, negative when cancelled.
     int show();
 
-    const FarMenuItem* menuItems() const { return items.data(); }
+    const BasicMenuEntry<C>* menuItems() const { return items.data(); }
     int itemCount() const { return items.size(); }
 
 private:
-    FarMenuItem& appendRecord();
-
-    Host& host;
-    SharedString title;
-    DWORD flags;
-    SharedString helpTopic;
-    ModuleVector<FarMenuItem> items;
+    BasicHost<C>& host;
+    TextStore<C> texts;
+    const C* title;
+    unsigned flags;
+    const char* helpTopic;
+    ModuleVector<BasicMenuEntry<C>> items;
 };
+using MenuBuilder = BasicMenuBuilder<char>;

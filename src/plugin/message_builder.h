@@ -3,26 +3,25 @@
 
 #include "core/module_heap.h"
 #include "core/module_vector.h"
-#include "core/shared_string.h"
-#include "plugin/far_api.h"
 #include "plugin/host.h"
 
 #include <stdarg.h>
 
-class MessageBuilder : public ModuleObject {
+template <class C>
+class BasicMessageBuilder : public ModuleObject {
 public:
-    // helpTopic may be null (no topic).
-    MessageBuilder(Host& host, DWORD flags, const char* helpTopic);
-    ~MessageBuilder();
-    MessageBuilder(const MessageBuilder&) = delete;
-    MessageBuilder& operator=(const MessageBuilder&) = delete;
+    // helpTopic may be null (no topic); flags: kBoxWarning.
+    BasicMessageBuilder(BasicHost<C>& host, unsigned flags, const char* helpTopic);
+    ~BasicMessageBuilder();
+    BasicMessageBuilder(const BasicMessageBuilder&) = delete;
+    BasicMessageBuilder& operator=(const BasicMessageBuilder&) = delete;
 
     // Lines go before the first button.
     void addLine(int message);
     // A line of data rather than of the language file, cut at 255 characters.
-    void addText(const char* text);
-    // The message text as a wvsprintfA format over the valueCount ints that follow; a text
-    // whose conversions are not integer ones, or more than the values, is shown as it stands.
+    void addText(const C* text);
+    // The message text as a printf format over the valueCount ints that follow; a text whose
+    // conversions are not integer ones, or more than the values, is shown as it stands.
     void addFormattedLine(int message, int valueCount, ...);
     void addFormattedLineV(int message, int valueCount, va_list values);
     // Returns the button's 0-based index among the buttons.
@@ -30,16 +29,24 @@ public:
     // The host's answer: the pressed button, any other value when none.
     int show();
 
-    const char* const* lineTexts() const { return lines.data(); }
+    const C* const* lineTexts() const { return lines.data(); }
     int lineCount() const { return lines.size(); }
     int buttonCount() const { return buttonsNumber; }
 
 private:
-    void insertCopy(int position, const char* text, size_t length);
+    void insertCopy(int position, const C* text, size_t length);
 
-    Host& host;
-    DWORD flags;
-    SharedString helpTopic;
-    ModuleVector<char*> lines;  // every line, title and buttons included
+    BasicHost<C>& host;
+    unsigned flags;
+    const char* helpTopic;
+    ModuleVector<C*> lines;  // every line, title and buttons included
     int buttonsNumber = 0;
 };
+using MessageBuilder = BasicMessageBuilder<char>;
+
+// Writes the format over the ints into out (room for 1025 characters) when every conversion
+// in it is an integer one and it asks for no more than valueCount values; false otherwise.
+bool formatIntegers(char* out, const char* format, int valueCount, va_list values);
+bool formatIntegers(WCHAR* out, const WCHAR* format, int valueCount, va_list values);
+bool takesIntegers(const char* format, int valueCount);
+bool takesIntegers(const WCHAR* format, int valueCount);

@@ -15,5 +15,16 @@ struct Settings {
     uint8_t useAdminShare;
 };
 
+// One option: its value name (in either store) and its default.
+struct OptionField {
+    const char* name;
+    uint8_t Settings::*flag;
+    DWORD defaultValue;
+};
+// The seven, in the order they are read and written.
+extern const OptionField kOptionFields[7];
+
 void readSettings(Settings& settings, const char* rootKey, DWORD platform);
 void writeSettings(const Settings& settings, const char* rootKey);
+// The values present under rootKey + "\Ravelin" over the ones given; false when none is.
+bool readSettingsKey(Settings& settings, const char* rootKey);

@@ -4,21 +4,26 @@
 #include "core/module_heap.h"
 #include "core/module_vector.h"
 
+#include <windows.h>
+
 #include <stdint.h>
 
-class StringList : public ModuleObject {
+template <class C>
+class BasicStringList : public ModuleObject {
 public:
-    explicit StringList(int32_t growthStep);
-    ~StringList();
-    StringList(const StringList&) = delete;
-    StringList& operator=(const StringList&) = delete;
+    explicit BasicStringList(int32_t growthStep);
+    ~BasicStringList();
+    BasicStringList(const BasicStringList&) = delete;
+    BasicStringList& operator=(const BasicStringList&) = delete;
 
-    void append(const char* text);  // copies the text; null is stored as ""
+    void append(const C* text);  // copies the text; null is stored as ""
     void release();
 
-    const char* const* texts() const { return elements.data(); }
+    const C* const* texts() const { return elements.data(); }
     int32_t size() const { return elements.size(); }
 
 private:
-    ModuleVector<char*> elements;
+    ModuleVector<C*> elements;
 };
+using StringList = BasicStringList<char>;
+using WideStringList = BasicStringList<WCHAR>;

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# The package: an archive holds the folder Ravelin with exactly the files a user installs, none
-# of them empty, and the DLL of its kind (x86: a 32-bit DLL, x64: a 64-bit one).
-#   zip_test.sh PATH-TO-ZIP x86|x64 FILE-NAME...
+# The package: an archive holds one folder with exactly the files a user installs, none of
+# them empty, and the DLL of its kind (x86: a 32-bit DLL, x64: a 64-bit one), the first file.
+#   zip_test.sh PATH-TO-ZIP x86|x64 FOLDER DLL-NAME FILE-NAME...
 set -uo pipefail
 zip=$1
 arch=$2
-shift 2
+folder=$3
+shift 3
+dll_name=$1
 [[ -f "$zip" ]] || { echo "no package at $zip"; exit 1; }
 listing=$(unzip -l "$zip") || { echo "unzip cannot read $zip"; exit 1; }
 names=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
-expected=$(printf 'Ravelin/%s\n' "$@" | sort)
+expected=$(printf "$folder/%s\n" "$@" | sort)
 folders=$(unzip -Z1 "$zip" | grep '/$' | sort)
-if [[ "$names" != "$expected" || ( -n "$folders" && "$folders" != "Ravelin/" ) ]]; then
+if [[ "$names" != "$expected" || ( -n "$folders" && "$folders" != "$folder/" ) ]]; then
   echo "the package holds other files than expected:"
   echo "$listing"
   echo "---- expected:"
@@ -32,13 +34,13 @@ case $arch in
 esac
 dll=$(mktemp)
 trap 'rm -f "$dll"' EXIT
-unzip -p "$zip" Ravelin/Ravelin.dll >"$dll"
+unzip -p "$zip" "$folder/$dll_name" >"$dll"
 pe=$(od -An -t u4 -j 60 -N 4 "$dll" | tr -d ' ')
 signature=$(od -An -c -j "$pe" -N 4 "$dll" | tr -d ' ')
 machine=$(od -An -t x2 -j $((pe + 4)) -N 2 "$dll" | tr -d ' ')
 if [[ "$signature" != 'PE\0\0' || "$machine" != "$want" ]]; then
-  echo "Ravelin/Ravelin.dll is not a $arch DLL (signature '$signature', machine 0x$machine)"
+  echo "$folder/$dll_name is not a $arch DLL (signature '$signature', machine 0x$machine)"
   exit 1
 fi
 echo "$listing"
-echo "Ravelin/Ravelin.dll: machine 0x$machine ($arch)"
+echo "$folder/$dll_name: machine 0x$machine ($arch)"

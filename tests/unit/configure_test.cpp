@@ -208,11 +208,11 @@ TEST_F(ConfigureDialog, ItemsFollowTheirRecordsWhenTheArrayGrows) {
     DialogBuilder builder(state().host, 0, nullptr);
     std::vector<TextItem*> items;
     for (int i = 0; i < 40; ++i) items.push_back(new TextItem(&builder, 5, -1));
-    items[3]->addFlags(0x20);
+    items[3]->addFlags(kItemDisabled);
     ASSERT_EQ(builder.itemCount(), 41);
     for (int i = 0; i < 41; ++i)
         EXPECT_EQ(builder.item(i)->itemRecord(), &builder.itemRecords()[i]) << i;
-    EXPECT_EQ(builder.itemRecords()[4].Flags, 0x20u);
+    EXPECT_EQ(builder.itemRecords()[4].flags, static_cast<unsigned>(kItemDisabled));
     EXPECT_EQ(builder.item(0)->owned, true);
     EXPECT_EQ(builder.item(1)->owned, false);
     // Texts alone: no default button, no focus, and the frame still closes below the last.

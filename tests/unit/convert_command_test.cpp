@@ -728,15 +728,18 @@ TEST_F(ConvertCommand, MenuItemsKeepTheirIndicesAndFlags) {
     EXPECT_EQ(builder.addItem(std::string(127, 'z').c_str(), 0, 1), 2);
     EXPECT_EQ(builder.addItem(nullptr, 0, 0), 3);
     ASSERT_EQ(builder.itemCount(), 4);
-    const FarMenuItem* items = builder.menuItems();
+    host.queueAnswer(2);
+    EXPECT_EQ(builder.show(), 2);
+    EXPECT_EQ(testsupport::shown(host.menus[0].helpTopic), "Help");
+    // The records the host was handed.
+    const std::vector<FarMenuItem>& items = host.menus[0].items;
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].Selected, 1);
+    EXPECT_EQ(items[1].Separator, 1);
     EXPECT_EQ(items[2].Checked, 1);
     EXPECT_EQ(std::string(items[2].Text), std::string(126, 'z'));
     EXPECT_EQ(items[2].Text[127], 0);
     EXPECT_STREQ(items[3].Text, "");
-    host.queueAnswer(2);
-    EXPECT_EQ(builder.show(), 2);
-    EXPECT_EQ(testsupport::shown(host.menus[0].helpTopic), "Help");
 }
 
 }  // namespace

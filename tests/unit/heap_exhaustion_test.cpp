@@ -13,6 +13,7 @@
 #include "host_double.h"
 #include "nothing_held.h"
 #include "plugin/host.h"
+#include "plugin/dialog_builder.h"
 #include "plugin/menu_builder.h"
 #include "plugin/message_builder.h"
 #include "plugin/string_list.h"
@@ -127,23 +128,24 @@ public:
         texts[id % 32] = "Text " + std::to_string(id);
         return texts[id % 32].c_str();
     }
-    int menu(const MenuRequest& request) override {
+    int menu(const MenuSpec& request) override {
         std::string shown = request.title;
-        for (int i = 0; i < request.itemCount; ++i) shown += std::string("|") + request.items[i].Text;
+        for (int i = 0; i < request.itemCount; ++i) shown += std::string("|") + request.items[i].text;
         calls.push_back(shown);
         return 0;
     }
-    int messageBox(DWORD, const char*, const char* const* lines, int lineCount,
-                   int buttonCount) override {
-        std::string shown = std::to_string(buttonCount);
-        for (int i = 0; i < lineCount; ++i) shown += std::string("|") + lines[i];
+    int messageBox(const BoxSpec& box) override {
+        std::string shown = std::to_string(box.buttonCount);
+        for (int i = 0; i < box.lineCount; ++i) shown += std::string("|") + box.lines[i];
         calls.push_back(shown);
         return 0;
     }
-    int dialog(int, int, const char*, FarDialogItem*, int) override { return -1; }
+    int dialog(DialogSpec&) override { return -1; }
     bool activePanel(PanelView&) override { return false; }
     void setCommandLine(const char*) override {}
-    const char* settingsRoot() const override { return ""; }
+    int copyToClipboard(const char*) override { return 1; }
+    void readOptions(Settings&) override {}
+    bool storeOptions(const Settings&) override { return true; }
     const char* moduleName() const override { return ""; }
 
     mutable std::string texts[32];
@@ -274,6 +276,24 @@ std::vector<BlockCase> blockCases() {
              });
              std::vector<std::string> whole = {"1|Text 12|C:\\Data|Text 19|Text 3"};
              EXPECT_EQ(host.calls, reached ? std::vector<std::string>() : whole);
+             return reached;
+         }},
+        {"a dialog's items made whole or not at all",
+         [](long k, bool forGood) {
+             RecordingHost host;
+             uint8_t option = 1;
+             DialogBuilder builder(host, 0, nullptr);
+             bool reached = underFault(k, forGood, [&] {
+                 CheckBoxItem box(&builder, 9, &option);
+                 TextItem caption(&builder, 5, -1);
+                 ButtonItem ok(&builder, 3, -1);
+                 ok.commits = true;
+                 builder.run();  // the host answers Esc
+             });
+             // Every item is gone again: the builder holds none of them, a half-made one
+             // included.
+             for (int i = 1; i < builder.itemCount(); ++i) EXPECT_EQ(builder.item(i), nullptr) << i;
+             EXPECT_EQ(option, 1);
              return reached;
          }},
         {"a SUBST drive with a long target",

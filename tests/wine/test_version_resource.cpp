@@ -16,11 +16,17 @@ namespace {
 struct Dll {
     const wchar_t* file;
     const wchar_t* description;
+    const wchar_t* folder;  // below this program's, "" or ending in a backslash
 };
 const Dll kDlls[] = {
     {L"Ravelin.dll", sizeof(void*) == 8
                          ? L"Network paths of the panel's files, for the 64-bit FAR Manager 2 and 3"
-                         : L"Network paths of the panel's files, for FAR Manager 1.x, 2 and 3"},
+                         : L"Network paths of the panel's files, for FAR Manager 1.x, 2 and 3",
+     L""},
+    {L"Ravelin3.dll", sizeof(void*) == 8
+                          ? L"Network paths of the panel's files, for the 64-bit FAR Manager 3 (Unicode)"
+                          : L"Network paths of the panel's files, for FAR Manager 3 (Unicode)",
+     L"Ravelin3\\"},
 };
 
 std::wstring besideThisProgram(const wchar_t* file) {
@@ -60,7 +66,7 @@ TEST_CASE(every_dll_names_itself_its_version_and_author) {
     swprintf(version, 32, L"%d.%d.%d.%d", RAVELIN_VERSION_MAJOR, RAVELIN_VERSION_MINOR,
              RAVELIN_VERSION_PATCH, RAVELIN_VERSION_BUILD);
     for (const Dll& dll : kDlls) {
-        std::wstring path = besideThisProgram(dll.file);
+        std::wstring path = besideThisProgram((std::wstring(dll.folder) + dll.file).c_str());
         SCOPE("%ls", path.c_str());
         DWORD handle = 0;
         DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);

@@ -1,0 +1,7 @@
+// The UTF-16 instance, in an object of its own: a DLL of byte texts links none of it.
+#include "plugin/convert_command_impl.h"
+
+template void runConvertCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
+                                       const WideProfileList& profiles,
+                                       WidePathConverter& converter,
+                                       const WideString& configFilePath);

@@ -1,0 +1,328 @@
+#include "plugin/wide_host.h"
+
+#include "core/module_vector.h"
+#include "core/version_record.h"
+#include "plugin/help_topics.h"
+#include "plugin/wide_guids.h"
+
+#include <string.h>
+
+using namespace farw;
+
+namespace {
+
+// The record must reach past the last service we call, and FSF past CopyToClipboard.
+constexpr size_t kNeededSize = offsetof(PluginStartupInfo, SettingsControl) + sizeof(SettingsControlFn);
+constexpr size_t kNeededFsfSize =
+    offsetof(FarStandardFunctions, CopyToClipboard) + sizeof(CopyToClipboardFn);
+
+const WCHAR kEmpty[1] = {0};
+
+// A topic name or a value name of ASCII characters, as the interface takes it.
+class AsciiText {
+public:
+    explicit AsciiText(const char* text) {
+        size_t i = 0;
+        for (; text && text[i] && i < sizeof text_ / sizeof text_[0] - 1; ++i)
+            text_[i] = static_cast<unsigned char>(text[i]);
+        text_[i] = 0;
+    }
+    const WCHAR* data() const { return text_; }
+
+private:
+    WCHAR text_[64];
+};
+
+// Every window of the plug-in has its own GUID; the help topic tells which window it is.
+const Uuid* windowGuid(const char* topic) {
+    if (strcmp(topic, kHelpProfileMenu) == 0) return &kProfileMenuGuid;
+    if (strcmp(topic, kHelpOptions) == 0) return &kOptionsDialogGuid;
+    if (strcmp(topic, kHelpItemFailed) == 0) return &kItemFailedBoxGuid;
+    if (strcmp(topic, kHelpClipboardBusy) == 0) return &kClipboardBusyBoxGuid;
+    return &kErrorBoxGuid;
+}
+
+// The length of a text the host wrote into a block of size bytes, or -1 when it does not lie
+// in the block or runs past its end.
+int textInBlock(const WCHAR* text, const void* block, size_t size) {
+    const char* start = static_cast<const char*>(block);
+    const char* at = reinterpret_cast<const char*>(text);
+    if (!text || at < start || at >= start + size) return -1;
+    size_t room = (start + size - at) / sizeof(WCHAR);
+    for (size_t i = 0; i < room; ++i)
+        if (!text[i]) return static_cast<int>(i);
+    return -1;
+}
+
+bool isParentName(const WCHAR* name, int length) {
+    return length == 2 && name[0] == '.' && name[1] == '.';
+}
+
+FARDIALOGITEMTYPES dialogType(DialogKind kind) {
+    switch (kind) {
+        case DialogKind::frame: return DI_DOUBLEBOX;
+        case DialogKind::checkBox: return DI_CHECKBOX;
+        case DialogKind::button: return DI_BUTTON;
+        case DialogKind::text:
+        case DialogKind::separator: break;
+    }
+    return DI_TEXT;
+}
+
+// A block the host fills, grown when an answer needs more.
+class HostBlock {
+public:
+    void* room(size_t size) {
+        if (size > size_) {
+            buffer_.allocate(size);
+            size_ = size;
+        }
+        memset(buffer_.as<void>(), 0, size);
+        return buffer_.as<void>();
+    }
+
+private:
+    ModuleBuffer buffer_;
+    size_t size_ = 0;
+};
+
+}  // namespace
+
+bool WideHost::bind(const PluginStartupInfo* info) {
+    unbind();
+    if (!info || info->StructSize < kNeededSize) return false;
+    PluginStartupInfo copy = PluginStartupInfo();
+    memcpy(&copy, info, kNeededSize);
+    if (!copy.Menu || !copy.Message || !copy.GetMsg || !copy.PanelControl || !copy.DialogInit ||
+        !copy.DialogRun || !copy.DialogFree || !copy.SendDlgMessage || !copy.SettingsControl ||
+        !copy.FSF || copy.FSF->StructSize < kNeededFsfSize)
+        return false;
+    FarStandardFunctions functions = FarStandardFunctions();
+    memcpy(&functions, copy.FSF, kNeededFsfSize);
+    if (!functions.CopyToClipboard) return false;
+    moduleName_ = copy.ModuleName ? copy.ModuleName : kEmpty;
+    copy.FSF = nullptr;  // the host's table is gone after the call: ours is fsf_
+    copy.ModuleName = nullptr;
+    info_ = copy;
+    fsf_ = functions;
+    ready_ = true;
+    return true;
+}
+
+void WideHost::unbind() {
+    info_ = PluginStartupInfo();
+    fsf_ = FarStandardFunctions();
+    moduleName_ = WideString();
+    ready_ = false;
+}
+
+const WCHAR* WideHost::message(int id) const {
+    if (!ready_) return kEmpty;
+    const WCHAR* text = info_.GetMsg(&kRavelinGuid, id);
+    return text ? text : kEmpty;
+}
+
+int WideHost::menu(const BasicMenuSpec<WCHAR>& menu) {
+    if (!ready_) return -1;
+    ModuleVector<FarMenuItem> records(menu.itemCount > 0 ? menu.itemCount : 1);
+    records.reserve(menu.itemCount);
+    for (int i = 0; i < menu.itemCount; ++i) {
+        const BasicMenuEntry<WCHAR>& entry = menu.items[i];
+        FarMenuItem& record = records[records.appendZero()];
+        record.Text = entry.text ? entry.text : kEmpty;
+        if (entry.flags & kItemSelected) record.Flags |= MIF_SELECTED;
+        if (entry.flags & kItemChecked) record.Flags |= MIF_CHECKED;
+        if (entry.flags & kItemSeparator) record.Flags |= MIF_SEPARATOR;
+        if (entry.flags & kItemDisabled) record.Flags |= MIF_DISABLE;
+    }
+    ModuleVector<FarKey> keys(4);
+    if (menu.breakKeys) {
+        for (const int* key = menu.breakKeys; *key; ++key) {
+            FarKey& record = keys[keys.appendZero()];
+            record.VirtualKeyCode = static_cast<WORD>(*key & 0xFFFF);
+        }
+        keys.appendZero();
+    }
+    AsciiText topic(menu.helpTopic);
+    Flags64 flags = (menu.flags & kMenuWrap) ? Flags64(FMENU_WRAPMODE) : Flags64(0);
+    intptr_t breakCode = -1;
+    return static_cast<int>(info_.Menu(&kRavelinGuid, windowGuid(menu.helpTopic), -1, -1, 0, flags,
+                                       menu.title ? menu.title : kEmpty,
+                                       menu.bottom ? menu.bottom : kEmpty, topic.data(),
+                                       menu.breakKeys ? keys.data() : nullptr, &breakCode,
+                                       records.data(), records.size()));
+}
+
+int WideHost::messageBox(const BasicBoxSpec<WCHAR>& box) {
+    if (!ready_) return -1;
+    AsciiText topic(box.helpTopic);
+    Flags64 flags = (box.flags & kBoxWarning) ? Flags64(FMSG_WARNING) : Flags64(0);
+    return static_cast<int>(info_.Message(&kRavelinGuid, windowGuid(box.helpTopic), flags,
+                                          topic.data(), box.lines, box.lineCount,
+                                          box.buttonCount));
+}
+
+int WideHost::dialog(BasicDialogSpec<WCHAR>& dialog) {
+    if (!ready_) return -1;
+    ModuleVector<FarDialogItem> records(dialog.itemCount > 0 ? dialog.itemCount : 1);
+    records.reserve(dialog.itemCount);
+    for (int i = 0; i < dialog.itemCount; ++i) {
+        const BasicDialogEntry<WCHAR>& entry = dialog.items[i];
+        FarDialogItem& record = records[records.appendZero()];
+        record.Type = dialogType(entry.kind);
+        record.X1 = entry.x1;
+        record.Y1 = entry.y1;
+        record.X2 = entry.x2;
+        record.Y2 = entry.y2;
+        if (entry.kind == DialogKind::checkBox) record.Selected = entry.checked;
+        if (entry.kind == DialogKind::separator) record.Flags |= DIF_SEPARATOR;
+        if (entry.flags & kItemCentreGroup) record.Flags |= DIF_CENTERGROUP;
+        if (entry.flags & kItemDisabled) record.Flags |= DIF_DISABLE;
+        if (entry.flags & kItemDefault) record.Flags |= DIF_DEFAULTBUTTON;
+        if (entry.flags & kItemFocus) record.Flags |= DIF_FOCUS;
+        record.Data = entry.text ? entry.text : kEmpty;
+    }
+    AsciiText topic(dialog.helpTopic);
+    HANDLE handle = info_.DialogInit(&kRavelinGuid, windowGuid(dialog.helpTopic), -1, -1,
+                                     dialog.width, dialog.height, topic.data(), records.data(),
+                                     records.size(), 0, 0, nullptr, nullptr);
+    if (handle == INVALID_HANDLE_VALUE || !handle) return -1;
+    int closed = static_cast<int>(info_.DialogRun(handle));
+    // The host keeps its own copy of the items: the states are asked for before it goes.
+    for (int i = 0; i < dialog.itemCount; ++i)
+        if (dialog.items[i].kind == DialogKind::checkBox)
+            dialog.items[i].checked =
+                info_.SendDlgMessage(handle, DM_GETCHECK, i, nullptr) == BSTATE_CHECKED ? 1 : 0;
+    info_.DialogFree(handle);
+    return closed;
+}
+
+bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
+    if (!ready_) return false;
+    HANDLE active = panelActive();
+    PanelInfo panel;
+    memset(&panel, 0, sizeof panel);
+    panel.StructSize = sizeof panel;
+    if (!info_.PanelControl(active, FCTL_GETPANELINFO, 0, &panel)) return false;
+    view.isFilePanel = panel.PanelType == PTYPE_FILEPANEL;
+    view.selected.clear();
+    view.cursorOnParent = false;
+
+    // The folder: its size first, then the block; an answer that does not fit is no folder.
+    HostBlock block;
+    intptr_t size = info_.PanelControl(active, FCTL_GETPANELDIRECTORY, 0, nullptr);
+    if (size < static_cast<intptr_t>(sizeof(FarPanelDirectory))) return false;
+    FarPanelDirectory* directory = static_cast<FarPanelDirectory*>(block.room(size));
+    directory->StructSize = sizeof *directory;
+    intptr_t filled = info_.PanelControl(active, FCTL_GETPANELDIRECTORY, size, directory);
+    if (filled <= 0 || filled > size) return false;
+    int folderLength = textInBlock(directory->Name, directory, size);
+    if (folderLength < 0) return false;
+    view.folder = WideString(directory->Name, folderLength);
+
+    // With nothing selected the host still answers item 0: ".." when the cursor stands there.
+    size_t count = panel.SelectedItemsNumber;
+    size_t asks = count ? count : 1;
+    view.selected.reserve(static_cast<int>(count));
+    for (size_t i = 0; i < asks; ++i) {
+        intptr_t need = info_.PanelControl(active, FCTL_GETSELECTEDPANELITEM, i, nullptr);
+        if (need < static_cast<intptr_t>(sizeof(PluginPanelItem))) {
+            if (count == 0) break;
+            return false;
+        }
+        PluginPanelItem* item = static_cast<PluginPanelItem*>(block.room(need));
+        FarGetPluginPanelItem get = {sizeof get, static_cast<size_t>(need), item};
+        intptr_t got = info_.PanelControl(active, FCTL_GETSELECTEDPANELITEM, i, &get);
+        int length = got > 0 && got <= need ? textInBlock(item->FileName, item, need) : -1;
+        if (length < 0) {
+            if (count == 0) break;
+            return false;
+        }
+        // ".." is never an item of its own; the cursor on it stands for the folder.
+        if (isParentName(item->FileName, length) || (item->Flags & PPIF_PARENT)) {
+            if (!(item->Flags & PPIF_SELECTED)) view.cursorOnParent = true;
+            continue;
+        }
+        if (count == 0) break;
+        view.selected.append(item->FileName, length);
+    }
+    return true;
+}
+
+void WideHost::setCommandLine(const WCHAR* text) {
+    if (!ready_) return;
+    info_.PanelControl(panelActive(), FCTL_SETCMDLINE, 0,
+                       const_cast<WCHAR*>(text ? text : kEmpty));
+}
+
+int WideHost::copyToClipboard(const WCHAR* text) {
+    if (!text || !*text) return 1;
+    if (!ready_) return 0;
+    return fsf_.CopyToClipboard(FCT_STREAM, text) ? 1 : 0;
+}
+
+bool WideHost::storeInto(HANDLE settings, const Settings& options) {
+    bool stored = true;
+    for (const OptionField& option : kOptionFields) {
+        AsciiText name(option.name);
+        FarSettingsItem item;
+        memset(&item, 0, sizeof item);
+        item.StructSize = sizeof item;
+        item.Root = 0;
+        item.Name = name.data();
+        item.Type = FST_QWORD;
+        item.Number = options.*option.flag ? 1 : 0;
+        if (!info_.SettingsControl(settings, SCTL_SET, 0, &item)) stored = false;
+    }
+    return stored;
+}
+
+void WideHost::readOptions(Settings& options) {
+    for (const OptionField& option : kOptionFields)
+        options.*option.flag = option.defaultValue ? 1 : 0;
+    if (ready_) {
+        FarSettingsCreate create;
+        memset(&create, 0, sizeof create);
+        create.StructSize = sizeof create;
+        create.Guid = kRavelinGuid;
+        create.Handle = INVALID_HANDLE_VALUE;
+        if (info_.SettingsControl(INVALID_HANDLE_VALUE, SCTL_CREATE, PSL_ROAMING, &create) &&
+            create.Handle != INVALID_HANDLE_VALUE) {
+            bool any = false;
+            for (const OptionField& option : kOptionFields) {
+                AsciiText name(option.name);
+                FarSettingsItem item;
+                memset(&item, 0, sizeof item);
+                item.StructSize = sizeof item;
+                item.Name = name.data();
+                item.Type = FST_QWORD;
+                if (info_.SettingsControl(create.Handle, SCTL_GET, 0, &item)) {
+                    options.*option.flag = item.Number != 0 ? 1 : 0;
+                    any = true;
+                }
+            }
+            // The user's choices of the ANSI plug-in come along once: stored here, the key is
+            // not read again.
+            if (!any && readSettingsKey(options, kAnsiOptionsKey)) storeInto(create.Handle, options);
+            info_.SettingsControl(create.Handle, SCTL_FREE, 0, nullptr);
+        }
+    }
+    // The network listing exists only on the NT family.
+    if (platformId() != VER_PLATFORM_WIN32_NT) options.enumNet = 0;
+}
+
+bool WideHost::storeOptions(const Settings& options) {
+    if (!ready_) return false;
+    FarSettingsCreate create;
+    memset(&create, 0, sizeof create);
+    create.StructSize = sizeof create;
+    create.Guid = kRavelinGuid;
+    create.Handle = INVALID_HANDLE_VALUE;
+    if (!info_.SettingsControl(INVALID_HANDLE_VALUE, SCTL_CREATE, PSL_ROAMING, &create) ||
+        create.Handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool stored = storeInto(create.Handle, options);
+    // The values are committed when the handle is freed.
+    if (!info_.SettingsControl(create.Handle, SCTL_FREE, 0, nullptr)) stored = false;
+    return stored;
+}

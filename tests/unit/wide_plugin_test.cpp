@@ -1,0 +1,516 @@
+// The Unicode binding in the host double's Unicode face: the six entry points, what they give
+// for bad input, the panel as the binding reads it, the options in the settings store (and the
+// ANSI plug-in's key taken once), the options dialog and a language switch. Expected texts
+// come from the UTF-8 language files and the host double's records, not from the binding.
+#include "../common/dialog_cases.h"
+#include "plugin/message_builder.h"
+#include "plugin/wide_entry_points.h"
+#include "plugin/wide_guids.h"
+#include "plugin/wide_module.h"
+#include "wide_face.h"
+
+#include <gtest/gtest.h>
+#include <standin/control.h>
+
+#include <stdarg.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace farw;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const Uuid kUnknownGuid = {0x12345678, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
+const char kAnsiRoot[] = "Software\\Far Manager\\Plugins";
+const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare"};
+
+WideEntryPoints ravelin3() {
+    WideEntryPoints e;
+    e.getGlobalInfo = &GetGlobalInfoW;
+    e.setStartupInfo = &SetStartupInfoW;
+    e.getPluginInfo = &GetPluginInfoW;
+    e.open = &OpenW;
+    e.configure = &ConfigureW;
+    e.exitFar = &ExitFARW;
+    e.onLoad = &wideModuleLoad;
+    e.onUnload = &wideModuleUnload;
+    return e;
+}
+
+std::string text(const WCHAR* wide) { return wideToUtf8(wide); }
+
+// The i-th message of a UTF-8 language file beside the tests' build.
+std::string fileMessage(const char* file, int id) {
+    std::vector<std::string> messages;
+    std::string name;
+    EXPECT_TRUE(readLanguageFile(std::string(RAVELIN_LANG_UTF8_DIR) + "/" + file, &messages, &name));
+    return id < static_cast<int>(messages.size()) ? messages[id] : std::string();
+}
+
+PanelSetup panelOf(const std::string& folder, std::vector<PanelEntry> items,
+                   const std::string& cursor, bool parent = true) {
+    PanelSetup setup;
+    setup.curDir = folder;
+    setup.items = std::move(items);
+    setup.cursor = cursor;
+    setup.parentEntry = parent;
+    return setup;
+}
+
+class WidePlugin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standin::reset();
+        dir = fs::temp_directory_path() /
+              ("wide-plugin-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* file : {"RavelinEng.lng", "RavelinRus.lng", "RavelinEng.hlf", "RavelinRus.hlf"})
+            fs::copy_file(fs::path(RAVELIN_LANG_UTF8_DIR) / file, dir / file);
+    }
+    void TearDown() override {
+        host.reset();
+        fs::remove_all(dir);
+    }
+    WideHostDouble& make() {
+        host.reset(new WideHostDouble(makeWidePluginModule((dir / "Ravelin3.dll").string(), ravelin3())));
+        return *host;
+    }
+    WideHostDouble& start() {
+        make();
+        EXPECT_TRUE(host->load()) << host->rejection();
+        return *host;
+    }
+    // The options in the store, seven digits in the registry's order, '-' where none is.
+    std::string stored() {
+        std::string digits;
+        for (const char* name : kOptionNames) {
+            const WideSetting* value = host->setting(kRavelinGuid, name);
+            digits += !value ? '-' : value->type != FST_QWORD ? '?' : value->number ? '1' : '0';
+        }
+        return digits;
+    }
+    void store(const char* digits) {
+        for (int i = 0; i < 7; ++i) {
+            if (digits[i] == '-') continue;
+            WideSetting value;
+            value.number = digits[i] == '1';
+            host->settings(kRavelinGuid).values[utf8ToWide(kOptionNames[i])] = value;
+        }
+    }
+    // What the dialog shows, in the same digits.
+    static std::string shown(const WideDialog& dialog) {
+        std::string digits;
+        for (int item : dialogcases::kBoxItems)
+            digits += dialog.items[item].selected == BSTATE_CHECKED ? '1' : '0';
+        return digits;
+    }
+
+    fs::path dir;
+    std::unique_ptr<WideHostDouble> host;
+};
+
+// ---- the formatter --------------------------------------------------------------------------
+
+bool formatWide(WCHAR* out, const WCHAR* format, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    bool done = formatIntegers(out, format, count, values);
+    va_end(values);
+    return done;
+}
+bool formatBytes(char* out, const char* format, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    bool done = formatIntegers(out, format, count, values);
+    va_end(values);
+    return done;
+}
+
+// The UTF-16 formatter writes what the platform's wvsprintfA writes for the same format.
+TEST(WideFormatter, WritesWhatThePlatformsFormatterWrites) {
+    const char* const formats[] = {
+        "%d of %d", "%5d|%-5d|", "%05d/%lx", "%X %x", "%+d % d", "%.3d", "%u", "%i%%",
+        "100%% of %05d/%lx", "%#x %#X", "%-08d|", "%s of %d", "%d of %d (%d)", "%d of %*d", "%d %",
+    };
+    const int values[][2] = {{7, 9}, {-42, 0}, {0, -1}, {2147483647, -2147483647 - 1}};
+    for (const char* format : formats) {
+        for (const auto& pair : values) {
+            SCOPED_TRACE(std::string(format) + " " + std::to_string(pair[0]) + " " + std::to_string(pair[1]));
+            char bytes[1025] = {};
+            bool took = formatBytes(bytes, format, 2, pair[0], pair[1]);
+            std::u16string wideFormat(format, format + strlen(format));
+            WCHAR wide[1025] = {};
+            EXPECT_EQ(formatWide(wide, reinterpret_cast<const WCHAR*>(wideFormat.c_str()), 2, pair[0], pair[1]), took);
+            if (took) EXPECT_EQ(wideToUtf8(wide), bytes);
+        }
+    }
+}
+
+// ---- the entry points -----------------------------------------------------------------------
+
+TEST_F(WidePlugin, GlobalInfoNamesThePluginAndTheOldestHostTested) {
+    WideHostDouble& h = start();
+    const GlobalInfo& g = h.globalInfo();
+    EXPECT_EQ(g.StructSize, sizeof(GlobalInfo));
+    EXPECT_EQ(uuidText(g.Guid), "{AF194806-5F4D-4FBA-91E2-DEBC128D8179}");
+    EXPECT_EQ(text(g.Title), "Ravelin");
+    EXPECT_EQ(text(g.Author), "Ravelin developers");
+    EXPECT_FALSE(text(g.Description).empty());
+    EXPECT_EQ(g.MinFarVersion.Major, WideHostDouble::kMajor);
+    EXPECT_EQ(g.MinFarVersion.Minor, WideHostDouble::kMinor);
+    EXPECT_EQ(g.MinFarVersion.Build, WideHostDouble::kBuild);
+    EXPECT_EQ(g.MinFarVersion.Revision, WideHostDouble::kRevision);
+    EXPECT_EQ(g.Version.Major, 1u);
+}
+
+TEST_F(WidePlugin, OneMenuItemAndOneConfigItemWithTheLanguagesTitle) {
+    WideHostDouble& h = start();
+    WidePluginInfoCall info = h.getPluginInfo(0xCC);
+    EXPECT_EQ(info.record.StructSize, sizeof(PluginInfo));
+    EXPECT_EQ(info.record.Flags, 0u);
+    EXPECT_EQ(info.record.CommandPrefix, nullptr);
+    EXPECT_TRUE(info.diskMenu.empty());
+    ASSERT_EQ(info.pluginMenu.size(), 1u);
+    ASSERT_EQ(info.configMenu.size(), 1u);
+    EXPECT_TRUE(sameUuid(info.pluginMenu[0].guid, kPluginMenuItemGuid));
+    EXPECT_TRUE(sameUuid(info.configMenu[0].guid, kConfigMenuItemGuid));
+    EXPECT_EQ(info.pluginMenu[0].text, fileMessage("RavelinEng.lng", 0));
+    EXPECT_EQ(info.configMenu[0].text, fileMessage("RavelinEng.lng", 0));
+
+    // A language switch: the texts of the other file at the next call; the earlier arrays
+    // stay readable for the host.
+    const WCHAR* const* before = info.record.PluginMenu.Strings;
+    h.switchLanguage("Russian");
+    WidePluginInfoCall russian = h.getPluginInfo();
+    ASSERT_EQ(russian.pluginMenu.size(), 1u);
+    EXPECT_EQ(russian.pluginMenu[0].text, fileMessage("RavelinRus.lng", 0));
+    EXPECT_EQ(russian.configMenu[0].text, fileMessage("RavelinRus.lng", 0));
+    EXPECT_EQ(text(before[0]), fileMessage("RavelinEng.lng", 0));
+    h.exitFar();
+}
+
+TEST_F(WidePlugin, OpenAndConfigureAnswerBadInputQuietly) {
+    WideHostDouble& h = start();
+    struct Case {
+        const char* label;
+        const Uuid* guid;
+        int openFrom;
+    };
+    const Case cases[] = {
+        {"null Guid", nullptr, OPEN_PLUGINSMENU},
+        {"unknown Guid", &kUnknownGuid, OPEN_PLUGINSMENU},
+        {"the config item's Guid", &kConfigMenuItemGuid, OPEN_PLUGINSMENU},
+        {"from the disk menu", &kPluginMenuItemGuid, OPEN_LEFTDISKMENU},
+        {"from the command line", &kPluginMenuItemGuid, OPEN_COMMANDLINE},
+        {"from a macro", &kPluginMenuItemGuid, OPEN_FROMMACRO},
+        {"an unknown OpenFrom", &kPluginMenuItemGuid, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        h.clearRecords();
+        EXPECT_EQ(h.open(c.guid, c.openFrom), nullptr);
+        EXPECT_TRUE(h.menus.empty());
+        EXPECT_TRUE(h.messageBoxes.empty());
+        EXPECT_TRUE(h.controls.empty());
+        EXPECT_TRUE(h.standardCalls.empty());
+    }
+    for (const Uuid* guid : {static_cast<const Uuid*>(nullptr), &kUnknownGuid, &kPluginMenuItemGuid}) {
+        h.clearRecords();
+        EXPECT_EQ(h.configure(guid), 0);
+        EXPECT_TRUE(h.dialogs.empty());
+        EXPECT_TRUE(h.settingsCalls.empty());
+    }
+    EXPECT_EQ(h.wrongPluginIds, 0);
+}
+
+TEST_F(WidePlugin, AShortStartupRecordLeavesThePluginInert) {
+    const size_t unit = sizeof(void*);
+    struct Case {
+        const char* label;
+        size_t startup, fsf;
+    };
+    const Case cases[] = {
+        {"the record ends before SettingsControl", offsetof(PluginStartupInfo, SettingsControl), 0},
+        {"the record ends inside SettingsControl", offsetof(PluginStartupInfo, SettingsControl) + unit - 1, 0},
+        {"FSF ends before CopyToClipboard", 0, offsetof(FarStandardFunctions, CopyToClipboard)},
+        {"a record of StructSize alone", unit, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        make();
+        host->setStartupSizes(c.startup, c.fsf);
+        ASSERT_TRUE(host->load());
+        WidePluginInfoCall info = host->getPluginInfo();
+        EXPECT_TRUE(info.pluginMenu.empty());
+        EXPECT_TRUE(info.configMenu.empty());
+        EXPECT_EQ(host->open(&kPluginMenuItemGuid), nullptr);
+        EXPECT_EQ(host->configure(&kConfigMenuItemGuid), 0);
+        EXPECT_TRUE(host->dialogs.empty());
+        EXPECT_TRUE(host->settingsCalls.empty());
+        EXPECT_TRUE(host->getMsgs.empty());
+        host->exitFar();
+        host.reset();
+    }
+    // A service left null counts as missing.
+    make();
+    host->setStartupEdit([](PluginStartupInfo& psi, FarStandardFunctions& fsf) { fsf.CopyToClipboard = nullptr; });
+    ASSERT_TRUE(host->load());
+    EXPECT_TRUE(host->getPluginInfo().pluginMenu.empty());
+}
+
+// ---- the options ----------------------------------------------------------------------------
+
+TEST_F(WidePlugin, TheDialogStoresIntoTheSettingsStore) {
+    for (const dialogcases::DialogCase& c : dialogcases::dialogCases()) {
+        if (c.win9x) continue;  // FAR 3 runs on the NT family alone
+        SCOPED_TRACE(c.name);
+        make();
+        if (c.storedBefore) store(c.storedBefore);
+        ASSERT_TRUE(host->load());
+        host->clearRecords();
+        host->queueAnswer(c.closedBy, c.toggles);
+        EXPECT_EQ(host->configure(&kConfigMenuItemGuid), c.result);
+        ASSERT_EQ(host->dialogs.size(), 1u);
+        const WideDialog& dialog = host->dialogs[0];
+        EXPECT_TRUE(sameUuid(dialog.id.value, kOptionsDialogGuid));
+        EXPECT_EQ(dialog.helpTopic.text, "Config");
+        EXPECT_TRUE(dialog.freed);
+        ASSERT_EQ(dialog.items.size(), static_cast<size_t>(dialogcases::kItemCount));
+        EXPECT_EQ(dialog.items[0].type, DI_DOUBLEBOX);
+        EXPECT_EQ(dialog.items[0].data.text, fileMessage("RavelinEng.lng", 0));
+        EXPECT_EQ(dialog.items[dialogcases::kOk].type, DI_BUTTON);
+        EXPECT_TRUE(dialog.items[dialogcases::kOk].flags & DIF_DEFAULTBUTTON);
+        EXPECT_TRUE(dialog.items[dialogcases::kOk].flags & DIF_CENTERGROUP);
+        EXPECT_TRUE(dialog.items[dialogcases::kCancel].flags & DIF_CENTERGROUP);
+        EXPECT_EQ(dialog.items[dialogcases::kCancel].data.text, fileMessage("RavelinEng.lng", 4));
+        EXPECT_TRUE(dialog.items[5].flags & DIF_SEPARATOR);
+        EXPECT_TRUE(dialog.items[dialogcases::kHidden].flags & DIF_FOCUS);
+        EXPECT_EQ(stored(), c.storedAfter ? c.storedAfter : c.storedBefore ? c.storedBefore : "-------");
+        // Opened again, the dialog shows what is held now; the next load reads the store.
+        host->queueAnswer(-1);
+        host->configure(&kConfigMenuItemGuid);
+        ASSERT_EQ(host->dialogs.size(), 2u);
+        EXPECT_EQ(shown(host->dialogs[1]), c.held);
+        host->exitFar();
+        host->unload();
+        ASSERT_TRUE(host->load());
+        host->queueAnswer(-1);
+        host->configure(&kConfigMenuItemGuid);
+        ASSERT_FALSE(host->dialogs.empty());
+        EXPECT_EQ(shown(host->dialogs.back()), c.held);
+        host.reset();
+    }
+}
+
+TEST_F(WidePlugin, TheAnsiPluginsOptionsAreTakenOnce) {
+    writeStoredOption(kAnsiRoot, "isHidden", 1);
+    writeStoredOption(kAnsiRoot, "enumNet", 0);
+    WideHostDouble& h = start();
+    // All seven land in the store: the key's two and the defaults of the others.
+    EXPECT_EQ(stored(), "1001000");
+    // The key changes later: the store wins from now on.
+    writeStoredOption(kAnsiRoot, "isHidden", 0);
+    h.unload();
+    ASSERT_TRUE(h.load());
+    h.queueAnswer(-1);
+    h.configure(&kConfigMenuItemGuid);
+    ASSERT_EQ(h.dialogs.size(), 1u);
+    EXPECT_EQ(shown(h.dialogs[0]), "1001000");
+    EXPECT_EQ(stored(), "1001000");
+}
+
+TEST_F(WidePlugin, NoStoreAndNoKeyLeaveTheDefaultsUnstored) {
+    WideHostDouble& h = start();
+    EXPECT_EQ(stored(), "-------");
+    h.queueAnswer(-1);
+    h.configure(&kConfigMenuItemGuid);
+    ASSERT_EQ(h.dialogs.size(), 1u);
+    EXPECT_EQ(shown(h.dialogs[0]), "0001100");
+}
+
+// Any refused allocation in a start-up or the dialog abandons that call with nothing stored;
+// the next start-up and dialog work as if it never happened.
+TEST_F(WidePlugin, ARefusedAllocationSpoilsNoLaterCall) {
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        make();
+        long before = standin::heapAllocations();
+        standin::failHeapAllocation(k);
+        bool loaded = host->load();
+        host->configure(&kConfigMenuItemGuid);  // unanswered: closed by Esc
+        standin::failHeapAllocation(0);
+        bool reached = standin::heapAllocations() - before >= k;
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(stored(), "-------");
+        host->sendStartupInfo();
+        host->clearRecords();
+        host->queueAnswer(dialogcases::kOk, {dialogcases::kSystem});
+        EXPECT_EQ(host->configure(&kConfigMenuItemGuid), 1);
+        EXPECT_EQ(stored(), "0101100");
+        EXPECT_EQ(host->getPluginInfo().pluginMenu.size(), 1u);
+        host->exitFar();
+        host.reset();
+        if (!reached) break;
+    }
+}
+
+// ---- the panel, the clipboard and the command line -----------------------------------------
+
+struct PanelRead {
+    bool read;
+    std::string folder;
+    std::vector<std::string> selected;
+    bool cursorOnParent;
+};
+
+PanelRead readPanel() {
+    BasicPanelView<WCHAR> view;
+    PanelRead got;
+    got.read = wideModule()->host.activePanel(view);
+    got.folder = wideToUtf8(view.folder.data());
+    for (int i = 0; i < view.selected.size(); ++i) got.selected.push_back(wideToUtf8(view.selected.text(i)));
+    got.cursorOnParent = view.cursorOnParent;
+    return got;
+}
+
+TEST_F(WidePlugin, ThePanelKeepsEveryCharacter) {
+    WideHostDouble& h = start();
+    const std::string longFolder = "C:\\" + std::string(590, 'd') + u8"\\Ω";
+    struct Case {
+        const char* label;
+        PanelSetup panel;
+        std::vector<std::string> selected;
+        bool cursorOnParent;
+    };
+    const Case cases[] = {
+        {"cursor on ..", panelOf(u8"C:\\Проекты", {{"a.txt"}}, ".."), {}, true},
+        {"cursor on a file", panelOf("C:\\Data", {{"a.txt"}, {u8"日本語.txt"}}, u8"日本語.txt"),
+         {u8"日本語.txt"}, false},
+        {"three selected, .. under the cursor",
+         panelOf("C:\\Data", {{u8"Ωmega ŁÓDŹ.doc", true}, {"x"}, {u8"𝄞 clef.txt", true}, {"Dir", true, 0x10}}, ".."),
+         {u8"Ωmega ŁÓDŹ.doc", u8"𝄞 clef.txt", "Dir"}, false},
+        {"a root: no ..", panelOf("C:\\", {{"a.txt"}}, "", false), {"a.txt"}, false},
+        {"a folder of 600 characters", panelOf(longFolder, {{u8"日本語.txt"}}, u8"日本語.txt"), {u8"日本語.txt"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        h.setPanel(c.panel);
+        PanelRead got = readPanel();
+        EXPECT_TRUE(got.read);
+        EXPECT_EQ(got.folder, c.panel.curDir);
+        EXPECT_EQ(got.selected, c.selected);
+        EXPECT_EQ(got.cursorOnParent, c.cursorOnParent);
+    }
+}
+
+TEST_F(WidePlugin, APanelAnswerThatDoesNotFitReadsNothing) {
+    WideHostDouble& h = start();
+    h.setPanel(panelOf("C:\\Data", {{"a.txt", true}, {"b.txt", true}}, ""));
+    const intptr_t small = 4;
+    struct Case {
+        const char* label;
+        WidePanelFault fault;
+    };
+    const Case cases[] = {
+        {"no panel info", {FCTL_GETPANELINFO, 0}},
+        {"no folder", {FCTL_GETPANELDIRECTORY, 0}},
+        {"a folder size smaller than its record", {FCTL_GETPANELDIRECTORY, small}},
+        {"a folder size too small for the folder", {FCTL_GETPANELDIRECTORY, static_cast<intptr_t>(sizeof(FarPanelDirectory)), true}},
+        {"no item", {FCTL_GETSELECTEDPANELITEM, 0}},
+        {"an item size smaller than its record", {FCTL_GETSELECTEDPANELITEM, small}},
+        {"an item size too small for the name", {FCTL_GETSELECTEDPANELITEM, static_cast<intptr_t>(sizeof(PluginPanelItem)), true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        h.setPanelFaults({c.fault});
+        EXPECT_FALSE(readPanel().read);
+        // The command then shows nothing and delivers nothing.
+        h.clearRecords();
+        h.queueAnswer(0);
+        EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+        EXPECT_TRUE(h.menus.empty());
+        EXPECT_TRUE(h.messageBoxes.empty());
+        EXPECT_TRUE(h.standardCalls.empty());
+        EXPECT_FALSE(h.commandLineSet);
+    }
+    h.setPanelFaults({});
+    EXPECT_TRUE(readPanel().read);
+}
+
+TEST_F(WidePlugin, TheClipboardAndTheCommandLineGetEveryCharacter) {
+    WideHostDouble& h = start();
+    const std::u16string result = u"\\\\S\\日本語 Ωmega ŁÓDŹ 𝄞";
+    const WCHAR* wide = reinterpret_cast<const WCHAR*>(result.c_str());
+    EXPECT_EQ(wideModule()->host.copyToClipboard(wide), 1);
+    ASSERT_EQ(h.standardCalls.size(), 1u);
+    EXPECT_EQ(h.standardCalls[0].function, "CopyToClipboard");
+    EXPECT_EQ(h.standardCalls[0].mode, FCT_STREAM);
+    EXPECT_EQ(h.standardCalls[0].text.text, wideToUtf8(result));
+    std::u16string pasted;
+    ASSERT_TRUE(hostClipboardUnicode(&pasted));
+    EXPECT_EQ(pasted, result);
+    // Nothing to put: nothing asked of the host.
+    EXPECT_EQ(wideModule()->host.copyToClipboard(reinterpret_cast<const WCHAR*>(u"")), 1);
+    EXPECT_EQ(h.standardCalls.size(), 1u);
+
+    wideModule()->host.setCommandLine(wide);
+    EXPECT_EQ(h.commandLineWide, result);
+}
+
+// ---- the command ----------------------------------------------------------------------------
+
+// From the panel to the clipboard and the command line, no character is lost: names outside
+// every 8-bit code page, a surrogate pair, a share matched without regard to case in Cyrillic,
+// a 600-character folder.
+TEST_F(WidePlugin, TheCommandKeepsEveryCharacter) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"ПРОЕКТЫ", 0, u"C:\\Проекты"}, {u"LONG", 0, u"C:\\L"}});
+    WideHostDouble& h = start();
+    const std::string longFolder = "C:\\L\\" + std::string(590, 'd');
+    struct Case {
+        const char* label;
+        PanelSetup panel;
+        int profile;  // 0 clipboard, 1 command line
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"names outside every code page",
+         panelOf(u8"c:\\проекты\\отчёт", {{u8"日本語.txt", true}, {u8"Ωmega ŁÓDŹ.doc", true}, {u8"𝄞 clef.txt", true}}, ".."),
+         0, u8"\\\\HOST\\ПРОЕКТЫ\\отчёт\\日本語.txt\r\n\\\\HOST\\ПРОЕКТЫ\\отчёт\\Ωmega ŁÓDŹ.doc\r\n\\\\HOST\\ПРОЕКТЫ\\отчёт\\𝄞 clef.txt"},
+        {"the cursor on .. stands for the folder", panelOf(u8"C:\\Проекты\\Ω", {{"a.txt"}}, ".."), 0,
+         u8"\\\\HOST\\ПРОЕКТЫ\\Ω\\"},  // a folder keeps its backslash, as on the ANSI road
+        {"a 600-character folder to the command line", panelOf(longFolder, {{u8"日本語.txt"}}, u8"日本語.txt"), 1,
+         "\\\\HOST\\LONG\\" + std::string(590, 'd') + u8"\\日本語.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        hostClipboardEmpty();
+        h.clearRecords();
+        h.setPanel(c.panel);
+        h.queueAnswer(c.profile);
+        EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+        ASSERT_EQ(h.menus.size(), 1u);
+        EXPECT_TRUE(sameUuid(h.menus[0].id.value, kProfileMenuGuid));
+        EXPECT_EQ(h.menus[0].helpTopic.text, "ProfileMenu");
+        EXPECT_TRUE(h.messageBoxes.empty());
+        if (c.profile == 0) {
+            std::u16string pasted;
+            ASSERT_TRUE(hostClipboardUnicode(&pasted));
+            EXPECT_EQ(wideToUtf8(pasted), c.expected);
+        } else {
+            EXPECT_EQ(wideToUtf8(h.commandLineWide), c.expected);
+        }
+    }
+    h.exitFar();
+}
+
+}  // namespace
