@@ -43,15 +43,8 @@ inline std::u16string asUtf16(const std::wstring& text) {
 inline std::string utf8(const std::wstring& text) { return wideToUtf8(asUtf16(text)); }
 inline std::wstring fromUtf8(const std::string& text) { return asWide(utf8ToWide(text)); }
 
-// Whether this build made Ravelin3.dll (cmake/windows.cmake says so); a case that needs it is
-// skipped while it does not exist.
-#ifndef RAVELIN3_BUILT
-#define RAVELIN3_BUILT 0
-#endif
-
-// The built DLL and its language files: the files are taken from the build's UTF-8 folder.
+// The built DLL (bin/Ravelin3 of the build).
 inline std::string ravelin3Built() {
-    if (!RAVELIN3_BUILT) wc::skip("Ravelin3.dll not built");
     std::string dll = wc::besideExe("Ravelin3\\Ravelin3.dll");
     REQUIRE(GetFileAttributesA(dll.c_str()) != INVALID_FILE_ATTRIBUTES);
     return dll;

@@ -28,7 +28,6 @@ std::vector<Case>& cases() {
 const char* gCurrent = "";
 std::vector<std::string> gFailures;  // of the current case
 std::vector<std::string> gSkips;     // of the current case: "child: reason"
-std::string gCaseSkip;               // why the current case skipped itself ("": it did not)
 std::vector<std::string> gScopes;
 std::vector<std::string> gTempDirs;
 int gFailedCases = 0;
@@ -44,9 +43,7 @@ const char* baseName(const char* file) {
 
 void report(const char* name) {
     const char* tag = gChild ? "  child " : "";
-    if (gFailures.empty() && !gCaseSkip.empty()) {
-        printf("%s[SKIP] %s: %s\n", tag, name, gCaseSkip.c_str());
-    } else if (gFailures.empty()) {
+    if (gFailures.empty()) {
         printf("%s[ OK ] %s\n", tag, name);
     } else {
         ++gFailedCases;
@@ -73,7 +70,6 @@ void runCase(const Case& c) {
     gCurrent = c.name;
     gFailures.clear();
     gSkips.clear();
-    gCaseSkip.clear();
     gScopes.clear();
     try {
         c.fn();
@@ -127,11 +123,6 @@ void fail(const char* file, int line, const std::string& message) {
     std::string text = format("%s:%d %s", baseName(file), line, message.c_str());
     for (const std::string& scope : gScopes) text += " [" + scope + "]";
     gFailures.push_back(text);
-}
-
-void skip(const std::string& reason) {
-    gCaseSkip = reason.empty() ? std::string("skipped") : reason;
-    throw Abort();
 }
 
 bool check(bool ok, const char* expression, const char* file, int line) {

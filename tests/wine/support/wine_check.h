@@ -8,8 +8,8 @@
 //
 // main() runs every TEST_CASE in the order of registration (or only the cases named on the
 // command line), prints "[ OK ] name" or "[FAIL] name: file:line message" per case (further
-// failures of the case on indented lines below; "[SKIP] name: reason" for a case that skipped
-// itself), then "[SKIP] child: reason" for each child case it left out, and exits with the number of failed cases.
+// failures of the case on indented lines below), then "[SKIP] child: reason" for each child
+// case it left out, and exits with the number of failed cases.
 // REQUIRE(cond) ends the case at a failed condition. "--list" prints the case names.
 #pragma once
 
@@ -45,9 +45,6 @@ bool checkEqStr(const Bytes& actual, const Bytes& expected, const char* actualTe
 bool checkEqWide(const std::wstring& actual, const std::wstring& expected,
                  const char* actualText, const char* expectedText, const char* file, int line);
 void fail(const char* file, int line, const std::string& message);
-// Ends the current case as skipped: "[SKIP] name: reason" in place of "[ OK ] name" (failures
-// reported before it still count).
-[[noreturn]] void skip(const std::string& reason);
 
 // Bytes as a quoted C-like literal: printable ASCII as is, \\ \" \r \n \t, others \xHH.
 std::string escape(const std::string& bytes);
