@@ -3,7 +3,8 @@
 // names of every source, a folder of 600 characters, Cyrillic matched without regard to case and
 // \\?\ folders arrive intact on the clipboard (CF_UNICODETEXT) and the command line; the options
 // live in the host's settings store; the dialog, a language switch, a short start-up record, bad
-// input, the plug-in's records; and the ANSI Ravelin.dll's results for the same ASCII cases.
+// input, the plug-in's records; and the ANSI Ravelin.dll's results, menus, boxes and dialog for the
+// same ASCII cases.
 // ctest runs the program twice: on a Western machine (1252/437) and a Cyrillic one (1251/866).
 #include "../common/dialog_cases.h"
 #include "plugin/plugin_version.h"
@@ -862,6 +863,8 @@ TEST_CASE(the_ansi_dll_gives_the_same_results_for_ascii_cases) {
             SCOPE("box %d", static_cast<int>(i));
             const MessageCall& ansiBox = ansi.host->messageBoxes[i];
             CHECK_EQ_STR(wide.host->messageBoxes[i].helpTopic.text, ansiBox.helpTopic.text);
+            CHECK_EQ_INT(wide.host->messageBoxes[i].flags, ansiBox.flags);
+            CHECK_EQ_INT(wide.host->messageBoxes[i].buttonsNumber, ansiBox.buttonsNumber);
             CHECK_EQ_INT(wideBoxes[i].size(), ansiBox.lines.size());
             for (size_t j = 0; j < wideBoxes[i].size() && j < ansiBox.lines.size(); ++j)
                 CHECK_EQ_STR(wideBoxes[i][j], ansiBox.lines[j].text);
@@ -871,12 +874,52 @@ TEST_CASE(the_ansi_dll_gives_the_same_results_for_ascii_cases) {
         const WideMenuCall& wideMenu = wide.host->menus[0];
         CHECK_EQ_STR(wideMenu.title.text, ansiMenu.title.text);
         CHECK_EQ_STR(wideMenu.helpTopic.text, ansiMenu.helpTopic.text);
+        CHECK_EQ_INT(wideMenu.flags, ansiMenu.flags);
         REQUIRE(wideMenu.items.size() == static_cast<size_t>(ansiMenu.itemsNumber));
         for (size_t i = 0; i < wideMenu.items.size(); ++i) {
             SCOPE("menu item %d", static_cast<int>(i));
             CHECK_EQ_STR(wideMenu.items[i].text.text, ansiMenu.items[i].Text);
             CHECK_EQ_INT((wideMenu.items[i].flags & farw::MIF_SEPARATOR) != 0,
                          ansiMenu.items[i].Separator);
+            CHECK_EQ_INT((wideMenu.items[i].flags & farw::MIF_SELECTED) != 0,
+                         ansiMenu.items[i].Selected != 0);
+            CHECK_EQ_INT((wideMenu.items[i].flags & farw::MIF_CHECKED) != 0,
+                         ansiMenu.items[i].Checked != 0);
         }
+    }
+}
+
+// The options dialog of both DLLs: the same items at the same places with the same texts, hot
+// keys, states, focus, default button and groups; the same size and help topic.
+TEST_CASE(the_options_dialog_is_the_ansi_dlls_item_for_item) {
+    PluginSession ansi(kAnsiRoot, "", "1010010");
+    WideSession wide("", "1010010");
+    ansi.host->queueAnswer(-1);
+    CHECK_EQ_INT(ansi.host->configure(0), 0);
+    CHECK_EQ_INT(wide.configure(-1), 0);
+    REQUIRE(ansi.host->dialogs.size() == 1 && wide.host->dialogs.size() == 1);
+    const DialogCall& a = ansi.host->dialogs[0];
+    const WideDialog& w = wide.host->dialogs[0];
+    CHECK_EQ_INT(w.x1, a.x1);
+    CHECK_EQ_INT(w.y1, a.y1);
+    CHECK_EQ_INT(w.x2, a.x2);
+    CHECK_EQ_INT(w.y2, a.y2);
+    CHECK_EQ_STR(w.helpTopic.text, a.helpTopic.text);
+    REQUIRE(w.items.size() == a.items.size());
+    const farw::Flags64 shared = farw::DIF_CENTERGROUP | farw::DIF_SEPARATOR | farw::DIF_DISABLE;
+    for (size_t i = 0; i < w.items.size(); ++i) {
+        SCOPE("item %d", static_cast<int>(i));
+        const FarDialogItem& ai = a.items[i];
+        const WideDialogItem& wi = w.items[i];
+        CHECK_EQ_INT(wi.type, ai.Type);
+        CHECK_EQ_INT(wi.x1, ai.X1);
+        CHECK_EQ_INT(wi.y1, ai.Y1);
+        CHECK_EQ_INT(wi.x2, ai.X2);
+        CHECK_EQ_INT(wi.y2, ai.Y2);
+        CHECK_EQ_STR(wi.data.text, ai.Data);
+        if (ai.Type == DI_CHECKBOX) CHECK_EQ_INT(wi.selected, ai.Selected);
+        CHECK_EQ_INT((wi.flags & farw::DIF_FOCUS) != 0, ai.Focus != 0);
+        CHECK_EQ_INT((wi.flags & farw::DIF_DEFAULTBUTTON) != 0, ai.DefaultButton != 0);
+        CHECK_EQ_INT(wi.flags & shared, ai.Flags & shared);
     }
 }
