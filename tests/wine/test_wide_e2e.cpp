@@ -8,6 +8,7 @@
 // ctest runs the program twice: on a Western machine (1252/437) and a Cyrillic one (1251/866).
 #include "../common/dialog_cases.h"
 #include "plugin/plugin_version.h"
+#include "support/clipboard_holder.h"
 #include "support/held_net_double.h"
 #include "support/mpr_double.h"
 #include "support/plugin_session.h"
@@ -203,6 +204,8 @@ TEST_CASE(items_at_every_depth_of_a_unicode_share) {
         {L"C:\\", {L"Δεδομένα"}, {uncWide(L"ΔΕΔΟΜΈΝΑ")}},
         {L"C:\\Δεδομένα", {L"日本語.txt"}, {uncWide(L"ΔΕΔΟΜΈΝΑ\\日本語.txt")}},
         {L"C:\\Δεδομένα\\a\\b", {L"\U0001F600.png"}, {uncWide(L"ΔΕΔΟΜΈΝΑ\\a\\b\\\U0001F600.png")}},
+        // A unit of a pair without its other half, as a file system may hold it.
+        {L"C:\\Δεδομένα", {L"lone\xD800half.txt"}, {uncWide(L"ΔΕΔΟΜΈΝΑ\\lone\xD800half.txt")}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPE("row %d", static_cast<int>(i));
@@ -379,6 +382,32 @@ TEST_CASE(a_failed_item_is_named_whole_in_its_box) {
     CHECK_EQ_WSTR(clipboardText(), L"before");
     for (const WideMessageCall& box : session.host->messageBoxes)
         CHECK_EQ_INT(box.flags & farw::FMSG_WARNING, farw::FMSG_WARNING);
+}
+
+// Another program holds the clipboard: the user hears of it as on the ANSI road, the old text
+// stays, and once it lets go the next command copies.
+TEST_CASE(a_clipboard_held_by_another_program_is_reported) {
+    Shares shares({{Source::Net, L"共有", L"C:\\共有"}});
+    WideSession session("", kNetOnly);
+    REQUIRE(setClipboardText(L"before"));
+    {
+        wc::ClipboardHolder holder;
+        REQUIRE(holder.holding());
+        session.convert(widePanel(L"C:\\共有", {L"日本語.txt"}), 0);
+        holder.letGo();
+    }
+    std::vector<std::vector<std::string>> boxes = session.boxes();
+    REQUIRE(boxes.size() == 1);
+    const std::vector<std::string> expected = {session.message(12), session.message(23),
+                                               session.message(3)};
+    CHECK_EQ_INT(boxes[0].size(), expected.size());
+    for (size_t i = 0; i < boxes[0].size() && i < expected.size(); ++i)
+        CHECK_EQ_STR(boxes[0][i], expected[i]);
+    CHECK_EQ_STR(session.host->messageBoxes[0].helpTopic.text, "ClipboardBusy");
+    CHECK_EQ_WSTR(clipboardText(), L"before");
+    session.convert(widePanel(L"C:\\共有", {L"日本語.txt"}), 0);
+    CHECK(session.host->messageBoxes.empty());
+    CHECK_EQ_WSTR(clipboardText(), uncWide(L"共有\\日本語.txt"));
 }
 
 // The options dialog closed in each way of the table the ANSI DLL's tests run: what
