@@ -128,7 +128,7 @@ void convertBothWays(WideSession& session, const Conversion& row) {
     {
         SCOPE("clipboard");
         REQUIRE(setClipboardText(L"before"));
-        session.convert(widePanel(row.folder, row.items), 0);
+        CHECK(session.convert(widePanel(row.folder, row.items), 0) == nullptr);  // no panel
         CHECK(session.host->messageBoxes.empty());
         CHECK_EQ_WSTR(clipboardText(), joined(row.expected, L"\r\n"));
         CHECK(!session.host->commandLineSet);
@@ -429,7 +429,8 @@ TEST_CASE(the_dialog_stores_into_the_settings_store_and_cancel_stores_nothing) {
         CHECK_EQ_STR(dialog.items[kAdminShare].data.text, session.message(22));
         CHECK_EQ_STR(dialog.helpTopic.text, "Config");
         CHECK_EQ_STR(session.stored(), c.storedAfter ? c.storedAfter : "-------");
-        // The host's store alone: the registry key of the ANSI plug-in is not written.
+        // The roaming store alone: nothing local, no registry key of the ANSI plug-in.
+        CHECK(host.settings(kRavelin3Guid, farw::PSL_LOCAL).values.empty());
         CHECK(!wc::regKeyExists(HKEY_CURRENT_USER,
                                 (std::string(kAnsiFar3Root) + "\\Ravelin").c_str()));
         for (int pass = 0; pass < 2; ++pass) {
