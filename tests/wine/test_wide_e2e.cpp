@@ -384,6 +384,35 @@ TEST_CASE(a_failed_item_is_named_whole_in_its_box) {
         CHECK_EQ_INT(box.flags & farw::FMSG_WARNING, farw::FMSG_WARNING);
 }
 
+// A path too long for its box line keeps its start and end around "...": cut at whole
+// characters, so no half of a surrogate pair is left at either cut.
+TEST_CASE(a_long_failed_item_is_shortened_at_whole_characters) {
+    WideSession session("", kNetOnly);
+    std::wstring name;
+    for (int i = 0; i < 30; ++i) name += L"\U0001D11E";
+    name += L".txt";
+    const std::wstring folder = L"C:\\WORK1";
+    const std::wstring path = folder + L"\\" + name;  // 73 units: both cuts fall inside a pair
+    session.convert(widePanel(folder, {name, L"b.txt"}), 0, {1});
+    std::vector<std::vector<std::string>> boxes = session.boxes();
+    REQUIRE(boxes.size() == 2 && boxes[0].size() == 5);
+    std::wstring shown = fromUtf8(boxes[0][2]);
+    CHECK(shown.size() < path.size());
+    CHECK_EQ_WSTR(shown.substr(0, 9), L"C:\\WORK1\\");
+    CHECK(shown.size() > 4 && shown.substr(shown.size() - 4) == L".txt");
+    CHECK(shown.find(L"...") != std::wstring::npos);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        bool high = shown[i] >= 0xD800 && shown[i] <= 0xDBFF;
+        bool low = shown[i] >= 0xDC00 && shown[i] <= 0xDFFF;
+        bool pairedHigh = high && i + 1 < shown.size() && shown[i + 1] >= 0xDC00 &&
+                          shown[i + 1] <= 0xDFFF;
+        bool pairedLow = low && i > 0 && shown[i - 1] >= 0xD800 && shown[i - 1] <= 0xDBFF;
+        SCOPE("unit %d", static_cast<int>(i));
+        CHECK(!high || pairedHigh);
+        CHECK(!low || pairedLow);
+    }
+}
+
 // Another program holds the clipboard: the user hears of it as on the ANSI road, the old text
 // stays, and once it lets go the next command copies.
 TEST_CASE(a_clipboard_held_by_another_program_is_reported) {
