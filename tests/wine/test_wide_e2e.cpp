@@ -211,6 +211,15 @@ TEST_CASE(items_at_every_depth_of_a_unicode_share) {
         SCOPE("row %d", static_cast<int>(i));
         convertBothWays(session, rows[i]);
     }
+    // Five hundred selected items in one command.
+    Conversion many{L"C:\\Δεδομένα\\日本", {}, {}};
+    for (int i = 0; i < 500; ++i) {
+        std::wstring name = fromUtf8(wc::format("ファイル %03d \xF0\x9D\x84\x9E.txt", i));
+        many.items.push_back(name);
+        many.expected.push_back(uncWide(L"ΔΕΔΟΜΈΝΑ\\日本\\" + name));
+    }
+    SCOPE("500 items");
+    convertBothWays(session, many);
 }
 
 // A folder of 600 characters (longer than MAX_PATH twice over), non-ASCII all the way.
@@ -562,7 +571,8 @@ TEST_CASE(a_language_switch_changes_every_text) {
     const std::vector<std::string> russian = sourceMessages("RavelinRus.lng");
     REQUIRE(english.size() > 22 && russian.size() == english.size());
     CHECK(english[1] != russian[1]);
-    WideSession session;
+    Shares shares({{Source::Net, L"共有", L"C:\\共有"}});
+    WideSession session("", kNetOnly);
     struct Step {
         const char* language;
         const std::vector<std::string>* texts;
@@ -598,6 +608,16 @@ TEST_CASE(a_language_switch_changes_every_text) {
         CHECK_EQ_STR(boxes[0][0], texts[12]);
         CHECK_EQ_STR(boxes[0][1], texts[21]);
         CHECK_EQ_STR(boxes[0][2], texts[3]);
+        topics.push_back(session.host->messageBoxes[0].helpTopic.text);
+        // The question after a failed item and the count formatted from the language's text.
+        session.convert(widePanel(L"C:\\", {L"nowhere.txt", L"共有"}), 0, {0});
+        boxes = session.boxes();
+        REQUIRE(boxes.size() == 2 && boxes[0].size() == 5 && boxes[1].size() == 3);
+        CHECK_EQ_STR(boxes[0][1], texts[13]);
+        CHECK_EQ_STR(boxes[0][3], texts[14]);
+        CHECK_EQ_STR(boxes[0][4], texts[15]);
+        CHECK_EQ_STR(boxes[1][1], wc::format(texts[19].c_str(), 1, 2));
+        CHECK_EQ_WSTR(clipboardText(), uncWide(L"共有"));
         topics.push_back(session.host->messageBoxes[0].helpTopic.text);
         // F1 finds each window's topic in the UTF-8 help file of the language.
         HelpFile help;
