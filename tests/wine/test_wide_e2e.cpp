@@ -7,6 +7,7 @@
 // same ASCII cases.
 // ctest runs the program twice: on a Western machine (1252/437) and a Cyrillic one (1251/866).
 #include "../common/dialog_cases.h"
+#include "core/owners.h"
 #include "plugin/plugin_version.h"
 #include "support/clipboard_holder.h"
 #include "support/held_net_double.h"
@@ -43,24 +44,18 @@ public:
                                          std::wstring(L"Permissions=0"), std::wstring(L"Type=0")})
             data += line + L'\0';
         data += L'\0';
-        HKEY key = nullptr;
+        UniqueRegKey key;
         ok = RegCreateKeyExW(HKEY_LOCAL_MACHINE, fromUtf8(kNtKey).c_str(), 0, nullptr, 0,
-                             KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS;
-        if (ok) {
-            ok = RegSetValueExW(key, name.c_str(), 0, REG_MULTI_SZ,
-                                reinterpret_cast<const BYTE*>(data.data()),
-                                static_cast<DWORD>(data.size() * sizeof(wchar_t))) ==
-                 ERROR_SUCCESS;
-            RegCloseKey(key);
-        }
+                             KEY_SET_VALUE, nullptr, key.put(), nullptr) == ERROR_SUCCESS &&
+             RegSetValueExW(key.get(), name.c_str(), 0, REG_MULTI_SZ,
+                            reinterpret_cast<const BYTE*>(data.data()),
+                            static_cast<DWORD>(data.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
     }
     ~WideRegistryShare() {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, fromUtf8(kNtKey).c_str(), 0, KEY_SET_VALUE, &key) ==
-            ERROR_SUCCESS) {
-            RegDeleteValueW(key, name_.c_str());
-            RegCloseKey(key);
-        }
+        UniqueRegKey key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, fromUtf8(kNtKey).c_str(), 0, KEY_SET_VALUE,
+                          key.put()) == ERROR_SUCCESS)
+            RegDeleteValueW(key.get(), name_.c_str());
     }
     bool ok = false;
 

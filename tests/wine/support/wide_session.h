@@ -6,6 +6,7 @@
 // naming another plug-in or a handle the host never gave.
 #pragma once
 
+#include "core/owners.h"
 #include "support/command_check.h"
 #include "support/wine_check.h"
 #include "wide_face.h"
@@ -215,14 +216,12 @@ public:
             CHECK(copied);
         }
         if (!configXml.empty()) {
-            HANDLE file = CreateFileW((folder + L"\\config.xml").c_str(), GENERIC_WRITE, 0,
-                                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            UniqueFile file(CreateFileW((folder + L"\\config.xml").c_str(), GENERIC_WRITE, 0,
+                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
             DWORD written = 0;
-            CHECK(file != INVALID_HANDLE_VALUE &&
-                  WriteFile(file, configXml.data(), static_cast<DWORD>(configXml.size()),
-                            &written, nullptr) &&
+            CHECK(file && WriteFile(file.get(), configXml.data(),
+                                    static_cast<DWORD>(configXml.size()), &written, nullptr) &&
                   written == configXml.size());
-            if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
         }
         clearStoredOptions(kAnsiFar3Root);
         for (int i = 0; ansiOptions && i < 7 && ansiOptions[i]; ++i)
