@@ -213,6 +213,17 @@ set_tests_properties(host.demo host.interactive_terminal PROPERTIES
 # The terminal test gives up by itself before ctest kills it, and ends its tmux server then.
 set_property(TEST host.interactive_terminal APPEND PROPERTY
              ENVIRONMENT RAVELIN_TERMINAL_SECONDS=270)
+# The FAR 3 demo: Ravelin3.dll as built, beside its language files, and the packaged
+# Ravelin.dll on the same panels, under ANSI 1251 / OEM 866 (demo_test.sh --far3).
+if(TARGET Ravelin3)
+  add_dependencies(ravelin-host Ravelin3)
+  add_test(NAME host.demo_far3 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/demo/demo_test.sh --far3
+           ${RAVELIN_WINE_RUN} $<TARGET_FILE:ravelin-host> --dll ${RAVELIN_DIST}/Ravelin.dll
+           --wide-dll $<TARGET_FILE:Ravelin3>)
+  set_tests_properties(host.demo_far3 PROPERTIES
+                       ENVIRONMENT "RAVELIN_WINEPREFIX=${CMAKE_BINARY_DIR}/demo-prefix;RAVELIN_NETAPI=system;RAVELIN_MPR=system"
+                       RESOURCE_LOCK demo_machine TIMEOUT 300)
+endif()
 # The package's sample configuration, copied to config.xml, read by the real DLL.
 add_test(NAME package.sample_config
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/sample_config_test.sh windows
@@ -225,6 +236,9 @@ add_executable(ravelin-bench ${CMAKE_SOURCE_DIR}/tools/bench/bench.cpp)
 target_include_directories(ravelin-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
 target_link_libraries(ravelin-bench PRIVATE host_double ravelin_parts)
 add_dependencies(ravelin-bench Ravelin netapi32_double)
+if(TARGET Ravelin3)
+  add_dependencies(ravelin-bench Ravelin3)
+endif()
 
 # Win32 test programs: one per file, each a ctest case run under Wine. They share one Wine
 # machine (registry, clipboard, drives), so they never run side by side.

@@ -25,6 +25,9 @@ const char* const kUsage =
     "  configure   pick the plug-in's configuration item (Configure)\n"
     "  demo        the demo: a demo machine (folders, shares, SUBST, config.xml beside a\n"
     "              copy of the plug-in's folder), each profile on a selection, an error\n"
+    "  demo-far3   the FAR 3 demo (Windows builds): names outside the OEM code page through\n"
+    "              Ravelin3.dll (--wide-dll) and through the ANSI plug-in as FAR 3's wrapper\n"
+    "              hands them over, the clipboard of each side by side\n"
     "  interactive the host at the keyboard: pick the folder and the items, run the plug-in\n"
     "              or its dialog, answer the menu and the boxes (\"help\" lists the commands)\n"
     "\n"
@@ -32,6 +35,7 @@ const char* const kUsage =
     "  --dll PATH          the plug-in (Windows build: the DLL to load; native build: the\n"
     "                      ModuleName to pass, its folder holding the .lng files); default:\n"
     "                      the build's own (Windows: Ravelin.dll beside this program)\n"
+    "  --wide-dll PATH     demo-far3: Ravelin3.dll, the Unicode plug-in\n"
     "  --demo-machine      interactive: make the demo machine first and load its copy\n"
     "  --root-key KEY      RootKey handed over (default Software\\Far Manager\\Plugins)\n"
     "  --language NAME     the host's language (default English)\n"
@@ -57,6 +61,7 @@ const char* const kUsage =
 
 struct Options {
     std::string dll;
+    std::string wideDll;
     std::string rootKey = HostDouble::kDefaultRootKey;
     std::string language = "English";
     std::vector<std::pair<std::string, DWORD>> sets;
@@ -192,6 +197,7 @@ struct OptionRule {
 const OptionRule kOptionRules[] = {
     // every command
     {"--dll", true, setText<&Options::dll>},
+    {"--wide-dll", true, setText<&Options::wideDll>},
     {"--root-key", true, setText<&Options::rootKey>},
     {"--language", true, setText<&Options::language>},
     {"--set", true, storeOption},
@@ -456,7 +462,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : commands) {
         if (options.command == entry.name) command = &entry.run;
     }
-    bool console = options.command == "demo" || options.command == "interactive";
+    bool console = options.command == "demo" || options.command == "demo-far3" ||
+                   options.command == "interactive";
     if (!command && !console) {
         fprintf(stderr, "ravelin-host: unknown command %s\n%s", options.command.c_str(), kUsage);
         return 2;
@@ -477,12 +484,14 @@ int main(int argc, char** argv) {
         ConsoleOptions settings;
         settings.substs = options.substs;
         settings.dll = options.dll;
+        settings.wideDll = options.wideDll;
         settings.rootKey = options.rootKey;
         settings.language = options.language;
         settings.folder =
             options.dirGiven ? machine::argumentText(options.panel.curDir) : std::string();
         settings.demoMachine = options.demoMachine;
         settings.verbose = options.verbose;
+        if (options.command == "demo-far3") return runDemoFar3(settings);
         return options.command == "demo" ? runDemo(settings) : runInteractive(settings);
     }
     // SUBST drives live in the system (Wine: the wineserver) until this process removes them.

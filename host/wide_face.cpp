@@ -373,10 +373,20 @@ struct WideHostDouble::Services {
 
     static BOOL WINAPI copyToClipboard(FARCLIPBOARD_TYPE type, const WCHAR* text) {
         BOOL ok = FALSE;
+        size_t length = 0;
+        while (text && text[length]) ++length;
+        std::u16string given(text ? reinterpret_cast<const char16_t*>(text) : u"", length);
         if (type == FCT_STREAM || type == FCT_COLUMN) {
-            ok = text ? hostClipboardSetUnicode(wideOf(text)) : hostClipboardEmpty();
+            ok = text ? hostClipboardSetUnicode(given) : hostClipboardEmpty();
         }
-        standard("CopyToClipboard", type, text, std::u16string(), ok);
+        if (gServing && gServing->cheapPanels_ && text) {
+            // A benchmark's result: its length, not its text.
+            std::u16string length =
+                utf8ToWide(format("%lu units", static_cast<unsigned long>(given.size())));
+            standard("CopyToClipboard", type, units(length), std::u16string(), ok);
+        } else {
+            standard("CopyToClipboard", type, text, std::u16string(), ok);
+        }
         return ok;
     }
 
@@ -682,12 +692,42 @@ bool WideHostDouble::panelFault(WideControlCall& call, void* param2) {
     return false;
 }
 
-intptr_t WideHostDouble::panelItem(WideControlCall& call, size_t index, void* param2) {
-    PanelLayout layout = layOutPanel();
+const WideHostDouble::HeldPanel& WideHostDouble::heldPanel() {
+    if (!cheapPanels_ || !panelBuilt_) {
+        held_.layout = layOutPanel();
+        held_.names.clear();
+        held_.names.reserve(held_.layout.items.size());
+        for (const PanelEntry& entry : held_.layout.items)
+            held_.names.push_back(utf8ToWide(entry.name));
+        panelBuilt_ = true;
+    }
+    return held_;
+}
+
+namespace {
+
+// The item a request names, in the layout's order (items.size(): none). With the cursor on ".."
+// and nothing selected, index 0 of the selection still answers "..".
+size_t requestedItem(int command, intptr_t param1, const PanelLayout& layout) {
+    if (command == FCTL_GETPANELITEM) {
+        return param1 >= 0 ? static_cast<size_t>(param1) : layout.items.size();
+    }
+    if (command == FCTL_GETCURRENTPANELITEM) return layout.current;
+    if (param1 >= 0 && static_cast<size_t>(param1) < layout.selected.size()) {
+        return layout.selected[param1];
+    }
+    return param1 == 0 && layout.selected.empty() ? layout.current : layout.items.size();
+}
+
+}  // namespace
+
+intptr_t WideHostDouble::panelItem(WideControlCall* call, size_t index, void* param2) {
+    const HeldPanel& held = held_;  // as panelControl found it
+    const PanelLayout& layout = held.layout;
     if (index >= layout.items.size()) return 0;
     const PanelEntry& entry = layout.items[index];
     auto shortName = alternateNames_.find(entry.name);
-    std::u16string name = utf8ToWide(entry.name);
+    const std::u16string& name = held.names[index];
     std::u16string alternate =
         shortName == alternateNames_.end() ? std::u16string() : utf8ToWide(shortName->second);
     // The record, then its name, then the 8.3 name where there is one, in one block.
@@ -714,22 +754,29 @@ intptr_t WideHostDouble::panelItem(WideControlCall& call, size_t index, void* pa
     item->Flags = (entry.selected ? Flags64(PPIF_SELECTED) : 0) | (parent ? Flags64(PPIF_PARENT) : 0);
     item->FileAttributes = entry.attributes;
     item->NumberOfLinks = 1;
-    call.filled = true;
-    call.written = format("item %s flags=0x%llX attributes=0x%lX size=%lu",
-                          quote(entry.name).c_str(), static_cast<unsigned long long>(item->Flags),
-                          static_cast<unsigned long>(entry.attributes),
-                          static_cast<unsigned long>(needed));
+    if (!call) return static_cast<intptr_t>(needed);
+    call->filled = true;
+    call->written = format("item %s flags=0x%llX attributes=0x%lX size=%lu",
+                           quote(entry.name).c_str(), static_cast<unsigned long long>(item->Flags),
+                           static_cast<unsigned long>(entry.attributes),
+                           static_cast<unsigned long>(needed));
     return static_cast<intptr_t>(needed);
 }
 
 intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1, void* param2) {
+    bool itemRequest = command == FCTL_GETPANELITEM || command == FCTL_GETSELECTEDPANELITEM ||
+                       command == FCTL_GETCURRENTPANELITEM;
+    if (cheapPanels_ && itemRequest && panelFaults_.empty() &&
+        (panel == nullptr || panel == panelActive())) {
+        return panelItem(nullptr, requestedItem(command, param1, heldPanel().layout), param2);
+    }
     WideControlCall call{panel, command, param1, param2 == nullptr, HostText(), false,
                          std::string(), false, 0};
     bool active = panel == nullptr || panel == panelActive();
     if (!active) {
         ++wrongHandles;  // the double describes the active panel alone
     } else if (!panelFault(call, param2)) {
-        PanelLayout layout = layOutPanel();
+        const PanelLayout& layout = heldPanel().layout;
         switch (command) {
         case FCTL_GETPANELINFO: {
             PanelInfo* info = static_cast<PanelInfo*>(param2);
@@ -775,21 +822,9 @@ intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1
             break;
         }
         case FCTL_GETPANELITEM:
-            call.result = param1 >= 0 ? panelItem(call, static_cast<size_t>(param1), param2) : 0;
-            break;
-        case FCTL_GETSELECTEDPANELITEM: {
-            // With the cursor on ".." and nothing selected, index 0 still answers "..".
-            size_t index = layout.items.size();
-            if (param1 >= 0 && static_cast<size_t>(param1) < layout.selected.size()) {
-                index = layout.selected[param1];
-            } else if (param1 == 0 && layout.selected.empty()) {
-                index = layout.current;
-            }
-            call.result = panelItem(call, index, param2);
-            break;
-        }
+        case FCTL_GETSELECTEDPANELITEM:
         case FCTL_GETCURRENTPANELITEM:
-            call.result = panelItem(call, layout.current, param2);
+            call.result = panelItem(&call, requestedItem(command, param1, layout), param2);
             break;
         case FCTL_SETCMDLINE:
         case FCTL_INSERTCMDLINE: {

@@ -233,6 +233,17 @@ public:
     }
     void setPanelFaults(std::vector<WidePanelFault> faults) { panelFaults_ = std::move(faults); }
 
+    // The panel as the host keeps it: its layout and its items' names in UTF-16, in the
+    // layout's order. With cheap panels (setCheapPanels) it is built once per setPanel, the
+    // item requests (with no faults set) are answered from it and not recorded, and a text
+    // given to the clipboard is recorded by its length: a benchmark's floor reads the names
+    // from here.
+    struct HeldPanel {
+        PanelLayout layout;
+        std::vector<std::u16string> names;
+    };
+    const HeldPanel& heldPanel();
+
     // The life cycle. load(): loads the module, GetGlobalInfoW and the host's checks (a
     // rejected plug-in is unloaded without a word, see rejection()), reads the language
     // files, SetStartupInfoW. False when the module cannot load or is rejected.
@@ -288,7 +299,8 @@ private:
     bool idOurs(const farw::Uuid* id);
     intptr_t panelControl(HANDLE panel, int command, intptr_t param1, void* param2);
     intptr_t settingsControl(HANDLE handle, int command, intptr_t param1, void* param2);
-    intptr_t panelItem(WideControlCall& call, size_t index, void* param2);
+    // Answers an item request; call (null for a cheap panel's request) records what was written.
+    intptr_t panelItem(WideControlCall* call, size_t index, void* param2);
     bool panelFault(WideControlCall& call, void* param2);
     WideDialog* dialogOf(HANDLE handle, int* index);
 
@@ -299,6 +311,7 @@ private:
     size_t startupSize_ = 0, fsfSize_ = 0;
     std::function<void(farw::PluginStartupInfo&, farw::FarStandardFunctions&)> startupEdit_;
     std::vector<WidePanelFault> panelFaults_;
+    HeldPanel held_;
     std::map<std::string, std::string> alternateNames_;
     std::vector<std::u16string> wideMessages_;
     std::deque<std::vector<std::u16string>> earlierWide_;  // texts already handed out

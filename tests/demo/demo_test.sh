@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # The demo end to end: runs "ravelin-host ... demo" and checks the lines that show what each
 # profile delivered, the SUBST drives, the non-ASCII folder, the unshared folder's box, the
-# network folder and the administrative share.
-#   demo_test.sh HOST-COMMAND...   (the ravelin-host command line before "demo")
+# network folder and the administrative share. With --far3 it runs "ravelin-host ...
+# demo-far3" under ANSI 1251 / OEM 866 instead and checks that every name arrives whole on the
+# Unicode road and that the ANSI road's replaced names are shown as not the file's path.
+#   demo_test.sh [--far3] HOST-COMMAND...   (the ravelin-host command line before the command)
 set -uo pipefail
-# Wine names Unix files in the locale's character set: UTF-8 keeps "Données" a name.
-export LC_ALL=C.UTF-8
-output=$("$@" demo 2>&1)
+far3=0
+if [[ ${1:-} == --far3 ]]; then
+  far3=1
+  shift
+fi
+if ((far3)); then
+  # Wine takes the code pages from the locale's name, installed or not.
+  output=$(LC_ALL=ru_RU.UTF-8 "$@" demo-far3 2>&1)
+else
+  # Wine names Unix files in the locale's character set: UTF-8 keeps "Données" a name.
+  export LC_ALL=C.UTF-8
+  output=$("$@" demo 2>&1)
+fi
 status=$?
 [[ -n "${RAVELIN_WINEPREFIX:-}" ]] && bash "$(dirname "$0")/../../scripts/wine-stop" >/dev/null 2>&1
 
@@ -21,6 +33,21 @@ expect() {  # a line of the output holds this text
 [[ $status -eq 0 ]] || { echo "the demo ended with status $status"; failed=1; }
 [[ -n "$computer" ]] || { echo "no computer name in the output"; failed=1; }
 c=$computer
+if ((far3)); then
+  expect 'code pages        ANSI 1251, OEM 866'
+  expect 'GetGlobalInfoW: "Ravelin", MinFarVersion 3.0.'
+  for name in Plan.txt Résumé.txt 日本語.txt 'Ωmega ŁÓDŹ.doc' '𝄞 Score.txt'; do
+    expect "Unicode road  \\\\$c\\DATA\\Docs\\$name"
+  done
+  expect "ANSI road     \\\\$c\\DATA\\Docs\\Plan.txt"
+  expect 'paths right: Unicode road 5 of 5, ANSI road 1 of 5'
+  expect "Unicode road  \\\\$c\\Ελληνικά\\Αθήνα.txt"
+  expect "Unicode road  \\\\$c\\Łódź\\Raporty\\Zażółć.txt"
+  [[ $(grep -c 'paths right: Unicode road 1 of 1, ANSI road 0 of 1' <<<"$output") -eq 2 ]] ||
+    { echo "missing: the Greek and the Polish share whole on the Unicode road alone"; failed=1; }
+  expect "settings store under its GUID: enumReg = 1, taken once from the ANSI plug-in's key"
+  expect 'ExitFAR and ExitFARW, then both plug-ins are unloaded'
+else
 expect 'NetShareEnum(level 2) -> 50 (not supported)'
 expect 'QueryDosDeviceA("S:") = "\??\C:\Data"'
 expect 'Menu("Ravelin", 7 items) -> 0 "Network path to the &clipboard"'
@@ -49,6 +76,7 @@ expect "║ [x] Use the drive's administrative share when no share fits"
 expect "CF_OEMTEXT      \\\\$c\\C\$\\Private\\diary.txt"
 expect 'Configure -> 0: nothing stored'
 expect 'ExitFAR, then the plug-in is unloaded'
+fi
 if grep -q 'surprises' <<<"$output"; then echo "the demo met surprises"; failed=1; fi
 if [[ $failed -ne 0 ]]; then
   echo "---- the demo's output:"

@@ -1,15 +1,20 @@
-// The convert command's cost against its floor: the real Ravelin.dll in the host double under
-// Wine, N selected items in one folder and S shares in one source (config.xml, the NT server's
-// registry key, the network listing of our netapi32 double), and in the same process the bare
-// platform calls that one reading of that source, the result text and the clipboard need.
+// The convert command's cost against its floor: the real Ravelin.dll in the host double's ANSI
+// face and Ravelin3.dll in its Unicode face under Wine, N selected items in one folder and S
+// shares in one source (config.xml, the NT server's registry key, the network listing of our
+// netapi32 double), and in the same process the bare platform calls that one reading of that
+// source, the result text and the clipboard need: the ANSI calls beside Ravelin.dll, the wide
+// ones beside Ravelin3.dll.
 //
-//   ravelin-bench.exe [--dll PATH] [--reps R] [--items 1,100,...] [--shares 1,10,...]
-//                     [--sources 0,1,2]   (config.xml, registry, network)
+//   ravelin-bench.exe [--dll PATH] [--wide-dll PATH] [--reps R] [--items 1,100,...]
+//                     [--shares 1,10,...] [--sources 0,1,2]   (config.xml, registry, network)
 //
-// Prints one table: per source, shares and items the medians of the whole command (OpenPlugin:
-// panel, menu, conversion, clipboard) and of the floor, and the median of the ratios of each
-// command to the floor run right beside it. Exits 1 when a command gives a wrong result.
+// Prints one table: per source, shares and items, for each DLL the medians of the whole command
+// (panel, menu, conversion, clipboard) and of its floor, and the median of the ratios of each
+// command to the floor run right beside it. Without Ravelin3.dll at --wide-dll (by default
+// Ravelin3\Ravelin3.dll beside the program) the Unicode half is left out with a message.
+// Exits 1 when a command gives a wrong result.
 #include "host_double.h"
+#include "wide_face.h"
 #include "machine.h"
 #include "support/netapi_double.h"
 
@@ -30,8 +35,11 @@ namespace {
 
 const char kRoot[] = "Software\\Ravelin Bench\\Plugins";
 const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
+const wchar_t kNtKeyWide[] = L"SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
 const char* const kOptionNames[6] = {"isHidden", "isSystem", "isFirstMatch",
                                      "enumXML",  "enumNet",  "enumReg"};
+const char16_t* const kWideOptionNames[6] = {u"isHidden", u"isSystem", u"isFirstMatch",
+                                             u"enumXML",  u"enumNet",  u"enumReg"};
 
 enum Source { kXml, kRegistry, kNetwork };
 const char* const kSourceNames[] = {"config.xml", "NT registry key", "network listing"};
@@ -77,6 +85,17 @@ std::string computerNameOem() {
     if (!GetComputerNameA(name, &size)) return std::string();
     CharToOemBuffA(name, name, size);
     return name;
+}
+
+std::wstring computerNameWide() {
+    wchar_t name[64] = {};
+    DWORD size = sizeof name / sizeof name[0];
+    if (!GetComputerNameW(name, &size)) return std::wstring();
+    return std::wstring(name, size);
+}
+
+bool fileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::vector<int> parseList(const char* text) {
@@ -133,20 +152,29 @@ std::string configXml(int count) {
 
 // ---- the floor: what one command cannot do without -------------------------------------------
 
+// A share as a reading keeps it: ANSI texts for the ANSI floor, UTF-16 ones for the wide floor.
+template <class Char>
 struct ReadShare {
-    std::string name, path;
+    std::basic_string<Char> name, path;
 };
 
-// length -1: up to the terminator, which the converted text then leaves out.
-std::string wideToAnsi(const wchar_t* text, int length) {
-    if (!text || length == 0) return std::string();
+// length -1: up to the terminator, which the kept text then leaves out.
+void keepText(const wchar_t* text, int length, std::string* kept) {
+    kept->clear();
+    if (!text || length == 0) return;
     char buffer[520];
     int n = WideCharToMultiByte(CP_ACP, 0, text, length, buffer, sizeof buffer, nullptr, nullptr);
     if (n > 0 && length < 0) --n;
-    return std::string(buffer, n > 0 ? n : 0);
+    kept->assign(buffer, n > 0 ? n : 0);
+}
+// The wide floor uses the platform's UTF-16 as it comes.
+void keepText(const wchar_t* text, int length, std::wstring* kept) {
+    if (!text) kept->clear();
+    else if (length < 0) kept->assign(text);
+    else kept->assign(text, length);
 }
 
-void readRegistry(std::vector<ReadShare>& shares) {
+void readRegistry(std::vector<ReadShare<char>>& shares) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNtKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
     char name[256];
@@ -158,12 +186,38 @@ void readRegistry(std::vector<ReadShare>& shares) {
         if (RegEnumValueA(key, index, name, &nameSize, nullptr, &type,
                           reinterpret_cast<BYTE*>(data), &dataSize) != ERROR_SUCCESS)
             break;
-        ReadShare share;
+        ReadShare<char> share;
         share.name.assign(name, nameSize);
         for (DWORD at = 0; at < dataSize;) {  // the line "Path=..."
             const char* line = data + at;
             size_t length = strnlen(line, dataSize - at);
             if (length > 5 && memcmp(line, "Path=", 5) == 0) share.path.assign(line + 5, length - 5);
+            at += static_cast<DWORD>(length) + 1;
+        }
+        shares.push_back(share);
+    }
+    RegCloseKey(key);
+}
+
+void readRegistry(std::vector<ReadShare<wchar_t>>& shares) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kNtKeyWide, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    wchar_t name[256];
+    wchar_t data[1024];
+    for (DWORD index = 0;; ++index) {
+        DWORD nameSize = sizeof name / sizeof name[0];
+        DWORD dataSize = sizeof data;
+        DWORD type = 0;
+        if (RegEnumValueW(key, index, name, &nameSize, nullptr, &type,
+                          reinterpret_cast<BYTE*>(data), &dataSize) != ERROR_SUCCESS)
+            break;
+        ReadShare<wchar_t> share;
+        share.name.assign(name, nameSize);
+        DWORD units = dataSize / sizeof(wchar_t);
+        for (DWORD at = 0; at < units;) {  // the line "Path=..."
+            const wchar_t* line = data + at;
+            size_t length = wcsnlen(line, units - at);
+            if (length > 5 && wmemcmp(line, L"Path=", 5) == 0) share.path.assign(line + 5, length - 5);
             at += static_cast<DWORD>(length) + 1;
         }
         shares.push_back(share);
@@ -180,7 +234,8 @@ struct ShareInfo2 {
     wchar_t* passwd;
 };
 
-void readNetwork(std::vector<ReadShare>& shares) {
+template <class Char>
+void readNetwork(std::vector<ReadShare<Char>>& shares) {
     HMODULE library = LoadLibraryA("netapi32");
     if (!library) return;
     auto list = netDoubleFunction<NetShareEnumFn>(library, "NetShareEnum");
@@ -190,9 +245,9 @@ void readNetwork(std::vector<ReadShare>& shares) {
     if (list && release && list(nullptr, 2, &buffer, 0xFFFFFFFFu, &read, &total, &resume) == 0) {
         const ShareInfo2* records = reinterpret_cast<const ShareInfo2*>(buffer);
         for (DWORD i = 0; i < read; ++i) {
-            ReadShare share;
-            share.name = wideToAnsi(records[i].netname, -1);
-            share.path = wideToAnsi(records[i].path, -1);
+            ReadShare<Char> share;
+            keepText(records[i].netname, -1, &share.name);
+            keepText(records[i].path, -1, &share.path);
             shares.push_back(share);
         }
     }
@@ -200,19 +255,35 @@ void readNetwork(std::vector<ReadShare>& shares) {
     FreeLibrary(library);
 }
 
-void readXml(const std::wstring& file, std::vector<ReadShare>& shares) {
+template <class Char>
+void readXml(const std::wstring& file, std::vector<ReadShare<Char>>& shares) {
     HRESULT com = CoInitialize(nullptr);
     CLSID clsid;
     IXMLDOMDocument* document = nullptr;
     if (SUCCEEDED(CLSIDFromProgID(L"Msxml.DOMDocument", &clsid)) &&
         SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
                                    reinterpret_cast<void**>(&document)))) {
+        // The file's bytes handed over, as the plug-ins do: given a name the component would
+        // read it as a URL, and by default in the background.
         VARIANT source;
         VariantInit(&source);
-        source.vt = VT_BSTR;
-        source.bstrVal = SysAllocString(file.c_str());
+        HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            DWORD size = GetFileSize(handle, nullptr), read = 0;
+            SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, size);
+            void* data = nullptr;
+            if (bytes && SUCCEEDED(SafeArrayAccessData(bytes, &data))) {
+                ReadFile(handle, data, size, &read, nullptr);
+                SafeArrayUnaccessData(bytes);
+                source.vt = VT_ARRAY | VT_UI1;
+                source.parray = bytes;
+            }
+            CloseHandle(handle);
+        }
         VARIANT_BOOL loaded = VARIANT_FALSE;
         IXMLDOMNodeList* list = nullptr;
+        document->put_async(VARIANT_FALSE);
         BSTR query = SysAllocString(L"/profiles/shares/share");
         BSTR nameAttribute = SysAllocString(L"name");
         BSTR pathAttribute = SysAllocString(L"path");
@@ -226,16 +297,16 @@ void readXml(const std::wstring& file, std::vector<ReadShare>& shares) {
                 if (SUCCEEDED(list->get_item(i, &node)) && node &&
                     SUCCEEDED(node->QueryInterface(IID_IXMLDOMElement,
                                                    reinterpret_cast<void**>(&element)))) {
-                    ReadShare share;
+                    ReadShare<Char> share;
                     VARIANT value;
                     VariantInit(&value);
                     if (SUCCEEDED(element->getAttribute(nameAttribute, &value)) &&
                         value.vt == VT_BSTR)
-                        share.name = wideToAnsi(value.bstrVal, SysStringLen(value.bstrVal));
+                        keepText(value.bstrVal, SysStringLen(value.bstrVal), &share.name);
                     VariantClear(&value);
                     if (SUCCEEDED(element->getAttribute(pathAttribute, &value)) &&
                         value.vt == VT_BSTR)
-                        share.path = wideToAnsi(value.bstrVal, SysStringLen(value.bstrVal));
+                        keepText(value.bstrVal, SysStringLen(value.bstrVal), &share.path);
                     VariantClear(&value);
                     shares.push_back(share);
                     element->Release();
@@ -253,6 +324,13 @@ void readXml(const std::wstring& file, std::vector<ReadShare>& shares) {
     if (SUCCEEDED(com)) CoUninitialize();
 }
 
+template <class Char>
+void readSource(Source source, const std::wstring& configFile, std::vector<ReadShare<Char>>& shares) {
+    if (source == kXml) readXml(configFile, shares);
+    if (source == kRegistry) readRegistry(shares);
+    if (source == kNetwork) readNetwork(shares);
+}
+
 void putFormat(UINT format, const void* bytes, SIZE_T size) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
     if (!block) return;
@@ -263,19 +341,17 @@ void putFormat(UINT format, const void* bytes, SIZE_T size) {
 }
 
 // One reading of the source, the share that contains the folder, the text of every item from
-// its name where the host keeps it, and the clipboard in its three formats: what the command
-// has to do at the least.
+// its name where the host keeps it, and the clipboard in its three formats: what the ANSI
+// command has to do at the least.
 std::string runFloor(Source source, const std::wstring& configFile, const std::string& folder,
                      const PanelInfo& panel, const std::string& computer) {
-    std::vector<ReadShare> shares;
-    if (source == kXml) readXml(configFile, shares);
-    if (source == kRegistry) readRegistry(shares);
-    if (source == kNetwork) readNetwork(shares);
+    std::vector<ReadShare<char>> shares;
+    readSource(source, configFile, shares);
 
     std::string key = folder;
     CharUpperBuffA(&key[0], static_cast<DWORD>(key.size()));
-    const ReadShare* found = nullptr;
-    for (ReadShare& share : shares) {
+    const ReadShare<char>* found = nullptr;
+    for (ReadShare<char>& share : shares) {
         CharUpperBuffA(&share.path[0], static_cast<DWORD>(share.path.size()));
         if (share.path.size() <= key.size() &&
             memcmp(key.data(), share.path.data(), share.path.size()) == 0 &&
@@ -307,24 +383,229 @@ std::string runFloor(Source source, const std::wstring& configFile, const std::s
     return text;
 }
 
-// ---- one configuration: a source with S shares, the DLL loaded once --------------------------
+// The same for the Unicode command with the wide calls: the source read in UTF-16, the
+// platform's wide upper-casing, the names as the host keeps them, the clipboard in the one
+// format the host's CopyToClipboard gives.
+std::wstring runWideFloor(Source source, const std::wstring& configFile,
+                          const std::wstring& folder, const WideHostDouble::HeldPanel& panel,
+                          const std::wstring& computer) {
+    std::vector<ReadShare<wchar_t>> shares;
+    readSource(source, configFile, shares);
+
+    std::wstring key = folder;
+    CharUpperBuffW(&key[0], static_cast<DWORD>(key.size()));
+    const ReadShare<wchar_t>* found = nullptr;
+    for (ReadShare<wchar_t>& share : shares) {
+        CharUpperBuffW(&share.path[0], static_cast<DWORD>(share.path.size()));
+        if (share.path.size() <= key.size() &&
+            wmemcmp(key.data(), share.path.data(), share.path.size()) == 0 &&
+            (key.size() == share.path.size() || key[share.path.size()] == L'\\')) {
+            found = &share;
+            break;
+        }
+    }
+    std::wstring prefix =
+        L"\\\\" + computer + L"\\" + (found ? found->name : std::wstring()) + L"\\";
+    std::wstring text;
+    bool first = true;
+    for (size_t index : panel.layout.selected) {
+        if (!first) text += L"\r\n";
+        first = false;
+        const std::u16string& name = panel.names[index];
+        text += prefix;
+        text.append(reinterpret_cast<const wchar_t*>(name.data()), name.size());
+    }
+
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        putFormat(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        CloseClipboard();
+    }
+    return text;
+}
+
+// ---- one configuration: a source with S shares, each DLL loaded once -------------------------
+
+struct Measured {
+    bool done = false;
+    double total = 0, floor = 0;  // medians
+    double ratio = 0;             // the median of each run's total over the floor run beside it
+};
 
 struct Row {
     Source source;
     int shares, items;
-    double total, floor;  // medians
-    double ratio;         // the median of each run's total over the floor run beside it
+    Measured ansi, wide;
 };
 
 bool copyFile(const std::string& from, const std::string& to) {
     return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
 }
 
+// Each command is timed right beside a floor run, the order alternating, so that the load of
+// a busy machine falls on both alike.
+template <class Command, class Floor>
+Measured timeBeside(int reps, Command command, Floor floorRun) {
+    std::vector<double> totals, floors, ratios;
+    for (int r = 0; r < reps; ++r) {
+        double total, floor;
+        if (r % 2 == 0) {
+            total = command();
+            floor = floorRun();
+        } else {
+            floor = floorRun();
+            total = command();
+        }
+        totals.push_back(total);
+        floors.push_back(floor);
+        ratios.push_back(total / floor);
+    }
+    Measured measured;
+    measured.done = true;
+    measured.total = median(totals);
+    measured.floor = median(floors);
+    measured.ratio = median(ratios);
+    return measured;
+}
+
+PanelSetup benchPanel(const std::string& curDir, int count) {
+    PanelSetup panel;
+    panel.curDir = curDir;
+    for (int i = 0; i < count; ++i) panel.items.push_back({itemName(i), true, 0});
+    return panel;
+}
+
+bool measureAnsi(Source source, int shares, const std::vector<int>& itemCounts, int reps,
+                 const std::string& folder, const std::wstring& configWide,
+                 std::vector<Row>& rows, size_t firstRow) {
+    HostDouble host(makePluginModule(folder + "\\Ravelin.dll"));
+    host.setRootKey(kRoot);
+    host.setCheapPanels(true);
+    if (!host.load()) {
+        fprintf(stderr, "bench: %s\n", host.module().error().c_str());
+        return false;
+    }
+    bool ok = true;
+    const std::string computer = computerNameOem();
+    const std::string curDir = sharePath(shares - 1);
+    for (size_t at = 0; at < itemCounts.size(); ++at) {
+        int count = itemCounts[at];
+        host.setPanel(benchPanel(curDir, count));
+        // The panel as the host hands it over; with cheap panels the plug-in reads these
+        // same records.
+        PanelInfo info;
+        HostDouble::controlService(INVALID_HANDLE_VALUE, FCTL_GETPANELINFO, &info);
+        auto command = [&] {
+            host.clearRecords();
+            host.queueAnswer(0);  // the clipboard profile
+            double start = nowMs();
+            host.openPlugin();
+            return nowMs() - start;
+        };
+        auto floorRun = [&] {
+            double start = nowMs();
+            runFloor(source, configWide, curDir, info, computer);
+            return nowMs() - start;
+        };
+        // Both once before timing; the command's result must be the floor's text.
+        std::string expected = runFloor(source, configWide, curDir, info, computer);
+        command();
+        std::string clip;
+        if (!hostClipboardText(CF_OEMTEXT, &clip) || clip != expected ||
+            !host.messageBoxes.empty()) {
+            fprintf(stderr, "bench: Ravelin.dll, %s, %d shares, %d items: wrong result (%zu "
+                    "bytes, %zu expected, %zu boxes)\n", kSourceNames[source], shares, count,
+                    clip.size(), expected.size(), host.messageBoxes.size());
+            ok = false;
+        }
+        rows[firstRow + at].ansi = timeBeside(reps, command, floorRun);
+        fprintf(stderr, ".");
+    }
+    host.exitFar();
+    host.unload();
+    return ok;
+}
+
+bool measureWide(Source source, int shares, const std::vector<int>& itemCounts, int reps,
+                 const std::string& folder, const std::wstring& configWide,
+                 std::vector<Row>& rows, size_t firstRow) {
+    WideHostDouble host(makeWidePluginModule(folder + "\\Ravelin3.dll"));
+    host.setCheapPanels(true);
+    // The options in the host's settings store under the plug-in's GUID, there before the
+    // load that reads them.
+    if (!host.load()) {
+        fprintf(stderr, "bench: %s %s\n", host.module().error().c_str(), host.rejection().c_str());
+        return false;
+    }
+    WideSettingsKey& options = host.settings(host.pluginGuid());
+    options.values.clear();
+    options.subkeys.clear();
+    for (int i = 0; i < 6; ++i) {
+        WideSetting value;
+        value.type = farw::FST_QWORD;
+        value.number = kSourceOptions[source][i] - '0';
+        options.values[kWideOptionNames[i]] = value;
+    }
+    host.exitFar();
+    host.unload();
+    if (!host.load()) {
+        fprintf(stderr, "bench: %s %s\n", host.module().error().c_str(), host.rejection().c_str());
+        return false;
+    }
+    WidePluginInfoCall info = host.getPluginInfo();
+    if (info.pluginMenu.empty()) {
+        fprintf(stderr, "bench: Ravelin3.dll announces no item of the plug-ins menu\n");
+        return false;
+    }
+    const farw::Uuid item = info.pluginMenu[0].guid;
+    bool ok = true;
+    const std::wstring computer = computerNameWide();
+    const std::string curDir = sharePath(shares - 1);
+    const std::wstring curDirWide(curDir.begin(), curDir.end());
+    for (size_t at = 0; at < itemCounts.size(); ++at) {
+        int count = itemCounts[at];
+        host.setPanel(benchPanel(curDir, count));
+        const WideHostDouble::HeldPanel& panel = host.heldPanel();
+        auto command = [&] {
+            host.clearRecords();
+            host.queueAnswer(0);  // the clipboard profile
+            double start = nowMs();
+            host.open(&item);
+            return nowMs() - start;
+        };
+        auto floorRun = [&] {
+            double start = nowMs();
+            runWideFloor(source, configWide, curDirWide, panel, computer);
+            return nowMs() - start;
+        };
+        std::wstring expected = runWideFloor(source, configWide, curDirWide, panel, computer);
+        command();
+        std::u16string clip;
+        bool same = hostClipboardUnicode(&clip) && clip.size() == expected.size() &&
+                    wmemcmp(reinterpret_cast<const wchar_t*>(clip.data()), expected.data(),
+                            expected.size()) == 0;
+        if (!same || !host.messageBoxes.empty()) {
+            fprintf(stderr, "bench: Ravelin3.dll, %s, %d shares, %d items: wrong result (%zu "
+                    "units, %zu expected, %zu boxes)\n", kSourceNames[source], shares, count,
+                    clip.size(), expected.size(), host.messageBoxes.size());
+            ok = false;
+        }
+        rows[firstRow + at].wide = timeBeside(reps, command, floorRun);
+        fprintf(stderr, ".");
+    }
+    host.exitFar();
+    host.unload();
+    return ok;
+}
+
+// The machine set up for one source with S shares, then each DLL in a folder of its own with
+// its language files and config.xml, a row per item count.
 bool measure(Source source, int shares, const std::vector<int>& itemCounts, int reps,
-             const std::string& dll, std::vector<Row>& rows) {
+             const std::string& dll, const std::string& wideDll, std::vector<Row>& rows) {
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     std::string folder = std::string(temp) + "ravelin-bench-" + std::to_string(GetCurrentProcessId());
+    std::string wideFolder = folder + "\\Ravelin3";
     CreateDirectoryA(folder.c_str(), nullptr);
     for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
         if (!copyFile(folderOf(dll) + "\\" + file, folder + "\\" + file)) {
@@ -332,10 +613,28 @@ bool measure(Source source, int shares, const std::vector<int>& itemCounts, int 
             return false;
         }
     }
+    if (!wideDll.empty()) {
+        CreateDirectoryA(wideFolder.c_str(), nullptr);
+        for (const char* file : {"RavelinEng.lng", "RavelinRus.lng"}) {
+            if (!copyFile(folderOf(wideDll) + "\\" + file, wideFolder + "\\" + file)) {
+                fprintf(stderr, "bench: cannot copy %s beside %s\n", file, wideDll.c_str());
+                return false;
+            }
+        }
+        if (!copyFile(wideDll, wideFolder + "\\Ravelin3.dll")) {
+            fprintf(stderr, "bench: cannot copy %s\n", wideDll.c_str());
+            return false;
+        }
+    }
     std::string config = folder + "\\config.xml";
+    std::string wideConfig = wideFolder + "\\config.xml";
     DeleteFileA(config.c_str());
-    if (source == kXml && !machine::writeFile(config, configXml(shares))) return false;
+    DeleteFileA(wideConfig.c_str());
+    if (source == kXml && (!machine::writeFile(config, configXml(shares)) ||
+                           (!wideDll.empty() && !machine::writeFile(wideConfig, configXml(shares)))))
+        return false;
     std::wstring configWide(config.begin(), config.end());
+    std::wstring wideConfigWide(wideConfig.begin(), wideConfig.end());
 
     clearRegistryShares(100);
     if (source == kRegistry && !writeRegistryShares(shares)) {
@@ -356,81 +655,34 @@ bool measure(Source source, int shares, const std::vector<int>& itemCounts, int 
     for (int i = 0; i < 6; ++i)
         writeStoredOption(kRoot, kOptionNames[i], kSourceOptions[source][i] - '0');
 
-    bool ok = true;
-    {
-        HostDouble host(makePluginModule(folder + "\\Ravelin.dll"));
-        host.setRootKey(kRoot);
-        host.setCheapPanels(true);
-        if (!host.load()) {
-            fprintf(stderr, "bench: %s\n", host.module().error().c_str());
-            return false;
-        }
-        const std::string computer = computerNameOem();
-        const std::string curDir = sharePath(shares - 1);
-        for (int count : itemCounts) {
-            PanelSetup panel;
-            panel.curDir = curDir;
-            for (int i = 0; i < count; ++i) panel.items.push_back({itemName(i), true, 0});
-            host.setPanel(panel);
-            // The panel as the host hands it over; with cheap panels the plug-in reads these
-            // same records.
-            PanelInfo info;
-            HostDouble::controlService(INVALID_HANDLE_VALUE, FCTL_GETPANELINFO, &info);
-            auto command = [&] {
-                host.clearRecords();
-                host.queueAnswer(0);  // the clipboard profile
-                double start = nowMs();
-                host.openPlugin();
-                return nowMs() - start;
-            };
-            auto floorRun = [&](std::string* text) {
-                double start = nowMs();
-                std::string made = runFloor(source, configWide, curDir, info, computer);
-                double spent = nowMs() - start;
-                if (text) *text = made;
-                return spent;
-            };
-            // Both once before timing; the command's result must be the floor's text.
-            std::string expected;
-            floorRun(&expected);
-            command();
-            std::string clip;
-            if (!hostClipboardText(CF_OEMTEXT, &clip) || clip != expected ||
-                !host.messageBoxes.empty()) {
-                fprintf(stderr, "bench: %s, %d shares, %d items: wrong result (%zu bytes, %zu "
-                        "expected, %zu boxes)\n", kSourceNames[source], shares, count,
-                        clip.size(), expected.size(), host.messageBoxes.size());
-                ok = false;
-            }
-            // Each command is timed right beside a floor run, the order alternating, so that
-            // the load of a busy machine falls on both alike.
-            std::vector<double> totals, floors, ratios;
-            for (int r = 0; r < reps; ++r) {
-                double total, floor;
-                if (r % 2 == 0) {
-                    total = command();
-                    floor = floorRun(nullptr);
-                } else {
-                    floor = floorRun(nullptr);
-                    total = command();
-                }
-                totals.push_back(total);
-                floors.push_back(floor);
-                ratios.push_back(total / floor);
-            }
-            rows.push_back({source, shares, count, median(totals), median(floors), median(ratios)});
-            fprintf(stderr, ".");
-        }
-        host.exitFar();
-        host.unload();
+    size_t firstRow = rows.size();
+    for (int count : itemCounts) {
+        Row row;
+        row.source = source;
+        row.shares = shares;
+        row.items = count;
+        rows.push_back(row);
     }
+    bool ok = measureAnsi(source, shares, itemCounts, reps, folder, configWide, rows, firstRow);
+    if (!wideDll.empty())
+        ok = measureWide(source, shares, itemCounts, reps, wideFolder, wideConfigWide, rows,
+                         firstRow) && ok;
+
     clearStoredOptions(kRoot);
     clearRegistryShares(100);
     net.reset();
+    for (const char* file : {"Ravelin3.dll", "RavelinEng.lng", "RavelinRus.lng", "config.xml"})
+        DeleteFileA((wideFolder + "\\" + file).c_str());
+    RemoveDirectoryA(wideFolder.c_str());
     for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng", "config.xml"})
         DeleteFileA((folder + "\\" + file).c_str());
     RemoveDirectoryA(folder.c_str());
     return ok;
+}
+
+void printMeasured(const Measured& m) {
+    if (m.done) printf(" %.3f | %.3f | %.2f |", m.total, m.floor, m.ratio);
+    else printf(" - | - | - |");
 }
 
 }  // namespace
@@ -439,6 +691,7 @@ int main(int argc, char** argv) {
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
     std::string dll = folderOf(self) + "\\Ravelin.dll";
+    std::string wideDll = folderOf(self) + "\\Ravelin3\\Ravelin3.dll";
     int reps = 15;
     std::vector<int> items = {1, 100, 1000, 10000};
     std::vector<int> shareCounts = {1, 10, 100};
@@ -446,12 +699,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--dll") dll = argv[i + 1];
+        else if (option == "--wide-dll") wideDll = argv[i + 1];
         else if (option == "--reps") reps = atoi(argv[i + 1]);
         else if (option == "--items") items = parseList(argv[i + 1]);
         else if (option == "--shares") shareCounts = parseList(argv[i + 1]);
         else if (option == "--sources") sources = parseList(argv[i + 1]);
     }
     if (reps < 1) reps = 1;
+    if (!wideDll.empty() && !fileExists(wideDll)) {
+        fprintf(stderr, "bench: no Unicode DLL at %s: Ravelin3.dll is left out\n", wideDll.c_str());
+        wideDll.clear();
+    }
 
     // The host process has COM going, so that a reading's own start and end of COM are cheap for
     // the plug-in and for the floor alike.
@@ -468,29 +726,40 @@ int main(int argc, char** argv) {
     for (int source : sources) {
         if (source < kXml || source > kNetwork) continue;
         for (int shares : shareCounts)
-            ok = measure(static_cast<Source>(source), shares, items, reps, dll, rows) && ok;
+            ok = measure(static_cast<Source>(source), shares, items, reps, dll, wideDll, rows) && ok;
     }
     fprintf(stderr, "\n");
 
-    printf("| share source | shares | items | total ms | ms per item | floor ms | total / floor |\n");
-    printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    printf("| share source | shares | items | Ravelin.dll ms | ANSI floor ms | total / floor |"
+           " Ravelin3.dll ms | wide floor ms | total / floor |\n");
+    printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Row& row : rows) {
-        printf("| %s | %d | %d | %.3f | %.5f | %.3f | %.2f |\n", kSourceNames[row.source],
-               row.shares, row.items, row.total, row.total / row.items, row.floor, row.ratio);
+        printf("| %s | %d | %d |", kSourceNames[row.source], row.shares, row.items);
+        printMeasured(row.ansi);
+        printMeasured(row.wide);
+        printf("\n");
     }
     // The slope between the two largest selections: the cost of one more item.
     if (items.size() >= 2) {
         int large = items[items.size() - 1], smaller = items[items.size() - 2];
-        printf("\n| share source | shares | us per item, %d to %d items |\n", smaller, large);
-        printf("|---|---:|---:|\n");
+        printf("\n| share source | shares | Ravelin.dll us per item | Ravelin3.dll us per item |\n");
+        printf("|---|---:|---:|---:|\n");
         for (const Row& a : rows) {
             if (a.items != smaller) continue;
             for (const Row& b : rows) {
-                if (b.source == a.source && b.shares == a.shares && b.items == large)
-                    printf("| %s | %d | %.3f |\n", kSourceNames[a.source], a.shares,
-                           1000.0 * (b.total - a.total) / (large - smaller));
+                if (b.source != a.source || b.shares != a.shares || b.items != large) continue;
+                printf("| %s | %d |", kSourceNames[a.source], a.shares);
+                const Measured* pairs[2][2] = {{&a.ansi, &b.ansi}, {&a.wide, &b.wide}};
+                for (auto& pair : pairs) {
+                    if (pair[0]->done && pair[1]->done)
+                        printf(" %.3f |", 1000.0 * (pair[1]->total - pair[0]->total) / (large - smaller));
+                    else
+                        printf(" - |");
+                }
+                printf("\n");
             }
         }
+        printf("\n(us per item: from %d to %d items)\n", smaller, large);
     }
     FreeLibrary(netapi);
     CoUninitialize();
