@@ -10,6 +10,22 @@
 template <class C>
 struct BasicProfile;
 
+// Why an item did not convert, in the terms its user acts on.
+enum FailureKind {
+    kFailNoShare,       // no share contains it; nearestName/nearestPath name the nearest, if any
+    kFailHiddenOnly,    // only hidden shares ($) contain it, and the filters leave them out
+    kFailSpecialOnly,   // only special shares contain it, and the filters leave them out
+    kFailListUnread,    // the share list could not be read; error is the system's code
+    kFailNotLocal,      // its folder is not on a local drive
+};
+template <class C>
+struct BasicFailureReason {
+    FailureKind kind = kFailNoShare;
+    BasicSharedString<C> nearestName;  // as the panel's texts are (OEM on the byte road)
+    BasicSharedString<C> nearestPath;
+    DWORD error = 0;
+};
+
 // A conversion in three steps: place (where the folder lies), match (the share that holds a
 // local item) and format (the profile's rules, pattern and quotes). Of OEM panel texts and ANSI
 // share texts, or of UTF-16 texts alone.
@@ -42,6 +58,10 @@ public:
     bool convert(const Text& folder, const C* itemName, const BasicProfile<C>& profile,
                  const Text& separator, Text& result);
 
+    // Only after convert failed for this folder and item (or raised veShareEnum): why. Reads
+    // nothing the failed call did not read; the converting path never calls it.
+    BasicFailureReason<C> whyNotConverted(const Text& folder, const C* itemName);
+
 private:
     // Step 1: where the folder lies, worked out once for all of a command's items.
     const BasicFolderPlace<C>& placeOf(const Text& folder);
@@ -60,6 +80,7 @@ private:
     BasicShareTable<C> table;
     bool sharesRead = false;
     bool sharesFailed = false;
+    DWORD listingError = 0;  // why the reading failed
 
     // The command's folder as convert got it, its place, and for a local one the folder with
     // the backslash that names follow; placed is set last, so a failure leaves it unknown.

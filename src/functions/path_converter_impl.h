@@ -2,6 +2,7 @@
 // path_converter_wide.cpp (UTF-16). Not for callers.
 #pragma once
 
+#include "core/code_page_text.h"
 #include "core/platform_text.h"
 #include "core/text_road.h"
 #include "core/ve_error.h"
@@ -139,6 +140,38 @@ bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
 }
 
 template <class C>
+BasicFailureReason<C> BasicPathConverter<C>::whyNotConverted(const Text& folder, const C* itemName) {
+    typedef BasicFolderPlace<C> FolderPlace;
+    BasicFailureReason<C> reason;
+    if (sharesFailed) {
+        reason.kind = kFailListUnread;
+        reason.error = listingError;
+        return reason;
+    }
+    const FolderPlace& where = placeOf(folder);
+    if (where.kind != FolderPlace::kLocal) {
+        reason.kind = kFailNotLocal;
+        return reason;
+    }
+    if (!sharesRead) return reason;
+    Text path = base;
+    path.append(itemName, textLength(itemName));
+    Text key = TextRoad<C>::shareOfPanel(path);
+    key.makeUpper();
+    int length = key.length();
+    if (endsWithBackslashIn(key.data(), length, TextRoad<C>::kSharePage)) --length;
+    ShareMiss miss = table.explainMiss(key.data(), length, matchRules);
+    if (miss.kind == kMissHiddenOnly) reason.kind = kFailHiddenOnly;
+    if (miss.kind == kMissSpecialOnly) reason.kind = kFailSpecialOnly;
+    if (miss.nearest >= 0) {
+        const typename BasicShareTable<C>::Entry& e = table.entry(miss.nearest);
+        reason.nearestName = TextRoad<C>::panelOfShare(e.name);
+        reason.nearestPath = TextRoad<C>::panelOfShare(e.path);
+    }
+    return reason;
+}
+
+template <class C>
 const BasicFolderPlace<C>& BasicPathConverter<C>::placeOf(const Text& folder) {
     typedef BasicFolderPlace<C> FolderPlace;
     if (placed && path_converter_impl::sameText(folder, placedFolder)) return place;
@@ -179,6 +212,8 @@ bool BasicPathConverter<C>::match(const C* itemName, int nameLength) {
         throw;  // not the listing's fault: it ends the whole command
     } catch (...) {
         forgetWinner();
+        // The sources raise only over data that does not hold (a share element without its path).
+        listingError = ERROR_INVALID_DATA;
         throw veShareEnum;
     }
     // No share fits: the drive's administrative share, when the user asked for it.

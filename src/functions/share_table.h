@@ -29,6 +29,14 @@ struct ShareMatch {
     int winner = -1;
 };
 
+// Why no usable share holds a path: no share contains it (nearest: the share whose folder has
+// the most leading folders in common with it, -1 when none), or only shares the filters leave out.
+enum ShareMissKind { kMissNoShare, kMissHiddenOnly, kMissSpecialOnly };
+struct ShareMiss {
+    ShareMissKind kind = kMissNoShare;
+    int nearest = -1;
+};
+
 template <class C>
 class BasicShareTable : public ModuleObject {
 public:
@@ -68,14 +76,19 @@ public:
     // True when matchItem reads the rest of the key.
     bool needsRestKey() const { return below.size() != 0; }
 
+    // Only after a path failed: why, for key (the whole path in the shares' texts, upper-cased,
+    // without a trailing backslash). Walks every share; the matching never calls it.
+    ShareMiss explainMiss(const C* key, int length, const MatchRules& filters) const;
+
     // Appends the winner's share-relative path for path (OEM, in its own case): the OEM name
     // and the rest of the path after the share's folder.
     void appendCandidate(Text& out, int winner, const Text& path);
 
 private:
-    bool survives(const Entry& e) const {
-        return (rules.allowSpecial || !e.special) && (rules.allowHidden || !e.hidden);
+    static bool survivesWith(const Entry& e, const MatchRules& filters) {
+        return (filters.allowSpecial || !e.special) && (filters.allowHidden || !e.hidden);
     }
+    bool survives(const Entry& e) const { return survivesWith(e, rules); }
     int restLength(const Entry& e, int pathLength) const {
         return pathLength > e.folderLength ? pathLength - e.folderLength : 0;
     }

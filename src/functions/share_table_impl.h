@@ -140,6 +140,43 @@ ShareMatch BasicShareTable<C>::matchItem(const C* restKey, int restKeyLength) co
 }
 
 template <class C>
+ShareMiss BasicShareTable<C>::explainMiss(const C* key, int length, const MatchRules& filters) const {
+    ShareMiss miss;
+    bool contained = false;
+    bool allHidden = true;  // every share that contains the path is left out as hidden
+    int bestFolders = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.path.length() == 0) continue;
+        const C* path = upperPath(i);
+        const int folder = e.folderLength;
+        int same = 0;
+        while (same < folder && same < length && key[same] == path[same]) ++same;
+        if (same == folder && (length == folder || key[folder] == '\\')) {
+            if (survivesWith(e, filters)) continue;  // it holds the path: not why it failed
+            contained = true;
+            if (filters.allowHidden || !e.hidden) allHidden = false;
+            continue;
+        }
+        if (!survivesWith(e, filters)) continue;
+        // The leading folders both share: the backslashes of the common start.
+        int folders = 0;
+        for (int at = findBackslashIn(key, same, 0, TextRoad<C>::kSharePage); at >= 0;
+             at = findBackslashIn(key, same, at + 1, TextRoad<C>::kSharePage))
+            ++folders;
+        if (folders > bestFolders) {
+            bestFolders = folders;
+            miss.nearest = i;
+        }
+    }
+    if (contained) {
+        miss.kind = allHidden ? kMissHiddenOnly : kMissSpecialOnly;
+        miss.nearest = -1;
+    }
+    return miss;
+}
+
+template <class C>
 void BasicShareTable<C>::appendCandidate(Text& out, int winner, const Text& path) {
     const Text& name = oemName(winner);
     const Entry& e = entries[winner];

@@ -42,13 +42,88 @@ typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
     return text;
 }
 
+// The system's text of an error code in the panel's texts, without its line break; empty when
+// the system has none.
+inline SharedString systemErrorText(DWORD code, char*) {
+    char text[512] = {};
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                        0, text, sizeof(text), nullptr))
+        return SharedString();
+    return SharedString(text).toOem();
+}
+inline WideString systemErrorText(DWORD code, WCHAR*) {
+    WCHAR text[512] = {};
+    if (!FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                        0, text, 512, nullptr))
+        return WideString();
+    return WideString(text);
+}
+
+// The message with %1 and %2 replaced: paths may hold any character, so no printf format.
+template <class C>
+typename CoreOf<C>::Text reasonMessage(const BasicHost<C>& host, int message,
+                                       const typename CoreOf<C>::Text& first,
+                                       const typename CoreOf<C>::Text& second) {
+    typename CoreOf<C>::Text text;
+    const C* format = host.message(message);
+    for (int i = 0; format[i] != 0; ++i) {
+        if (format[i] == '%' && (format[i + 1] == '1' || format[i + 1] == '2')) {
+            const typename CoreOf<C>::Text& value = format[i + 1] == '1' ? first : second;
+            text.append(value.data(), value.length());
+            ++i;
+            continue;
+        }
+        text.append(format + i, 1);
+    }
+    return text;
+}
+
+// The line that says why an item of folder did not convert.
+template <class C>
+typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
+                                    const BasicFailureReason<C>& reason,
+                                    const typename CoreOf<C>::Text& folder) {
+    using Core = CoreOf<C>;
+    using Text = typename Core::Text;
+    const Text where = shortenedPath<C>(folder);
+    const Text none;
+    switch (reason.kind) {
+        case kFailHiddenOnly:
+            return reasonMessage<C>(host, kMsgReasonHiddenOnly, where, none);
+        case kFailSpecialOnly:
+            return reasonMessage<C>(host, kMsgReasonSpecialOnly, where, none);
+        case kFailNotLocal:
+            return reasonMessage<C>(host, kMsgReasonNotLocal, where, none);
+        case kFailListUnread: {
+            Text error = systemErrorText(reason.error, static_cast<C*>(nullptr));
+            int length = error.length();
+            while (length > 0 && (error.data()[length - 1] == '\r' ||
+                                  error.data()[length - 1] == '\n' ||
+                                  error.data()[length - 1] == ' '))
+                --length;
+            return reasonMessage<C>(host, kMsgReasonListUnread, where, error.left(length));
+        }
+        case kFailNoShare:
+            break;
+    }
+    Text line = reasonMessage<C>(host, kMsgReasonNoShare, where, none);
+    if (!reason.nearestName.isEmpty()) {
+        line.append(Core::ascii(" "));
+        line.append(reasonMessage<C>(host, kMsgReasonNearest, reason.nearestName,
+                                     shortenedPath<C>(reason.nearestPath)));
+    }
+    return line;
+}
+
 // After a failed item: 0 (the first button) means go on with the next one.
 template <class C>
-bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedItem) {
+bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedItem,
+                   const typename CoreOf<C>::Text& reason) {
     BasicMessageBuilder<C> question(host, kBoxWarning, kHelpItemFailed);
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
     question.addText(shortenedPath<C>(failedItem).data());
+    question.addText(reason.data());
     question.addButton(kMsgContinue);
     question.addButton(kMsgStop);
     return question.show() == 0;
@@ -64,7 +139,7 @@ const char* errorBoxTopic(ConversionFailure error, bool enumNet) {
 
 template <class C>
 void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int failures,
-                  int total) {
+                  int total, const typename CoreOf<C>::Text& reason) {
     BasicMessageBuilder<C> box(host, kBoxWarning, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
     if (error == veShareEnum && enumNet) {
@@ -78,6 +153,8 @@ void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int
     } else if (error == veNotLocalPath) {
         box.addLine(kMsgNotLocalPath);
     }
+    // Why the item that ended the command did not convert.
+    if (!reason.isEmpty()) box.addText(reason.data());
     box.addButton(kMsgOk);
     box.show();
 }
@@ -117,6 +194,7 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
     int total = 0;
     int failures = 0;
     bool inItem = false;  // a conversion is running: its veShareEnum fails that item
+    Text failedReason;    // why the last failed item did not convert, until it is shown
     CommandSources<typename Core::Converter> sources(converter);
     try {
         converter.setEnumerator(Core::shareSources(profile, options, configFilePath));
@@ -134,8 +212,10 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
             ++total;
             if (!failedItem.isEmpty()) {
                 Text asked = failedItem;
+                Text why = failedReason;
                 failedItem = Text();
-                if (!askToContinue<C>(host, asked)) {
+                failedReason = Text();
+                if (!askToContinue<C>(host, asked, why)) {
                     // The items the user stopped before did not arrive either.
                     failures += selected - i;
                     total = selected;
@@ -149,6 +229,7 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
             if (!converted) {
                 ++failures;
                 failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
+                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
             }
         }
         // The host reports no selection while the cursor stands on "..": the folder itself.
@@ -157,13 +238,20 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
             inItem = true;
             bool converted = converter.convert(folder, nullptr, profile, separator, result);
             inItem = false;
-            if (!converted) ++failures;
+            if (!converted) {
+                ++failures;
+                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
+            }
         }
         if (failures != 0) throw veNotConverted;
     } catch (ConversionFailure error) {
         // A listing that broke down during an item leaves that item unconverted.
-        if (error == veShareEnum && inItem) ++failures;
-        showErrorBox<C>(host, options.enumNet != 0, error, failures, total);
+        if (error == veShareEnum && inItem) {
+            ++failures;
+            failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
+                                         panel.folder);
+        }
+        showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
     }
 
     if (profile.toCommandLine)

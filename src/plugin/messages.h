@@ -24,4 +24,11 @@ enum Message : int {
     kMsgAllFailed = 20,
     kMsgNotLocalPath = 21,
     kMsgUseAdminShare = 22,
+    // Why an item did not convert; %1 is its folder.
+    kMsgReasonNoShare = 24,
+    kMsgReasonNearest = 25,  // %1 the nearest share's name, %2 its folder
+    kMsgReasonHiddenOnly = 26,
+    kMsgReasonSpecialOnly = 27,
+    kMsgReasonListUnread = 28,  // %2 the system's text of the error
+    kMsgReasonNotLocal = 29,
 };

@@ -66,6 +66,7 @@ typedef void (*FARPROC)();
 #define ERROR_PATH_NOT_FOUND 3L
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_INVALID_DATA 13L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_MORE_DATA 234L
@@ -208,6 +209,13 @@ void WINAPI Sleep(DWORD milliseconds);
 BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size);
 DWORD WINAPI QueryDosDeviceW(LPCWSTR device, LPWSTR target, DWORD size);
 UINT WINAPI GetDriveTypeW(LPCWSTR rootPath);
+// The system's text of an error code; only FROM_SYSTEM with IGNORE_INSERTS, into the caller's buffer.
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
+                            LPSTR buffer, DWORD size, va_list* arguments);
+DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
+                            LPWSTR buffer, DWORD size, va_list* arguments);
 
 // Registry
 LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);

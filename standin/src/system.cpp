@@ -122,6 +122,37 @@ std::vector<std::string> driveTypeQueries() { return sys().driveTypeQueries; }
 
 }  // namespace standin
 
+namespace {
+// The few system texts the tests meet, as Windows words them.
+const char* systemText(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND: return "The system cannot find the file specified.\r\n";
+        case ERROR_ACCESS_DENIED: return "Access is denied.\r\n";
+        case ERROR_INVALID_DATA: return "The data is invalid.\r\n";
+        default: return nullptr;
+    }
+}
+template <class C>
+DWORD formatSystemText(DWORD flags, DWORD code, C* buffer, DWORD size) {
+    const char* text = systemText(code);
+    if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || !buffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (!text) {
+        SetLastError(317);  // ERROR_MR_MID_NOT_FOUND
+        return 0;
+    }
+    DWORD length = static_cast<DWORD>(strlen(text));
+    if (size <= length) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    for (DWORD i = 0; i <= length; ++i) buffer[i] = static_cast<C>(text[i]);
+    return length;
+}
+}  // namespace
+
 extern "C" {
 
 DWORD WINAPI GetLastError(void) { return sys().lastError; }
@@ -219,6 +250,16 @@ BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) {
     memcpy(buffer, name.c_str(), needed * sizeof(WCHAR));
     *size = needed - 1;
     return TRUE;
+}
+
+DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer, DWORD size,
+                            va_list*) {
+    return formatSystemText(flags, messageId, buffer, size);
+}
+
+DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPWSTR buffer,
+                            DWORD size, va_list*) {
+    return formatSystemText(flags, messageId, buffer, size);
 }
 
 // The same devices by their ANSI names; sizes in characters.

@@ -61,7 +61,8 @@ expect "CF_UNICODETEXT  //$c/Données/Café.txt      (é = U+00E9)"
 quoted() { printf '"\\\\%s\\DATA\\Annual Reports\\%s"' "$c" "$1"; }
 expect "command line:  $(quoted Budget.xls) $(quoted 'Summary 2023.txt')"
 expect 'CF_OEMTEXT      \\FILESERVER\Projects\Website\'
-expect '║ None of the items could be converted. ║'
+expect '║            None of the items could be converted.             ║'
+expect '║ No share contains C:\Private. Nearest: Données -> C:\Données ║'
 expect 'clipboard, unchanged:'
 # Paths on the network already: a UNC folder, a file URL of it, a SUBST drive onto the share.
 expect 'QueryDosDeviceA("T:") = "\??\UNC\FILESERVER\Team"'

@@ -92,7 +92,7 @@ type_line '' 'This item could not be converted. Go on with the next one?' \
   '1 [ Go on ]  2 [ Stop ]' 'Press 1-2'
 # help in a box: the page the box names, then the box again.
 type_line 'help' 'Help RavelinEng.hlf, topic ItemFailed:' 'Ravelin: an item could not be converted' \
-  'Open a link 1-5, Enter goes back:'
+  'Open a link 1-8, Enter goes back:'
 type_line '' '1 [ Go on ]  2 [ Stop ]' 'Press 1-2'
 type_line '1' 'None of the items could be converted.' 'Press Enter for the button'
 type_line 'help' 'topic NotConverted:' 'Ravelin: items that could not be converted'

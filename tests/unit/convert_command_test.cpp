@@ -19,7 +19,23 @@ const char* const kNtSharesKey = "SYSTEM\\CurrentControlSet\\Services\\lanmanser
 const char* const kWin9xSharesKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
 
 
-Lines box(const std::string& line) { return {"Msg12", line, "Msg3"}; }
+// The error box: its line, then why the item that ended the command did not convert.
+Lines box(const std::string& line, const std::string& why = "") {
+    Lines lines = {"Msg12", line};
+    if (!why.empty()) lines.push_back(why);
+    lines.push_back("Msg3");
+    return lines;
+}
+
+// The reasons' texts as the language file words them.
+const char* const kReasonTexts[] = {
+    "No share contains %1.",
+    "Nearest: %1 -> %2",
+    "Only hidden shares ($) contain %1; the options leave them out.",
+    "Only special shares contain %1; the options leave them out.",
+    "The share list could not be read for %1: %2",
+    "%1 is not on a local drive.",
+};
 
 void ntRegistryShare(const char* name, const char* path) {
     standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtSharesKey, name,
@@ -43,6 +59,7 @@ protected:
     void SetUp() override {
         HostedPlugin::SetUp();
         setText(19, "Failed %d of %d");
+        for (int i = 0; i < 6; ++i) setText(24 + i, kReasonTexts[i]);
         host.setResponder(&person);
         standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
     }
@@ -230,7 +247,10 @@ protected:
 };
 
 // The question after a failed item names it: the folder and name as the panel gave them.
-Lines question(const std::string& item) { return {"Msg12", "Msg13", item, "Msg14", "Msg15"}; }
+// Then why it did not convert.
+Lines question(const std::string& item, const std::string& why) {
+    return {"Msg12", "Msg13", item, why, "Msg14", "Msg15"};
+}
 
 TEST_F(ItemRun, FailuresTheQuestionAndTheCount) {
     struct Case {
@@ -241,21 +261,26 @@ TEST_F(ItemRun, FailuresTheQuestionAndTheCount) {
         const char* clipboard;
     };
     const std::string two = "C:\\WORK\\TWO.TXT";
+    // Both shares have two leading folders in common with the items: the first one is named.
+    const std::string why = "No share contains C:\\WORK. Nearest: ONE -> C:\\WORK\\ONE.TXT";
     const std::vector<Case> cases = {
         // Stopped items did not arrive either: they count as not converted.
         {"second fails, the user stops before the third", {"ONE.TXT", "TWO.TXT", "THREE.TXT"},
-         {1}, {question(two), box("Failed 2 of 3")}, "\\\\HOST\\ONE"},
+         {1}, {question(two, why), box("Failed 2 of 3")}, "\\\\HOST\\ONE"},
         {"both fail, the user stops at the question", {"A.TXT", "B.TXT"}, {1},
-         {question("C:\\WORK\\A.TXT"), box("Msg20")}, "old"},
-        {"Esc stops", {"TWO.TXT", "ONE.TXT"}, {-1}, {question(two), box("Msg20")}, "old"},
+         {question("C:\\WORK\\A.TXT", why), box("Msg20")}, "old"},
+        {"Esc stops", {"TWO.TXT", "ONE.TXT"}, {-1}, {question(two, why), box("Msg20")}, "old"},
         {"an answer past the buttons stops", {"TWO.TXT", "ONE.TXT"}, {7},
-         {question(two), box("Msg20")}, "old"},
+         {question(two, why), box("Msg20")}, "old"},
+        // The last item's reason stands in the count box, since no question follows it.
         {"all fail, the user goes on", {"A.TXT", "B.TXT", "C.TXT"}, {},
-         {question("C:\\WORK\\A.TXT"), question("C:\\WORK\\B.TXT"), box("Msg20")}, "old"},
-        {"a failed last item asks nothing", {"ONE.TXT", "TWO.TXT"}, {}, {box("Failed 1 of 2")},
-         "\\\\HOST\\ONE"},
+         {question("C:\\WORK\\A.TXT", why), question("C:\\WORK\\B.TXT", why),
+          box("Msg20", why)},
+         "old"},
+        {"a failed last item asks nothing", {"ONE.TXT", "TWO.TXT"}, {},
+         {box("Failed 1 of 2", why)}, "\\\\HOST\\ONE"},
         {"going on keeps the later results", {"TWO.TXT", "THREE.TXT", "ONE.TXT"}, {},
-         {question(two), box("Failed 1 of 3")}, "\\\\HOST\\THREE\r\n\\\\HOST\\ONE"},
+         {question(two, why), box("Failed 1 of 3")}, "\\\\HOST\\THREE\r\n\\\\HOST\\ONE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -276,14 +301,14 @@ TEST_F(ItemRun, TheQuestionAndTheBoxAsTheHostGetsThem) {
     EXPECT_EQ(asked.moduleNumber, host.moduleNumber());
     EXPECT_EQ(asked.flags, static_cast<DWORD>(FMSG_WARNING));
     EXPECT_EQ(testsupport::shown(asked.helpTopic), "ItemFailed");
-    EXPECT_EQ(asked.itemsNumber, 5);
+    EXPECT_EQ(asked.itemsNumber, 6);
     EXPECT_EQ(asked.buttonsNumber, 2);
 
     setPanel("C:\\WORK", {"ONE.TXT", "TWO.TXT"});
     run();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].flags, static_cast<DWORD>(FMSG_WARNING));
-    EXPECT_EQ(host.messageBoxes[0].itemsNumber, 3);
+    EXPECT_EQ(host.messageBoxes[0].itemsNumber, 4);
     EXPECT_EQ(host.messageBoxes[0].buttonsNumber, 1);
 }
 
@@ -309,7 +334,7 @@ TEST_F(ItemRun, ALongItemPathIsShortenedInTheMiddle) {
         setPanel(c.folder, {c.name, "B.TXT"});
         run(0, {1});
         ASSERT_GE(host.messageBoxes.size(), 1u);
-        ASSERT_EQ(host.messageBoxes[0].lines.size(), 5u);
+        ASSERT_EQ(host.messageBoxes[0].lines.size(), 6u);
         EXPECT_EQ(testsupport::shown(host.messageBoxes[0].lines[2]), c.shown);
         stop();
     }
@@ -408,7 +433,8 @@ TEST_F(ConvertCommand, NoSelectionOnParentConvertsTheFolder) {
 TEST_F(ConvertCommand, AFailingParentStepCountsOneItem) {
     setPanelOnParent("C:\\ELSEWHERE");
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));  // 1 of 1
+    // 1 of 1
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "No share contains C:\\ELSEWHERE.")}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -473,7 +499,7 @@ TEST_F(ConvertCommand, AFailingListingWithTheNetworkSourceShowsLines16And17) {
     netShares({{"DATA", "C:\\DATA"}});
     setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{{"Msg12", "Msg16", "Msg17", "Msg3"}}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{{"Msg12", "Msg16", "Msg17", "The share list could not be read for C:\\DATA: The data is invalid.", "Msg3"}}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -484,7 +510,7 @@ TEST_F(ConvertCommand, AFailingListingWithoutTheNetworkSourceCountsTheItem) {
     setPanel("C:\\DATA", {"A.TXT", "B.TXT", "C.TXT"});
     run();
     // The item whose listing broke is the one tried, and it failed: 1 of 1.
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "The share list could not be read for C:\\DATA: The data is invalid.")}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -494,7 +520,90 @@ TEST_F(ConvertCommand, AFailingListingInTheParentStepCountsIt) {
     setOptions("000100");
     setPanelOnParent("C:\\DATA");
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "The share list could not be read for C:\\DATA: The data is invalid.")}));
+}
+
+// Why an item did not convert, for each kind of failure: the question after the first item
+// and the count box after the second both give it, with the item's folder.
+TEST_F(ConvertCommand, TheReasonForEachKindOfFailure) {
+    const DWORD kSpecial = 0x80000000u;
+    struct Case {
+        const char* label;
+        std::vector<standin::NetShare> shares;
+        const char* config;   // config.xml
+        const char* options;  // isHidden isSystem isFirstMatch enumXML enumNet enumReg
+        const char* folder;
+        std::string why;
+        bool asks;  // the first item's failure is asked about; else the listing ends the command
+    };
+    const std::vector<Case> cases = {
+        {"no share, the nearest named", {{u"DATA", 0, u"C:\\Data"}}, "<profiles/>", "000010",
+         "C:\\Private", "No share contains C:\\Private. Nearest: DATA -> C:\\Data", true},
+        {"no share and none near: another drive", {{u"DATA", 0, u"D:\\Data"}}, "<profiles/>",
+         "000010", "C:\\Private", "No share contains C:\\Private.", true},
+        {"the most leading folders in common win, the first of equals",
+         {{u"TOP", 0, u"C:\\Other"}, {u"DEEP", 0, u"C:\\Work\\X\\Y"}, {u"DEEP2", 0, u"C:\\Work\\X\\W"}},
+         "<profiles/>", "000010", "C:\\Work\\X\\Z",
+         "No share contains C:\\Work\\X\\Z. Nearest: DEEP -> C:\\Work\\X\\Y", true},
+        // Projects is no folder of Projects2: both shares have C: and Work in common.
+        {"a name that only begins like a folder is no common folder",
+         {{u"FIRST", 0, u"C:\\Work\\Other"}, {u"LIKE", 0, u"C:\\Work\\Projects"}}, "<profiles/>",
+         "000010", "C:\\Work\\Projects2",
+         "No share contains C:\\Work\\Projects2. Nearest: FIRST -> C:\\Work\\Other", true},
+        {"a share the options leave out is never the nearest",
+         {{u"N$", 0, u"C:\\Work\\X"}, {u"TOP", 0, u"C:\\Other"}}, "<profiles/>", "000010",
+         "C:\\Work\\Y", "No share contains C:\\Work\\Y. Nearest: TOP -> C:\\Other", true},
+        {"hidden shares only", {{u"DATA$", 0, u"C:\\Data"}, {u"UP$", 0, u"C:\\"}}, "<profiles/>",
+         "000010", "C:\\Data",
+         "Only hidden shares ($) contain C:\\Data; the options leave them out.", true},
+        {"special shares only", {{u"ADMIN", kSpecial, u"C:\\Data"}}, "<profiles/>", "000010",
+         "C:\\Data", "Only special shares contain C:\\Data; the options leave them out.", true},
+        {"the administrative share, hidden and special, is hidden",
+         {{u"C$", kSpecial, u"C:\\"}}, "<profiles/>", "000010", "C:\\Data",
+         "Only hidden shares ($) contain C:\\Data; the options leave them out.", true},
+        {"hidden with the hidden ones allowed: special", {{u"C$", kSpecial, u"C:\\"}},
+         "<profiles/>", "100010", "C:\\Data",
+         "Only special shares contain C:\\Data; the options leave them out.", true},
+        {"hidden and special ones side by side: special",
+         {{u"D$", 0, u"C:\\Data"}, {u"ADMIN", kSpecial, u"C:\\Data"}}, "<profiles/>", "000010",
+         "C:\\Data", "Only special shares contain C:\\Data; the options leave them out.", true},
+        {"the share list could not be read", {}, kBrokenShares, "000100", "C:\\Data",
+         "The share list could not be read for C:\\Data: The data is invalid.", false},
+        {"a network drive that cannot be reached", {}, "<profiles/>", "000010", "Z:\\Docs",
+         "Z:\\Docs is not on a local drive.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+        standin::setMprConnection("Z:", "\\\\FILESERVER\\TEAM");
+        standin::failMprDrive("Z:", ERROR_CONNECTION_UNAVAIL);
+        standin::setNetShares(c.shares);
+        writeConfig(c.config);
+        start();
+        setOptions(c.options);
+        setPanel(c.folder, {"a.txt", "b.txt"});
+        run();
+        const std::string item = std::string(c.folder) + "\\a.txt";
+        if (c.asks)
+            EXPECT_EQ(boxes(), (std::vector<Lines>{question(item, c.why), box("Msg20", c.why)}));
+        else
+            EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", c.why)}));
+        EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
+        stop();
+    }
+}
+
+// The nearest share in the panel's code page (OEM 866 here), whatever the listing's.
+TEST_F(ConvertCommand, TheReasonIsInThePanelsCodePage) {
+    standin::setNetShares({{u"\u0414\u0410\u041D\u041D\u042B\u0415", 0, u"C:\\\u0414\u0430\u043D\u043D\u044B\u0435"}});
+    start();
+    setOptions("000010");
+    setPanel("C:\\Private", {"a.txt"});
+    run();
+    // "ДАННЫЕ -> C:\Данные" in code page 866.
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "No share contains C:\\Private. Nearest: "
+                                                        "\x84\x80\x8D\x8D\x9B\x85 -> C:\\\x84\xA0\xAD\xAD\xEB\xA5")}));
 }
 
 struct HelpCase {
@@ -597,7 +706,8 @@ TEST_F(ConvertCommand, AProfileWithItsOwnSharesSeesOnlyThem) {
     // A path only the other sources know fails with this profile.
     setPanel("C:\\DATA", {"Y.TXT"});
     run(3);
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box(
+                           "Msg20", "No share contains C:\\DATA. Nearest: OWN -> C:\\DATA\\SUB")}));
 }
 
 TEST_F(ConvertCommand, EverySourceOffFailsEveryItem) {
@@ -606,7 +716,8 @@ TEST_F(ConvertCommand, EverySourceOffFailsEveryItem) {
     setOptions("000000");
     setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{question("C:\\DATA\\A.TXT"), box("Msg20")}));
+    const std::string why = "No share contains C:\\DATA.";
+    EXPECT_EQ(boxes(), (std::vector<Lines>{question("C:\\DATA\\A.TXT", why), box("Msg20", why)}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -615,7 +726,9 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
     start();
     setPanel("C:\\DATA", {"A.TXT"});
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box(
+                           "Msg20",
+                           "Only hidden shares ($) contain C:\\DATA; the options leave them out.")}));
     EXPECT_FALSE(state().converter.rules().allowHidden);
 
     setOptions("111110");

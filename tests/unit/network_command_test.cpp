@@ -38,8 +38,16 @@ const char kAdminShareBoxRussian[] =
     "\xE0\xA5\xE1\xE3\xE0\xE1 \xA4\xA8\xE1\xAA\xA0, \xA5\xE1\xAB\xA8 \xAD\xA8 \xAE\xA4\xA8\xAD "
     "\xE0\xA5\xE1\xE3\xE0\xE1 \xAD\xA5 \xAF\xAE\xA4\xE5\xAE\xA4\xA8\xE2";
 
-Lines errorBox(const std::string& line) { return {kTitle, line, kOk}; }
-Lines question(const std::string& item) { return {kTitle, kAskGoOn, item, kGoOn, kStop}; }
+// The box after the last item, with why that item did not convert when it is given.
+Lines errorBox(const std::string& line, const std::string& why = "") {
+    Lines lines = {kTitle, line};
+    if (!why.empty()) lines.push_back(why);
+    lines.push_back(kOk);
+    return lines;
+}
+Lines question(const std::string& item, const std::string& why) {
+    return {kTitle, kAskGoOn, item, why, kGoOn, kStop};
+}
 
 class NetworkCommand : public ::testing::Test {
 protected:
@@ -155,11 +163,13 @@ TEST_F(NetworkCommand, ADriveWhoseConnectionCannotBeHadFailsItsItems) {
     standin::setNetShares({{u"Z", 0, u"Z:\\"}});  // no local share stands in for it
     start();
     convert("Z:\\Docs", {"a.txt", "b.txt"}, 0, {0});
-    EXPECT_EQ(boxes(), (std::vector<Lines>{question("Z:\\Docs\\a.txt"), errorBox(kNoneConverted)}));
+    const std::string why = "Z:\\Docs is not on a local drive.";
+    EXPECT_EQ(boxes(),
+              (std::vector<Lines>{question("Z:\\Docs\\a.txt", why), errorBox(kNoneConverted, why)}));
     EXPECT_EQ(clipboard(), "old");
     // The ".." step too.
     convert("Z:\\Docs", {}, 0, {}, "..");
-    EXPECT_EQ(boxes(), (std::vector<Lines>{errorBox(kNoneConverted)}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{errorBox(kNoneConverted, why)}));
 }
 
 TEST_F(NetworkCommand, UnknownDrivesAndNoProviderGoTheUsualWay) {
@@ -239,6 +249,7 @@ TEST_F(NetworkCommand, TheAdministrativeShareOnAndOff) {
         std::vector<std::string> selected;
         const char* cursor;
         const char* clipboard;  // "old": nothing converted, the box of message 20
+        const char* why = "";   // that box's reason
     } rows[] = {
         {"on, no share fits", 1, "C:\\Private", {"diary.txt"}, "",
          "\\\\HOST\\C$\\Private\\diary.txt"},
@@ -246,9 +257,11 @@ TEST_F(NetworkCommand, TheAdministrativeShareOnAndOff) {
         {"on, both in one folder", 1, "C:\\", {"Data", "Private"}, "",
          "\\\\HOST\\DATA\r\n\\\\HOST\\C$\\Private"},
         {"on, the root itself", 1, "C:\\", {}, "..", "\\\\HOST\\C$\\"},
-        {"on, a CD-ROM", 1, "D:\\Setup", {"a.txt"}, "", "old"},
-        {"on, a removable drive", 1, "A:\\", {"a.txt"}, "", "old"},
-        {"off, no share fits", 0, "C:\\Private", {"diary.txt"}, "", "old"},
+        // No share on D: or A: has a leading folder in common with them: no share is named.
+        {"on, a CD-ROM", 1, "D:\\Setup", {"a.txt"}, "", "old", "No share contains D:\\Setup."},
+        {"on, a removable drive", 1, "A:\\", {"a.txt"}, "", "old", "No share contains A:\\."},
+        {"off, no share fits", 0, "C:\\Private", {"diary.txt"}, "", "old",
+         "No share contains C:\\Private. Nearest: DATA -> C:\\Data"},
         {"off, the share fits", 0, "C:\\Data", {"a.txt"}, "", "\\\\HOST\\DATA\\a.txt"},
     };
     for (const Row& row : rows) {
@@ -258,7 +271,7 @@ TEST_F(NetworkCommand, TheAdministrativeShareOnAndOff) {
         convert(row.folder, row.selected, 0, {}, row.cursor);
         EXPECT_EQ(clipboard(), row.clipboard);
         if (std::string(row.clipboard) == "old")
-            EXPECT_EQ(boxes(), (std::vector<Lines>{errorBox(kNoneConverted)}));
+            EXPECT_EQ(boxes(), (std::vector<Lines>{errorBox(kNoneConverted, row.why)}));
         else
             EXPECT_TRUE(boxes().empty());
         host->exitFar();

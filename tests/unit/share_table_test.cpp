@@ -220,6 +220,23 @@ TEST_F(ShareTableTest, ItemsOfOneFolderMatchAsTheirFullPathsDo) {
     }
 }
 
+// Why a path failed is worked out from the shares already read, and leading folders are
+// counted by character: in code page 932 the second byte of 0x95 0x5C is no backslash.
+TEST_F(ShareTableTest, WhyAPathFailedCountsWholeFoldersByCharacter) {
+    standin::setCodePages(932, 932);
+    FolderCase c = {"", {{0, "ONE", "C:\\A"}, {0, "KANJI", "C:\\\x95\x5CX"}}, {},
+                    "C:\\\x95\x5C\\SUB", {}};
+    ListedShares* source = install(c);
+    SharedString result;
+    EXPECT_FALSE(converter->convert(c.folder, "a.txt", *profile, "\r\n", result));
+    BasicFailureReason<char> reason = converter->whyNotConverted(c.folder, "a.txt");
+    EXPECT_EQ(reason.kind, kFailNoShare);
+    // Both have the drive alone in common: the first one is named.
+    EXPECT_EQ(text(reason.nearestName), "ONE");
+    EXPECT_EQ(text(reason.nearestPath), "C:\\A");
+    EXPECT_EQ(source->passes, 1);
+}
+
 TEST_F(ShareTableTest, ANewCommandReadsTheSharesAfresh) {
     FolderCase c = {"", {{0, "DATA", "C:\\DATA"}}, {}, "C:\\DATA", {}};
     ListedShares* first = install(c);

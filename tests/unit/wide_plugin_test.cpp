@@ -513,4 +513,77 @@ TEST_F(WidePlugin, TheCommandKeepsEveryCharacter) {
     h.exitFar();
 }
 
+// Why an item did not convert, on the Unicode road: the question after the first item and the
+// count box after the second give the reason with the item's folder, in the language file's
+// words, every character kept.
+TEST_F(WidePlugin, TheReasonForEachKindOfFailure) {
+    const DWORD kSpecial = 0x80000000u;
+    auto message = [](int id, const std::string& first, const std::string& second = "") {
+        std::string text = fileMessage("RavelinEng.lng", id);
+        size_t at = text.find("%1");
+        if (at != std::string::npos) text.replace(at, 2, first);
+        at = text.find("%2");
+        if (at != std::string::npos) text.replace(at, 2, second);
+        return text;
+    };
+    struct Case {
+        const char* label;
+        std::vector<standin::NetShare> shares;
+        const char* options;  // the seven options' digits
+        std::string folder;
+        std::string why;
+        bool asks;  // the first item's failure is asked about; else the listing ends the command
+    };
+    // The share list that could not be read is the Wine suite's, where config.xml is read.
+    const std::string nearest = message(24, u8"C:\\Личное") + " " +
+                                message(25, u8"ДАННЫЕ 𝄞", u8"C:\\Данные 𝄞");
+    const std::vector<Case> cases = {
+        {"no share, the nearest named", {{u"ДАННЫЕ 𝄞", 0, u"C:\\Данные 𝄞"}}, "0000100",
+         u8"C:\\Личное", nearest, true},
+        {"no share and none near", {{u"D", 0, u"D:\\Данные"}}, "0000100", u8"C:\\Личное",
+         message(24, u8"C:\\Личное"), true},
+        {"hidden shares only", {{u"ДАННЫЕ$", 0, u"C:\\Данные"}}, "0000100",
+         u8"C:\\Данные", message(26, u8"C:\\Данные"), true},
+        {"special shares only", {{u"ADMIN", kSpecial, u"C:\\Данные"}}, "0000100",
+         u8"C:\\Данные", message(27, u8"C:\\Данные"), true},
+        {"a network drive that cannot be reached", {}, "0000100", u8"Z:\\Документы",
+         message(29, u8"Z:\\Документы"), true},
+    };
+    const std::string title = fileMessage("RavelinEng.lng", 12);
+    const std::string none = fileMessage("RavelinEng.lng", 20);
+    using Lines = std::vector<std::string>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setComputerName("HOST");
+        standin::setMprConnection("Z:", u"\\\\FILESERVER\\TEAM");
+        standin::failMprDrive("Z:", ERROR_CONNECTION_UNAVAIL);
+        standin::setNetShares(c.shares);
+        make();
+        store(c.options);
+        ASSERT_TRUE(host->load()) << host->rejection();
+        WideHostDouble& h = *host;
+        h.setPanel(panelOf(c.folder, {{"a.txt", true}, {u8"ω.txt", true}}, "a.txt"));
+        h.queueAnswer(0);                // the first profile
+        if (c.asks) h.queueAnswer(0);    // go on at the question
+        EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+        std::vector<Lines> boxes;
+        for (const WideMessageCall& call : h.messageBoxes) {
+            Lines lines;
+            for (const HostText& line : call.lines) lines.push_back(line.text);
+            boxes.push_back(lines);
+        }
+        const Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt",
+                                c.why, fileMessage("RavelinEng.lng", 14),
+                                fileMessage("RavelinEng.lng", 15)};
+        const Lines box = {title, none, c.why, fileMessage("RavelinEng.lng", 3)};
+        if (c.asks)
+            EXPECT_EQ(boxes, (std::vector<Lines>{question, box}));
+        else
+            EXPECT_EQ(boxes, (std::vector<Lines>{box}));
+        h.exitFar();
+        host.reset();
+    }
+}
+
 }  // namespace

@@ -258,6 +258,8 @@ TEST_CASE(item_runs_count_what_did_not_arrive) {
     net.add(L"THREE", L"C:\\WORK\\THREE.TXT");
     Session session("");
     const std::string longName = std::string(49, 'L') + ".TXT";  // 61 with its folder
+    // Both shares have C: and WORK in common with the items: the first one is named.
+    const std::string why = session.noShare("C:\\WORK", "ONE", "C:\\WORK\\ONE.TXT");
     struct Row {
         const char* label;
         std::vector<std::string> selected;
@@ -265,19 +267,22 @@ TEST_CASE(item_runs_count_what_did_not_arrive) {
         std::vector<std::vector<std::string>> boxes;
         std::string clipboard;
     } rows[] = {
+        // With nothing converted, the cursor on ".." then converts the folder itself: it fails
+        // for the same reason, and the count box gives it.
         {"second of three fails, the user stops", {"ONE.TXT", "TWO.TXT", "THREE.TXT"}, {1},
-         {session.question("C:\\WORK\\TWO.TXT"), session.box({session.failedOf(2, 3)})},
+         {session.question("C:\\WORK\\TWO.TXT", why), session.box({session.failedOf(2, 3)})},
          unc("ONE")},
         {"both fail, the user stops", {"A.TXT", "B.TXT"}, {1},
-         {session.question("C:\\WORK\\A.TXT"), session.box({session.message(20)})}, "old"},
+         {session.question("C:\\WORK\\A.TXT", why), session.box({session.message(20), why})},
+         "old"},
         {"all fail, the user goes on", {"A.TXT", "B.TXT", "C.TXT"}, {0, 0},
-         {session.question("C:\\WORK\\A.TXT"), session.question("C:\\WORK\\B.TXT"),
-          session.box({session.message(20)})},
+         {session.question("C:\\WORK\\A.TXT", why), session.question("C:\\WORK\\B.TXT", why),
+          session.box({session.message(20), why})},
          "old"},
         {"a long item is shortened in the middle", {longName, "B.TXT"}, {1},
          {session.question("C:\\WORK\\" + std::string(20, 'L') + "..." + std::string(25, 'L') +
-                           ".TXT"),
-          session.box({session.message(20)})},
+                           ".TXT", why),
+          session.box({session.message(20), why})},
          "old"},
     };
     for (const Row& row : rows) {
@@ -338,7 +343,7 @@ TEST_CASE(cursor_on_parent_converts_the_folder_and_elsewhere_nothing) {
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
     onParent.curDir = "D:\\nowhere";
     session.convert(onParent, 0);
-    checkBoxes(session.boxes(), {session.box({session.message(20)})});
+    checkBoxes(session.boxes(), {session.box({session.message(20), session.noShare("D:\\nowhere")})});
     CHECK_EQ_STR(clipboard(), "old");
 
     // No ".." entry and an empty panel: nothing to convert, the command line is emptied.
@@ -400,8 +405,9 @@ TEST_CASE(sources_follow_the_options) {
         }
         CHECK_EQ_STR(clipboard(), expected.empty() ? std::string("old") : expected);
         if (expected.empty()) {
-            checkBoxes(session.boxes(), {session.question("C:\\X"), session.question("C:\\N"),
-                                         session.box({session.message(20)})});
+            const std::string why = session.noShare("C:\\");
+            checkBoxes(session.boxes(), {session.question("C:\\X", why), session.question("C:\\N", why),
+                                         session.box({session.message(20), why})});
         }
     }
 }
@@ -449,8 +455,67 @@ TEST_CASE(profile_with_its_own_shares_sees_only_them) {
 
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
     session.convert(panel("C:\\windows", {"win.ini"}), 3);
-    checkBoxes(session.boxes(), {session.box({session.message(20)})});
+    checkBoxes(session.boxes(), {session.box({session.message(20),
+                                              session.noShare("C:\\windows", "OWN",
+                                                              "C:\\windows\\system32")})});
     CHECK_EQ_STR(clipboard(), "old");
+}
+
+// The reason of a share list that could not be read: the system's own text of invalid data.
+std::string unread(const PluginSession& session, const std::string& folder) {
+    char text[512] = {};
+    CHECK(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           ERROR_INVALID_DATA, 0, text, sizeof(text), nullptr) != 0);
+    std::string error = text;
+    while (!error.empty() && (error.back() == '\r' || error.back() == '\n' || error.back() == ' '))
+        error.pop_back();
+    return session.reason(28, folder, ansiToOem(error.c_str()));
+}
+
+// Why an item did not convert, for each kind the shares give: the question after the first
+// item and the count box after the second name the reason with the item's folder.
+TEST_CASE(the_reason_for_each_kind_of_failure) {
+    const DWORD kSpecial = 0x80000000u;
+    struct Share {
+        const wchar_t* name;
+        const wchar_t* path;
+        DWORD type;
+    };
+    struct Row {
+        const char* label;
+        std::vector<Share> shares;
+        const char* options;
+        const char* folder;
+        int message;  // 24 (no share), 26 (hidden only) or 27 (special only)
+        const char* nearestName;
+        const char* nearestPath;
+    } rows[] = {
+        {"no share, the nearest named", {{L"TOP", L"C:\\Other", 0}, {L"DEEP", L"C:\\Work\\X\\Y", 0}},
+         "000010", "C:\\Work\\X\\Z", 24, "DEEP", "C:\\Work\\X\\Y"},
+        {"no share and none near", {{L"DD", L"D:\\Data", 0}}, "000010", "C:\\Private", 24, "", ""},
+        {"a hidden share is never the nearest", {{L"N$", L"C:\\Work", 0}, {L"TOP", L"C:\\Other", 0}},
+         "000010", "C:\\Work2", 24, "TOP", "C:\\Other"},
+        {"hidden shares only", {{L"DATA$", L"C:\\Data", 0}}, "000010", "C:\\Data", 26, "", ""},
+        {"special shares only", {{L"ADMIN", L"C:\\Data", kSpecial}}, "000010", "C:\\Data", 27, "", ""},
+        {"the administrative share is hidden", {{L"C$", L"C:\\", kSpecial}}, "000010", "C:\\Data", 26,
+         "", ""},
+        {"with hidden ones allowed it is special", {{L"C$", L"C:\\", kSpecial}}, "100010", "C:\\Data",
+         27, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPE("%s", row.label);
+        HeldNetDouble net;
+        for (const Share& share : row.shares) net.add(share.name, share.path, share.type);
+        Session session("", row.options);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        session.convert(panel(row.folder, {"a.txt", "b.txt"}), 0, {0});
+        const std::string why = row.message == 24
+                                    ? session.noShare(row.folder, row.nearestName, row.nearestPath)
+                                    : session.reason(row.message, row.folder);
+        checkBoxes(session.boxes(), {session.question(std::string(row.folder) + "\\a.txt", why),
+                                     session.box({session.message(20), why})});
+        CHECK_EQ_STR(clipboard(), "old");
+    }
 }
 
 TEST_CASE(share_element_without_path_is_a_listing_failure) {
@@ -461,14 +526,16 @@ TEST_CASE(share_element_without_path_is_a_listing_failure) {
         Session session(xml);
         CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
         session.convert(panel("C:\\windows", {"win.ini", "system.ini"}), 0);
-        checkBoxes(session.boxes(), {session.box({session.message(16), session.message(17)})});
+        checkBoxes(session.boxes(), {session.box({session.message(16), session.message(17),
+                                                  unread(session, "C:\\windows")})});
         CHECK_EQ_STR(clipboard(), "old");
     }
     {
         // Without the network listing the box counts the item whose listing broke.
         Session session(xml, "----0-");
         session.convert(panel("C:\\windows", {"win.ini", "system.ini"}), 0);
-        checkBoxes(session.boxes(), {session.box({session.message(20)})});
+        checkBoxes(session.boxes(),
+                   {session.box({session.message(20), unread(session, "C:\\windows")})});
     }
 }
 
@@ -499,7 +566,7 @@ TEST_CASE(dialog_options_count_from_the_next_command) {
     Session session("");
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
-    checkBoxes(session.boxes(), {session.box({session.message(20)})});
+    checkBoxes(session.boxes(), {session.box({session.message(20), session.reason(26, "C:\\windows")})});
     session.host->queueAnswer(11, {1});  // isHidden on
     CHECK_EQ_INT(session.host->configure(0), 1);
     session.convert(panel("C:\\windows", {"win.ini"}), 0);

@@ -57,6 +57,10 @@ public:
         PluginSession::convert(view, menuAnswer, boxAnswers);
     }
     std::vector<std::string> box(int line) const { return PluginSession::box({message(line)}); }
+    // The same with why the last item did not convert.
+    std::vector<std::string> box(int line, const std::string& why) const {
+        return PluginSession::box({message(line), why});
+    }
 };
 
 const char kUrlProfiles[] =
@@ -248,10 +252,12 @@ TEST_CASE(a_drive_whose_connection_cannot_be_had) {
         provider.fail("Z:", error);
         CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
         session.convert("Z:\\Docs", {"a.txt", "b.txt"}, 0, {0});
-        checkBoxes(session.boxes(), {session.question("Z:\\Docs\\a.txt"), session.box(20)});
+        const std::string why = session.reason(29, "Z:\\Docs");
+        checkBoxes(session.boxes(),
+                   {session.question("Z:\\Docs\\a.txt", why), session.box(20, why)});
         CHECK_EQ_STR(clipboard(), "old");
         session.convert("Z:\\Docs", {});
-        checkBoxes(session.boxes(), {session.box(20)});
+        checkBoxes(session.boxes(), {session.box(20, why)});
     }
 }
 
@@ -306,13 +312,14 @@ TEST_CASE(the_administrative_share_on_wines_fixed_drive) {
         std::string folder;
         std::vector<std::string> selected;
         std::string expected;  // "": the box of message 20
+        std::string why = "";  // that box's reason: no share's name, the nearest one's
     } rows[] = {
         {"on, no share fits", "------1", "C:\\users", {"Public"}, unc("C$\\users\\Public")},
         {"on, the share still wins", "------1", "C:\\windows", {"win.ini"}, unc("WIN\\win.ini")},
         {"on, the root", "------1", "C:\\", {}, unc("C$\\")},
-        {"on, a letter with no drive", "------1", none + "x", {"a.txt"}, ""},
-        {"off, no share fits", "------0", "C:\\users", {"Public"}, ""},
-        {"off by default", "", "C:\\users", {"Public"}, ""},
+        {"on, a letter with no drive", "------1", none + "x", {"a.txt"}, "", ""},
+        {"off, no share fits", "------0", "C:\\users", {"Public"}, "", "WIN"},
+        {"off by default", "", "C:\\users", {"Public"}, "", "WIN"},
     };
     for (const Row& row : rows) {
         SCOPE("%s", row.label);
@@ -320,7 +327,10 @@ TEST_CASE(the_administrative_share_on_wines_fixed_drive) {
         CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
         session.convert(row.folder, row.selected);
         if (row.expected.empty()) {
-            checkBoxes(session.boxes(), {session.box(20)});
+            const std::string why = row.why.empty()
+                                        ? session.noShare(row.folder)
+                                        : session.noShare(row.folder, "WIN", "C:\\windows");
+            checkBoxes(session.boxes(), {session.box(20, why)});
             CHECK_EQ_STR(clipboard(), "old");
         } else {
             CHECK(session.boxes().empty());

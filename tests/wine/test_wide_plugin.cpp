@@ -196,3 +196,106 @@ TEST_CASE(ravelin3_keeps_every_character_from_the_panel_to_the_clipboard) {
     host.exitFar();
     host.unload();
 }
+
+// Why an item did not convert, on the real Ravelin3.dll: the question after the first item and
+// the count box after the second give the reason with the item's folder in the language file's
+// words, every character kept; an unread share list gives the system's own text.
+TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
+    clearStoredOptions(kAnsiRoot);
+    const DWORD kSpecial = 0x80000000u;
+    auto message = [](int id, const std::string& first, const std::string& second = "") {
+        std::string text = fileMessage("RavelinEng.lng", id);
+        size_t at = text.find("%1");
+        if (at != std::string::npos) text.replace(at, 2, first);
+        at = text.find("%2");
+        if (at != std::string::npos) text.replace(at, 2, second);
+        return text;
+    };
+    WCHAR system[512] = {};
+    CHECK(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                         ERROR_INVALID_DATA, 0, system, 512, nullptr) != 0);
+    std::wstring invalid = system;
+    while (!invalid.empty() && (invalid.back() == L'\r' || invalid.back() == L'\n' || invalid.back() == L' '))
+        invalid.pop_back();
+    const std::string invalidText = wideToUtf8(std::u16string(invalid.begin(), invalid.end()));
+    struct Share {
+        const wchar_t* name;
+        const wchar_t* path;
+        DWORD type;
+    };
+    struct Case {
+        const char* label;
+        std::vector<Share> shares;
+        const char* config;   // config.xml beside the DLL, none when null
+        const char* options;  // the seven options' digits
+        std::string folder;
+        std::string why;
+        bool asks;  // the first item's failure is asked about; else the listing ends the command
+    };
+    const Case cases[] = {
+        {"no share, the nearest named", {{L"\u0414\u0410\u041d\u041d\u042b\u0415 \u03a9", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
+         nullptr, "0000100", u8"C:\\Личное",
+         message(24, u8"C:\\Личное") + " " + message(25, u8"ДАННЫЕ Ω", u8"C:\\Данные"), true},
+        {"no share and none near", {{L"DD", L"D:\\Data", 0}}, nullptr, "0000100", u8"C:\\Личное",
+         message(24, u8"C:\\Личное"), true},
+        {"hidden shares only", {{L"DATA$", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}}, nullptr,
+         "0000100", u8"C:\\Данные", message(26, u8"C:\\Данные"), true},
+        {"special shares only", {{L"ADMIN", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", kSpecial}},
+         nullptr, "0000100", u8"C:\\Данные", message(27, u8"C:\\Данные"), true},
+        {"the share list could not be read", {},
+         "<profiles><shares><share name='D' path='D:\\'/><share name='X'/></shares></profiles>",
+         "0001000", u8"C:\\Данные", message(28, u8"C:\\Данные", invalidText), false},
+    };
+    const std::string title = fileMessage("RavelinEng.lng", 12);
+    using Lines = std::vector<std::string>;
+    for (const Case& c : cases) {
+        SCOPE("%s", c.label);
+        HeldNetDouble net;
+        for (const Share& share : c.shares) net.add(share.name, share.path, share.type);
+        DeleteFileA("Ravelin3\\config.xml");
+        if (c.config) {
+            HANDLE file = CreateFileA("Ravelin3\\config.xml", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            REQUIRE(file != INVALID_HANDLE_VALUE);
+            DWORD written = 0;
+            WriteFile(file, c.config, static_cast<DWORD>(strlen(c.config)), &written, nullptr);
+            CloseHandle(file);
+        }
+        WideHostDouble host(makeWidePluginModule(kDll));
+        for (int i = 0; i < 7; ++i) {
+            WideSetting value;
+            value.number = c.options[i] == '1';
+            host.settings(kRavelinGuid).values[utf8ToWide(kOptionNames[i])] = value;
+        }
+        REQUIRE(host.load());
+        PanelSetup setup;
+        setup.curDir = c.folder;
+        setup.items = {{"a.txt", true}, {u8"ω.txt", true}};
+        setup.cursor = "a.txt";
+        host.setPanel(setup);
+        host.queueAnswer(0);              // the first profile
+        if (c.asks) host.queueAnswer(0);  // go on at the question
+        CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+        std::vector<Lines> boxes;
+        for (const WideMessageCall& call : host.messageBoxes) {
+            Lines lines;
+            for (const HostText& line : call.lines) lines.push_back(line.text);
+            boxes.push_back(lines);
+        }
+        const Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt",
+                                c.why, fileMessage("RavelinEng.lng", 14),
+                                fileMessage("RavelinEng.lng", 15)};
+        const Lines box = {title, fileMessage("RavelinEng.lng", 20), c.why,
+                           fileMessage("RavelinEng.lng", 3)};
+        const std::vector<Lines> expected =
+            c.asks ? std::vector<Lines>{question, box} : std::vector<Lines>{box};
+        REQUIRE(boxes.size() == expected.size());
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            REQUIRE(boxes[i].size() == expected[i].size());
+            for (size_t j = 0; j < boxes[i].size(); ++j) CHECK_EQ_STR(boxes[i][j], expected[i][j]);
+        }
+        host.exitFar();
+        host.unload();
+    }
+    DeleteFileA("Ravelin3\\config.xml");
+}

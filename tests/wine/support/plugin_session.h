@@ -130,9 +130,25 @@ public:
         all.push_back(message(3));
         return all;
     }
-    // The question after a failed item, naming it by folder and name.
-    std::vector<std::string> question(const std::string& item) const {
-        return {message(12), message(13), item, message(14), message(15)};
+    // The question after a failed item, naming it by folder and name, then why it failed.
+    std::vector<std::string> question(const std::string& item, const std::string& why) const {
+        return {message(12), message(13), item, why, message(14), message(15)};
+    }
+    // A reason's message with its folder (%1) and its second value (%2) in place.
+    std::string reason(int id, const std::string& first, const std::string& second = "") const {
+        std::string text = message(id);
+        size_t at = text.find("%1");
+        if (at != std::string::npos) text.replace(at, 2, first);
+        at = text.find("%2");
+        if (at != std::string::npos) text.replace(at, 2, second);
+        return text;
+    }
+    // "No share contains FOLDER." and, when given, " Nearest: NAME -> PATH".
+    std::string noShare(const std::string& folder, const std::string& name = "",
+                        const std::string& path = "") const {
+        std::string text = reason(24, folder);
+        if (!name.empty()) text += " " + reason(25, name, path);
+        return text;
     }
     // The boxes shown by the last command, their lines in order; each is a warning.
     std::vector<std::vector<std::string>> boxes() const {
