@@ -369,17 +369,35 @@ TEST_CASE(subst_drives_and_mapped_drives_keep_every_character) {
     }
 }
 
-// A failed item is named in its box with every character.
+// A language text with %1 and %2 filled in (UTF-8).
+std::string filled(const std::string& text, const std::string& first,
+                   const std::string& second = "") {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            out += text[++i] == '1' ? first : second;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// A failed item is named in its box with every character, and so is why it failed: the folder
+// no share holds and the nearest share.
 TEST_CASE(a_failed_item_is_named_whole_in_its_box) {
     Shares shares({{Source::Net, L"ПРОЕКТЫ", L"C:\\Проекты"}});
     WideSession session("", kNetOnly);
     REQUIRE(setClipboardText(L"before"));
-    session.convert(widePanel(L"C:\\Ωther", {L"日本語.txt", L"\U0001D11E.txt"}), 0, {1});
+    session.convert(widePanel(L"C:\\Ωther", {L"日本語.txt", L"\U0001D11E.txt"}, L"日本語.txt"), 0,
+                    {1});
     std::vector<std::vector<std::string>> boxes = session.boxes();
     REQUIRE(boxes.size() == 2);
+    const std::string reason = filled(session.message(24), utf8(L"C:\\Ωther")) + " " +
+                               filled(session.message(25), utf8(L"ПРОЕКТЫ"), utf8(L"C:\\Проекты"));
     const std::vector<std::string> question = {session.message(12), session.message(13),
-                                               utf8(L"C:\\Ωther\\日本語.txt"), session.message(14),
-                                               session.message(15)};
+                                               utf8(L"C:\\Ωther\\日本語.txt"), reason,
+                                               session.message(14), session.message(15)};
     CHECK_EQ_INT(boxes[0].size(), question.size());
     for (size_t i = 0; i < boxes[0].size() && i < question.size(); ++i)
         CHECK_EQ_STR(boxes[0][i], question[i]);
@@ -399,7 +417,7 @@ TEST_CASE(a_long_failed_item_is_shortened_at_whole_characters) {
     const std::wstring path = folder + L"\\" + name;  // 73 units: both cuts fall inside a pair
     session.convert(widePanel(folder, {name, L"b.txt"}), 0, {1});
     std::vector<std::vector<std::string>> boxes = session.boxes();
-    REQUIRE(boxes.size() == 2 && boxes[0].size() == 5);
+    REQUIRE(boxes.size() == 2 && boxes[0].size() == 6);
     std::wstring shown = fromUtf8(boxes[0][2]);
     CHECK(shown.size() < path.size());
     CHECK_EQ_WSTR(shown.substr(0, 9), L"C:\\WORK1\\");
@@ -607,10 +625,12 @@ TEST_CASE(a_language_switch_changes_every_text) {
         // The question after a failed item and the count formatted from the language's text.
         session.convert(widePanel(L"C:\\", {L"nowhere.txt", L"共有"}), 0, {0});
         boxes = session.boxes();
-        REQUIRE(boxes.size() == 2 && boxes[0].size() == 5 && boxes[1].size() == 3);
+        REQUIRE(boxes.size() == 2 && boxes[0].size() == 6 && boxes[1].size() == 3);
         CHECK_EQ_STR(boxes[0][1], texts[13]);
-        CHECK_EQ_STR(boxes[0][3], texts[14]);
-        CHECK_EQ_STR(boxes[0][4], texts[15]);
+        CHECK_EQ_STR(boxes[0][3], filled(texts[24], "C:\\") + " " +
+                                      filled(texts[25], utf8(L"共有"), utf8(L"C:\\共有")));
+        CHECK_EQ_STR(boxes[0][4], texts[14]);
+        CHECK_EQ_STR(boxes[0][5], texts[15]);
         CHECK_EQ_STR(boxes[1][1], wc::format(texts[19].c_str(), 1, 2));
         CHECK_EQ_WSTR(clipboardText(), uncWide(L"共有"));
         topics.push_back(session.host->messageBoxes[0].helpTopic.text);
@@ -910,7 +930,12 @@ TEST_CASE(the_ansi_dll_gives_the_same_results_for_ascii_cases) {
     WideSession wide(xml, "0001100");
     for (const Row& row : rows) {
         SCOPE("%s", row.label);
-        PanelSetup view = panel(row.folder, row.items, row.cursorOn);
+        // The cursor on the first selected item: with the cursor on ".." the ANSI road also
+        // converts the folder when every selected item failed, which the Unicode road, told a
+        // real selection by PPIF_SELECTED, does not.
+        PanelSetup view = panel(row.folder, row.items,
+                                row.cursorOn.empty() && !row.items.empty() ? row.items[0]
+                                                                           : row.cursorOn);
         if (!row.cursorOn.empty()) view.items.push_back({row.cursorOn, false, 0});
         REQUIRE(setClipboardText(L"before"));
         ansi.convert(view, row.profile, row.answers);
