@@ -210,10 +210,18 @@ int WINAPI HostDouble::menuService(intptr_t moduleNumber, int x, int y, int maxH
     call.breakKeysNull = breakKeys == nullptr;
     call.breakCodeNull = breakCode == nullptr;
     call.breakCodeBefore = breakCode ? *breakCode : 0;
+    for (int i = 0; breakKeys && breakKeys[i]; ++i) call.breakKeys.push_back(breakKeys[i]);
     call.itemsNumber = itemsNumber;
     for (int i = 0; items && i < itemsNumber; ++i) call.items.push_back(items[i]);
-    call.result = host->answerFor(call).index;
-    if (breakCode) *breakCode = -1;  // closed by Enter or Esc, not by a break key
+    // The answer's first toggle, if any, is the break key pressed on the chosen item; without
+    // one the menu was closed by Enter or Esc.
+    HostAnswer answer = host->answerFor(call);
+    call.result = answer.index;
+    if (!answer.toggles.empty() && answer.toggles[0] >= 0 &&
+        static_cast<size_t>(answer.toggles[0]) < call.breakKeys.size()) {
+        call.breakCode = answer.toggles[0];
+    }
+    if (breakCode) *breakCode = call.breakCode;
     host->record(host->menus, HostCallKind::Menu, call);
     return call.result;
 }

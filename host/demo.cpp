@@ -281,7 +281,7 @@ int runDemo(const ConsoleOptions& options) {
     runDialog(host,
               "The options dialog: \"Use the drive's administrative share when no share fits\" "
               "on, OK",
-              11, {4});
+              12, {4});
     ok = runStep(host, kAdminShareStep) && ok;
     runDialog(host, "The options dialog (Configure), closed with Esc", -1, {});
 

@@ -60,6 +60,8 @@ struct MenuCall {
     bool breakKeysNull;
     bool breakCodeNull;
     int breakCodeBefore;  // what *breakCode held when the call came (0 when null)
+    std::vector<int> breakKeys;  // up to the ending 0
+    int breakCode = -1;   // what the host put in *breakCode (-1: no break key)
     int itemsNumber;
     std::vector<FarMenuItem> items;  // copied record by record
     int result;

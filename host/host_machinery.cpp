@@ -14,8 +14,8 @@
 namespace {
 
 const DWORD kDirectoryAttribute = 0x10;
-const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
-                                     "enumNet",  "enumReg",  "useAdminShare"};
+const char* const kOptionNames[8] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
+                                     "enumNet",  "enumReg",  "useAdminShare", "useDnsName"};
 
 std::string settingsKey(const std::string& rootKey) { return rootKey + "\\Ravelin"; }
 

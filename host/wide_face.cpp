@@ -644,6 +644,30 @@ HANDLE WideHostDouble::open(const Uuid* item, int openFrom, intptr_t data) {
     return module_->entries().open(&info);
 }
 
+WideHostDouble::MacroAnswer WideHostDouble::callFromMacro(const std::vector<FarMacroValue>& values) {
+    MacroAnswer answer;
+    std::vector<FarMacroValue> copy = values;
+    OpenMacroInfo macro{};
+    macro.StructSize = sizeof macro;
+    macro.Count = copy.size();
+    macro.Values = copy.empty() ? nullptr : copy.data();
+    HANDLE handle = open(nullptr, OPEN_FROMMACRO, reinterpret_cast<intptr_t>(&macro));
+    if (!handle) return answer;
+    FarMacroCall* call = static_cast<FarMacroCall*>(handle);
+    answer.answered = call->StructSize >= sizeof(FarMacroCall);
+    for (size_t i = 0; answer.answered && i < call->Count; ++i) {
+        answer.types.push_back(call->Values[i].Type);
+        answer.strings.push_back(call->Values[i].Type == FMVT_STRING && call->Values[i].Value.String
+                                     ? wideToUtf8(call->Values[i].Value.String)
+                                     : std::string());
+    }
+    if (call->Callback) {
+        call->Callback(call->CallbackData, call->Values, call->Count);
+        answer.callbackCalled = true;
+    }
+    return answer;
+}
+
 intptr_t WideHostDouble::configure(const Uuid* item) {
     if (!module_->loaded() || !module_->entries().configure) return 0;
     ConfigureInfo info{};

@@ -255,6 +255,16 @@ public:
     // The host zero-fills the record (or fills it with fill) and sets StructSize.
     WidePluginInfoCall getPluginInfo(unsigned char fill = 0);
     HANDLE open(const farw::Uuid* item, int openFrom = farw::OPEN_PLUGINSMENU, intptr_t data = 0);
+    // Plugin.Call(<the plug-in's GUID>, values...) as FAR 3's macros make it: OPEN_FROMMACRO
+    // with an OpenMacroInfo; the answer's values are read back as the host reads them, then
+    // handed back through the answer's Callback. False when the plug-in gave no answer.
+    struct MacroAnswer {
+        bool answered = false;
+        bool callbackCalled = false;
+        std::vector<farw::FARMACROVARTYPE> types;
+        std::vector<std::string> strings;  // each FMVT_STRING value in UTF-8, "" for others
+    };
+    MacroAnswer callFromMacro(const std::vector<farw::FarMacroValue>& values);
     intptr_t configure(const farw::Uuid* item);
     void exitFar();
     void unload();

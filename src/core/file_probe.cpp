@@ -1,5 +1,7 @@
 #include "core/file_probe.h"
 
+#include "core/owners.h"
+
 #include <windows.h>
 
 SharedString fileApiPath(const char* ansiPath) {
@@ -12,4 +14,31 @@ bool fileIsMissing(const char* path) {
     if (GetFileAttributesA(fileApiPath(path).data()) != INVALID_FILE_ATTRIBUTES) return false;
     DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+FileLook fileLookFrom(BOOL found, const WIN32_FILE_ATTRIBUTE_DATA& data, FileStamp& stamp) {
+    if (!found) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kFileMissing
+                                                                              : kFileUnreachable;
+    }
+    // A folder of that name is no file to read.
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return kFileUnreachable;
+    stamp.writeLow = data.ftLastWriteTime.dwLowDateTime;
+    stamp.writeHigh = data.ftLastWriteTime.dwHighDateTime;
+    stamp.sizeLow = data.nFileSizeLow;
+    stamp.sizeHigh = data.nFileSizeHigh;
+    return kFilePresent;
+}
+
+FileLook lookAtFile(const char* path, FileStamp& stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    BOOL found = GetFileAttributesExA(fileApiPath(path).data(), GetFileExInfoStandard, &data);
+    return fileLookFrom(found, data, stamp);
+}
+
+bool fileOpensForReading(const char* path) {
+    UniqueFile file(CreateFileA(fileApiPath(path).data(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    return static_cast<bool>(file);
 }

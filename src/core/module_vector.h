@@ -38,6 +38,21 @@ public:
         }
         return *this;
     }
+    // Trades contents with other; nothing is allocated, so nothing can fail half-way.
+    void swap(ModuleVector& other) noexcept {
+        T* items = items_;
+        items_ = other.items_;
+        other.items_ = items;
+        int count = count_;
+        count_ = other.count_;
+        other.count_ = count;
+        int capacity = capacity_;
+        capacity_ = other.capacity_;
+        other.capacity_ = capacity;
+        int step = step_;
+        step_ = other.step_;
+        other.step_ = step;
+    }
     ~ModuleVector() {
         clear();
         moduleFree(items_);

@@ -22,6 +22,10 @@ inline DWORD queryDosDevice(const WCHAR* device, WCHAR* target, DWORD size) {
 inline BOOL computerName(char* buffer, DWORD* size) { return GetComputerNameA(buffer, size); }
 inline BOOL computerName(WCHAR* buffer, DWORD* size) { return GetComputerNameW(buffer, size); }
 
+// The name of kernel32's GetComputerNameEx for the type (the argument only picks the overload).
+inline const char* computerNameExExport(char*) { return "GetComputerNameExA"; }
+inline const char* computerNameExExport(WCHAR*) { return "GetComputerNameExW"; }
+
 inline DWORD fileAttributes(const char* path) { return GetFileAttributesA(path); }
 inline DWORD fileAttributes(const WCHAR* path) { return GetFileAttributesW(path); }
 

@@ -16,3 +16,15 @@ bool fileIsMissing(const WCHAR* path) {
     DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
+
+FileLook lookAtFile(const WCHAR* path, FileStamp& stamp) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    BOOL found = GetFileAttributesExW(path, GetFileExInfoStandard, &data);
+    return fileLookFrom(found, data, stamp);
+}
+
+bool fileOpensForReading(const WCHAR* path) {
+    UniqueFile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                nullptr));
+    return static_cast<bool>(file);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/module_heap.h"
+#include "core/module_vector.h"
 #include "core/shared_string.h"
 #include "enumerators/share_enumerator.h"
 #include "functions/network_path.h"
@@ -61,6 +62,13 @@ public:
     // Only after convert failed for this folder and item (or raised veShareEnum): why. Reads
     // nothing the failed call did not read; the converting path never calls it.
     BasicFailureReason<C> whyNotConverted(const Text& folder, const C* itemName);
+
+    // The item through every share that contains it, each as the profile writes it, shortest
+    // first; the network path as convert gives it for a folder on the network, the
+    // administrative share's when no share fits and the rules allow it. Leaves convert's
+    // reused state alone. Throws veNotLocalPath or veShareEnum.
+    void convertEvery(const Text& folder, const C* itemName, const BasicProfile<C>& profile,
+                      ModuleVector<Text>& results);
 
 private:
     // Step 1: where the folder lies, worked out once for all of a command's items.

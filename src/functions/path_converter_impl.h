@@ -172,6 +172,58 @@ BasicFailureReason<C> BasicPathConverter<C>::whyNotConverted(const Text& folder,
 }
 
 template <class C>
+void BasicPathConverter<C>::convertEvery(const Text& folder, const C* itemName,
+                                         const BasicProfile<C>& profile,
+                                         ModuleVector<Text>& results) {
+    typedef BasicFolderPlace<C> FolderPlace;
+    const Text none;
+    const FolderPlace& where = placeOf(folder);
+    if (where.kind != FolderPlace::kLocal) {
+        Text one;
+        if (convert(folder, itemName, profile, none, one)) results.append(one);
+        return;
+    }
+    Text path = base;
+    path.append(itemName, textLength(itemName));
+    ModuleVector<int> shares{8};
+    try {
+        BasicShareTable<C>& table = readShares();
+        Text key = TextRoad<C>::shareOfPanel(path);
+        key.makeUpper();
+        table.everyContaining(key.data(), key.length(), matchRules, shares);
+        for (int k = 0; k < shares.size(); ++k) {
+            Text rest;
+            table.appendCandidate(rest, shares[k], path);
+            if (rest.isEmpty()) continue;
+            Text one;
+            appendByProfile(profile, BasicNetworkPath<C>{profile.computerName, rest}, none, one);
+            // Shortest first; equal lengths keep the shares' order.
+            int at = results.size();
+            while (at > 0 && results[at - 1].length() > one.length()) --at;
+            results.append(one);
+            for (int j = results.size() - 1; j > at; --j) {
+                Text moved = results[j - 1];
+                results[j - 1] = results[j];
+                results[j] = moved;
+            }
+        }
+    } catch (const OutOfMemory&) {
+        throw;
+    } catch (const ConversionFailure&) {
+        throw;
+    } catch (...) {
+        throw veShareEnum;
+    }
+    if (results.size() == 0 && useAdminShare) {
+        Text rest = adminShareMatch<C>(path);
+        if (rest.isEmpty()) return;
+        Text one;
+        appendByProfile(profile, BasicNetworkPath<C>{profile.computerName, rest}, none, one);
+        results.append(one);
+    }
+}
+
+template <class C>
 const BasicFolderPlace<C>& BasicPathConverter<C>::placeOf(const Text& folder) {
     typedef BasicFolderPlace<C> FolderPlace;
     if (placed && path_converter_impl::sameText(folder, placedFolder)) return place;

@@ -80,6 +80,11 @@ public:
     // without a trailing backslash). Walks every share; the matching never calls it.
     ShareMiss explainMiss(const C* key, int length, const MatchRules& filters) const;
 
+    // Every share that survives the rules and contains the path whose whole key (upper-cased,
+    // in the shares' texts) is given, in delivery order; apart from the folder selection.
+    void everyContaining(const C* pathKey, int length, const MatchRules& chosen,
+                         ModuleVector<int>& out) const;
+
     // Appends the winner's share-relative path for path (OEM, in its own case): the OEM name
     // and the rest of the path after the share's folder.
     void appendCandidate(Text& out, int winner, const Text& path);

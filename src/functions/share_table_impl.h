@@ -183,3 +183,25 @@ void BasicShareTable<C>::appendCandidate(Text& out, int winner, const Text& path
     out.append(name.data(), name.length());
     out.append(path.data() + e.folderLength, restLength(e, path.length()));
 }
+
+template <class C>
+void BasicShareTable<C>::everyContaining(const C* pathKey, int length, const MatchRules& chosen,
+                                         ModuleVector<int>& out) const {
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if ((!chosen.allowSpecial && e.special) || (!chosen.allowHidden && e.hidden)) continue;
+        const int pathLength = e.path.length();
+        if (pathLength == 0) continue;  // a share that exposes no folder never matches
+        const C* path = upperPath(i);
+        if (length >= pathLength) {
+            if (memcmp(pathKey, path, static_cast<size_t>(pathLength) * sizeof(C)) != 0) continue;
+            if (length != pathLength && pathKey[pathLength] != '\\' &&
+                e.folderLength == pathLength)
+                continue;
+        } else if (length != e.folderLength ||
+                   memcmp(pathKey, path, static_cast<size_t>(length) * sizeof(C)) != 0) {
+            continue;  // only the share's folder without its backslash is shorter and inside
+        }
+        out.append(i);
+    }
+}

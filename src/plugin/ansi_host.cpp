@@ -85,9 +85,11 @@ int AnsiHost::menu(const MenuSpec& menu) {
     }
     DWORD flags = (menu.flags & kMenuWrap) ? FMENU_WRAPMODE : 0;
     int breakCode = -1;
-    return info_.Menu(info_.ModuleNumber, -1, -1, 0, flags, menu.title ? menu.title : "",
-                      menu.bottom ? menu.bottom : "", menu.helpTopic, menu.breakKeys, &breakCode,
-                      records.data(), records.size());
+    int chosen = info_.Menu(info_.ModuleNumber, -1, -1, 0, flags, menu.title ? menu.title : "",
+                            menu.bottom ? menu.bottom : "", menu.helpTopic, menu.breakKeys,
+                            &breakCode, records.data(), records.size());
+    if (menu.breakCode) *menu.breakCode = breakCode;
+    return chosen;
 }
 
 int AnsiHost::messageBox(const BoxSpec& box) {

@@ -17,6 +17,9 @@ int runConfigure(BasicHost<C>& host, Settings& options) {
     BasicCheckBoxItem<C> system(&builder, kMsgAllowSpecial, &chosen.allowSpecial);
     BasicCheckBoxItem<C> firstMatch(&builder, kMsgFirstMatch, &chosen.isFirstMatch);
     BasicCheckBoxItem<C> adminShare(&builder, kMsgUseAdminShare, &chosen.useAdminShare);
+    BasicCheckBoxItem<C> dnsName(&builder, kMsgUseDnsName, &chosen.useDnsName);
+    // Windows 9x knows no DNS name of the computer.
+    if (platformId() != VER_PLATFORM_WIN32_NT) dnsName.addFlags(kItemDisabled);
     BasicSeparatorItem<C> sourcesLine(&builder);
     BasicTextItem<C> sourcesCaption(&builder, kMsgSourcesCaption, -1);
     BasicCheckBoxItem<C> xml(&builder, kMsgEnumXml, &chosen.enumXML);
@@ -30,7 +33,7 @@ int runConfigure(BasicHost<C>& host, Settings& options) {
     BasicButtonItem<C> cancel(&builder, kMsgCancel, kSameRow);
 
     if (builder.run() != &ok) return 0;
-    // The boxes have stored their states; all seven are stored, changed or not.
+    // The boxes have stored their states; all eight are stored, changed or not.
     if (!host.storeOptions(chosen)) return 0;
     options = chosen;
     return 1;

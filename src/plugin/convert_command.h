@@ -11,3 +11,18 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        const typename CoreOf<C>::Profiles& profiles,
                        typename CoreOf<C>::Converter& converter,
                        const typename CoreOf<C>::Text& configFilePath);
+
+// Runs one profile (its index in the list) on the selection without the menu, as a macro asks;
+// returns the result that was delivered, empty when there was none or no such profile.
+template <class C>
+typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
+                                           const typename CoreOf<C>::Profiles& profiles,
+                                           typename CoreOf<C>::Converter& converter,
+                                           const typename CoreOf<C>::Text& configFilePath,
+                                           int chosen);
+
+// The index of the profile that name names as the menu shows it (with or without its hot-key
+// marks); -1 when none.
+template <class C>
+int profileNamed(const BasicHost<C>& host, const typename CoreOf<C>::Profiles& profiles,
+                 const C* name);

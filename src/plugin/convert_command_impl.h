@@ -4,6 +4,7 @@
 
 #include "plugin/convert_command.h"
 
+#include "core/platform_text.h"
 #include "core/ve_error.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
@@ -11,6 +12,7 @@
 #include "plugin/messages.h"
 #include "plugin/message_builder.h"
 
+#include <stdarg.h>
 #include <string.h>
 
 namespace {
@@ -165,31 +167,97 @@ const C* profileName(const BasicHost<C>& host, const typename CoreOf<C>::Profile
     return profile.nameMessage >= 0 ? host.message(profile.nameMessage) : profile.name.data();
 }
 
-}  // namespace
-
+// Readies the converter for a command with profile: its share sources and the options' rules.
 template <class C>
-void runConvertCommand(BasicHost<C>& host, const Settings& options,
-                       const typename CoreOf<C>::Profiles& profiles,
-                       typename CoreOf<C>::Converter& converter,
-                       const typename CoreOf<C>::Text& configFilePath) {
+void startCommand(typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Profile& profile,
+                  const Settings& options, const typename CoreOf<C>::Text& configFilePath) {
+    converter.setEnumerator(CoreOf<C>::shareSources(profile, options, configFilePath));
+    MatchRules rules;
+    rules.allowHidden = options.allowHidden != 0;
+    rules.allowSpecial = options.allowSpecial != 0;
+    rules.isFirstMatch = options.isFirstMatch != 0;
+    converter.setRules(rules, options.useAdminShare != 0);
+}
+
+// A menu item made of a message with one number in it.
+template <class C>
+void addCountItem(BasicMenuBuilder<C>& menu, const C* format, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    if (!takesIntegers(format, 1)) {
+        menu.addItem(format, 0, 0);
+    } else {
+        ModuleBuffer buffer(1025 * sizeof(C));
+        formatIntegers(buffer.as<C>(), format, 1, values);
+        menu.addItem(buffer.as<C>(), 0, 0);
+    }
+    va_end(values);
+}
+
+// What the preview's answer asks for.
+enum class PreviewAnswer { back, deliver, deliverChosen };
+
+// The preview at most shows this many result lines.
+constexpr int kPreviewLines = 20;
+
+// F3 in the profile menu: the results profile would give, nothing delivered. A single item
+// that several shares contain is listed through each of them, and the chosen one goes in
+// chosen.
+template <class C>
+PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
+                          const typename CoreOf<C>::Profile& profile,
+                          typename CoreOf<C>::Converter& converter,
+                          const typename CoreOf<C>::Text& configFilePath,
+                          const BasicPanelView<C>& panel, typename CoreOf<C>::Text& chosen) {
     using Core = CoreOf<C>;
     using Text = typename Core::Text;
-    BasicPanelView<C> panel;
-    if (!host.activePanel(panel) || !panel.isFilePanel) return;
-
-    BasicMenuBuilder<C> menu(host, kMsgTitle, kMenuWrap, kHelpProfileMenu);
-    for (int i = 0; i < profiles.size(); ++i) {
-        if (i == 2) menu.addSeparator();
-        menu.addItem(profileName<C>(host, profiles[i]), 0, 0);
+    ModuleVector<Text> lines{8};
+    const int selected = panel.selected.size();
+    bool single = selected == 1 || (selected == 0 && panel.cursorOnParent);
+    {
+        CommandSources<typename Core::Converter> sources(converter);
+        try {
+            startCommand<C>(converter, profile, options, configFilePath);
+            if (single) {
+                converter.convertEvery(panel.folder, selected ? panel.selected.text(0) : nullptr,
+                                       profile, lines);
+            } else {
+                const Text none;
+                for (int i = 0; i < selected; ++i) {
+                    Text one;
+                    if (converter.convert(panel.folder, panel.selected.text(i), profile, none, one))
+                        lines.append(one);
+                }
+            }
+        } catch (ConversionFailure) {
+            // What converted so far is shown; Enter then says why the rest did not.
+        }
     }
+    BasicMenuBuilder<C> menu(host, kMsgTitle, kMenuWrap, kHelpPreview);
+    menu.setBottomText(profileName<C>(host, profile));
+    const int shown = lines.size() < kPreviewLines ? lines.size() : kPreviewLines;
+    for (int i = 0; i < shown; ++i) menu.addItem(lines[i].data(), 0, 0);
+    if (lines.size() > shown)
+        addCountItem<C>(menu, host.message(kMsgPreviewMore), 1, lines.size() - shown);
+    if (lines.size() == 0) menu.addItem(host.message(kMsgAllFailed), 0, 0);
     int k = menu.show();
-    if (k < 0 || k > profiles.size()) return;
-    // Entries below the separator sit one place lower than their profiles.
-    int chosen = k > 2 ? k - 1 : k;
-    // A menu without a separator has no entry at its count: such an answer names no profile.
-    if (chosen >= profiles.size()) return;
-    const typename Core::Profile& profile = profiles[chosen];
+    if (k < 0) return PreviewAnswer::back;
+    if (single && lines.size() > 1 && k < shown) {
+        chosen = lines[k];
+        return PreviewAnswer::deliverChosen;
+    }
+    return PreviewAnswer::deliver;
+}
 
+// The selection converted with profile and delivered as it says; the result is returned too.
+template <class C>
+typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
+                                           const typename CoreOf<C>::Profile& profile,
+                                           typename CoreOf<C>::Converter& converter,
+                                           const typename CoreOf<C>::Text& configFilePath,
+                                           const BasicPanelView<C>& panel) {
+    using Core = CoreOf<C>;
+    using Text = typename Core::Text;
     Text result;
     int total = 0;
     int failures = 0;
@@ -197,12 +265,7 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
     Text failedReason;    // why the last failed item did not convert, until it is shown
     CommandSources<typename Core::Converter> sources(converter);
     try {
-        converter.setEnumerator(Core::shareSources(profile, options, configFilePath));
-        MatchRules rules;
-        rules.allowHidden = options.allowHidden != 0;
-        rules.allowSpecial = options.allowSpecial != 0;
-        rules.isFirstMatch = options.isFirstMatch != 0;
-        converter.setRules(rules, options.useAdminShare != 0);
+        startCommand<C>(converter, profile, options, configFilePath);
 
         Text separator = Core::ascii(profile.toCommandLine ? " " : "\r\n");
         const Text& folder = panel.folder;
@@ -258,4 +321,94 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
         deliverToCommandLine(host, result.data());
     else
         deliverToClipboard(host, result.data());
+    return result;
+}
+
+}  // namespace
+
+template <class C>
+void runConvertCommand(BasicHost<C>& host, const Settings& options,
+                       const typename CoreOf<C>::Profiles& profiles,
+                       typename CoreOf<C>::Converter& converter,
+                       const typename CoreOf<C>::Text& configFilePath) {
+    using Core = CoreOf<C>;
+    using Text = typename Core::Text;
+    BasicPanelView<C> panel;
+    if (!host.activePanel(panel) || !panel.isFilePanel) return;
+
+    static const int kProfileMenuKeys[] = {kKeyF3, 0};
+    int highlighted = -1;  // the entry a preview returned from
+    int chosen = -1;
+    for (;;) {
+        BasicMenuBuilder<C> menu(host, kMsgTitle, kMenuWrap, kHelpProfileMenu);
+        menu.setBottom(kMsgMenuBottom);
+        menu.setBreakKeys(kProfileMenuKeys);
+        for (int i = 0; i < profiles.size(); ++i) {
+            if (i == 2) menu.addSeparator();
+            const int entry = i >= 2 ? i + 1 : i;
+            menu.addItem(profileName<C>(host, profiles[i]), entry == highlighted, 0);
+        }
+        int breakCode = -1;
+        int k = menu.show(&breakCode);
+        if (k < 0 || k > profiles.size()) return;
+        // Entries below the separator sit one place lower than their profiles.
+        chosen = k > 2 ? k - 1 : k;
+        // A menu without a separator has no entry at its count: such an answer names no profile.
+        if (chosen >= profiles.size()) return;
+        if (breakCode != 0) break;
+        Text picked;
+        PreviewAnswer answer = showPreview<C>(host, options, profiles[chosen], converter,
+                                              configFilePath, panel, picked);
+        if (answer == PreviewAnswer::deliver) break;
+        if (answer == PreviewAnswer::deliverChosen) {
+            if (profiles[chosen].toCommandLine)
+                deliverToCommandLine(host, picked.data());
+            else
+                deliverToClipboard(host, picked.data());
+            return;
+        }
+        highlighted = k;
+    }
+    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+}
+
+template <class C>
+typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
+                                           const typename CoreOf<C>::Profiles& profiles,
+                                           typename CoreOf<C>::Converter& converter,
+                                           const typename CoreOf<C>::Text& configFilePath,
+                                           int chosen) {
+    BasicPanelView<C> panel;
+    if (chosen < 0 || chosen >= profiles.size()) return typename CoreOf<C>::Text();
+    if (!host.activePanel(panel) || !panel.isFilePanel) return typename CoreOf<C>::Text();
+    return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+}
+
+template <class C>
+int profileNamed(const BasicHost<C>& host, const typename CoreOf<C>::Profiles& profiles,
+                 const C* name) {
+    const int length = textLength(name);
+    for (int i = 0; i < profiles.size(); ++i) {
+        const C* shown = profileName<C>(host, profiles[i]);
+        // The menu's hot-key marks count or not: "&Clipboard" and "Clipboard" both name it.
+        int at = 0;
+        int unmarked = 0;
+        bool same = true;
+        for (const C* c = shown; *c; ++c) {
+            if (same && (at >= length || name[at] != *c)) same = false;
+            ++at;
+        }
+        if (same && at == length) return i;
+        bool plain = true;
+        for (const C* c = shown; *c; ++c) {
+            if (*c == '&') continue;
+            if (unmarked >= length || name[unmarked] != *c) {
+                plain = false;
+                break;
+            }
+            ++unmarked;
+        }
+        if (plain && unmarked == length) return i;
+    }
+    return -1;
 }

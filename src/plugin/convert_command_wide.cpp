@@ -5,3 +5,9 @@ template void runConvertCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& o
                                        const WideProfileList& profiles,
                                        WidePathConverter& converter,
                                        const WideString& configFilePath);
+template WideString runProfileCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
+                                             const WideProfileList& profiles,
+                                             WidePathConverter& converter,
+                                             const WideString& configFilePath, int chosen);
+template int profileNamed<WCHAR>(const BasicHost<WCHAR>& host, const WideProfileList& profiles,
+                                 const WCHAR* name);

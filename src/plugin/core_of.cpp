@@ -18,6 +18,19 @@ void CoreOf<char>::loadProfiles(ProfileList& list, const SharedString& configFil
                    BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
 }
 
+FileLook CoreOf<char>::lookAtConfig(const SharedString& configFilePath, FileStamp& stamp) {
+    return lookAtFile(configFilePath.toAnsi().data(), stamp);
+}
+
+bool CoreOf<char>::readProfiles(ProfileList& list, const SharedString& configFilePath,
+                                bool present, const Settings& options) {
+    SharedString path = configFilePath.toAnsi();
+    SharedString name = options.useDnsName ? localDnsName() : SharedString();
+    if (name.isEmpty()) name = localComputerName();
+    return ::readProfiles<char>(list, name, present ? path.data() : nullptr,
+                                BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
+}
+
 Owned<ShareEnumerator> CoreOf<char>::shareSources(const Profile& profile, const Settings& options,
                                                   const SharedString& configFilePath) {
     SharedString configPath = configFilePath.toAnsi();

@@ -2,6 +2,7 @@
 // CoreOf<C>::Converter and the rest, and each character type's core is declared here once.
 #pragma once
 
+#include "core/file_probe.h"
 #include "core/owners.h"
 #include "core/shared_string.h"
 #include "core/text_list.h"
@@ -27,6 +28,12 @@ struct CoreOf<char> {
     static Text configFilePath(const char* moduleName);
     // The two built-in profiles and those of config.xml.
     static void loadProfiles(Profiles& list, const Text& configFilePath);
+    // config.xml's write time and size, in one call.
+    static FileLook lookAtConfig(const Text& configFilePath, FileStamp& stamp);
+    // The two built-in profiles and, where present, those of config.xml for the options'
+    // computer name; false when the file would not open.
+    static bool readProfiles(Profiles& list, const Text& configFilePath, bool present,
+                             const Settings& options);
     // The chain of share sources that the profile and the options call for.
     static Owned<ShareEnumerator> shareSources(const Profile& profile, const Settings& options,
                                                const Text& configFilePath);
@@ -43,6 +50,9 @@ struct CoreOf<WCHAR> {
     static Text ascii(const char* text);
     static Text configFilePath(const WCHAR* moduleName);
     static void loadProfiles(Profiles& list, const Text& configFilePath);
+    static FileLook lookAtConfig(const Text& configFilePath, FileStamp& stamp);
+    static bool readProfiles(Profiles& list, const Text& configFilePath, bool present,
+                             const Settings& options);
     static Owned<WideShareEnumerator> shareSources(const Profile& profile, const Settings& options,
                                                    const Text& configFilePath);
 };

@@ -31,6 +31,19 @@ void CoreOf<WCHAR>::loadProfiles(WideProfileList& list, const WideString& config
                           BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
 }
 
+FileLook CoreOf<WCHAR>::lookAtConfig(const WideString& configFilePath, FileStamp& stamp) {
+    return lookAtFile(configFilePath.data(), stamp);
+}
+
+bool CoreOf<WCHAR>::readProfiles(WideProfileList& list, const WideString& configFilePath,
+                                 bool present, const Settings& options) {
+    WideString name = options.useDnsName ? localDnsName<WCHAR>() : WideString();
+    if (name.isEmpty()) name = localComputerName<WCHAR>();
+    return ::readProfiles<WCHAR>(list, name,
+                                 present ? configFilePath.data() : nullptr,
+                                 BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
+}
+
 Owned<WideShareEnumerator> CoreOf<WCHAR>::shareSources(const WideProfile& profile,
                                                        const Settings& options,
                                                        const WideString& configFilePath) {

@@ -3,6 +3,7 @@
 #include "plugin/convert_command.h"
 #include "plugin/far_api.h"
 #include "plugin/messages.h"
+#include "plugin/profile_refresh.h"
 #include "plugin/module.h"
 #include "plugin/settings.h"
 #include "plugin/string_list.h"
@@ -38,12 +39,12 @@ extern "C" void WINAPI SetStartupInfo(const PluginStartupInfo* info) {
     if (!state) return;
     state->releaseMenus();  // a second call must not leak the first one's texts
     state->profiles.clear();
+    state->profileOrigin = ProfileOrigin();  // the first command reads config.xml
     if (!state->host.bind(info)) return;  // a record without every service: stay inert
 
     try {
         state->host.readOptions(state->settings);
         state->configFilePath = CoreOf<char>::configFilePath(state->host.moduleName());
-        CoreOf<char>::loadProfiles(state->profiles, state->configFilePath);
     } catch (const OutOfMemory&) {
         // Half a start-up is none: inert until the next SetStartupInfo.
         state->profiles.clear();
@@ -82,6 +83,8 @@ extern "C" HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item) {
     Module* state = module();
     if (!state || !state->host.ready()) return INVALID_HANDLE_VALUE;
     try {
+        refreshProfiles<char>(state->host, state->settings, state->profiles, state->profileOrigin,
+                             state->configFilePath);
         runConvertCommand<char>(state->host, state->settings, state->profiles, state->converter,
                                 state->configFilePath);
     } catch (const OutOfMemory&) {

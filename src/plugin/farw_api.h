@@ -262,6 +262,58 @@ struct OpenInfo {
     void* Instance;
 };
 
+// Macros: Plugin.Call(<the plug-in's GUID>, ...) opens it with OPEN_FROMMACRO and Data
+// pointing to an OpenMacroInfo; the plug-in answers with a FarMacroCall as the HANDLE, which
+// the host releases through its Callback when it has read the values.
+enum FARMACROVARTYPE : int {
+    FMVT_UNKNOWN = 0,
+    FMVT_INTEGER = 1,
+    FMVT_STRING = 2,
+    FMVT_DOUBLE = 3,
+    FMVT_BOOLEAN = 4,
+    FMVT_BINARY = 5,
+    FMVT_POINTER = 6,
+    FMVT_NIL = 7,
+    FMVT_ARRAY = 8,
+    FMVT_PANEL = 9,
+    FMVT_ERROR = 10,
+};
+
+struct FarMacroValue {
+    FARMACROVARTYPE Type;
+    union {
+        long long Integer;
+        long long Boolean;
+        double Double;
+        const WCHAR* String;
+        void* Pointer;
+        struct {
+            void* Data;
+            size_t Size;
+        } Binary;
+        struct {
+            FarMacroValue* Values;
+            size_t Count;
+        } Array;
+    } Value;
+};
+
+struct OpenMacroInfo {
+    size_t StructSize;
+    size_t Count;
+    FarMacroValue* Values;
+};
+
+typedef void(WINAPI* FarMacroCallback)(void* CallbackData, FarMacroValue* Values, size_t Count);
+
+struct FarMacroCall {
+    size_t StructSize;
+    size_t Count;
+    FarMacroValue* Values;
+    FarMacroCallback Callback;
+    void* CallbackData;
+};
+
 struct ConfigureInfo {
     size_t StructSize;
     const Uuid* Guid;
@@ -543,6 +595,21 @@ RAVELIN_FARW_LAYOUT(offsetof(OpenInfo, OpenFrom),                    4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(OpenInfo, Guid),                        8,  16);
 RAVELIN_FARW_LAYOUT(offsetof(OpenInfo, Data),                       12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(OpenInfo, Instance),                   16,  32);
+
+// A 64-bit member makes the value's union 8-aligned on both targets.
+RAVELIN_FARW_LAYOUT(sizeof(FarMacroValue),                          16,  24);
+RAVELIN_FARW_LAYOUT(alignof(FarMacroValue),                          8,   8);
+RAVELIN_FARW_LAYOUT(offsetof(FarMacroValue, Type),                   0,   0);
+RAVELIN_FARW_LAYOUT(offsetof(FarMacroValue, Value),                  8,   8);
+RAVELIN_FARW_LAYOUT(offsetof(FarMacroValue, Value.Array.Count),     12,  16);
+RAVELIN_FARW_LAYOUT(sizeof(OpenMacroInfo),                          12,  24);
+RAVELIN_FARW_LAYOUT(offsetof(OpenMacroInfo, Count),                  4,   8);
+RAVELIN_FARW_LAYOUT(offsetof(OpenMacroInfo, Values),                 8,  16);
+RAVELIN_FARW_LAYOUT(sizeof(FarMacroCall),                           20,  40);
+RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Count),                   4,   8);
+RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Values),                  8,  16);
+RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Callback),               12,  24);
+RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, CallbackData),           16,  32);
 
 RAVELIN_FARW_LAYOUT(sizeof(ConfigureInfo),                          12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(ConfigureInfo, Guid),                   4,   8);

@@ -4,6 +4,7 @@
 
 constexpr char kHelpContents[] = "Contents";  // the host opens it from its list of plug-in help
 constexpr char kHelpProfileMenu[] = "ProfileMenu";
+constexpr char kHelpPreview[] = "Preview";
 constexpr char kHelpOptions[] = "Config";  // the name the host opens from its configuration menu
 constexpr char kHelpShareSources[] = "ShareSources";
 constexpr char kHelpNetworkPaths[] = "NetworkPaths";

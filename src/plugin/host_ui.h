@@ -7,6 +7,8 @@
 
 // Menu flags.
 enum : unsigned { kMenuWrap = 0x2 };  // the cursor wraps round at the ends
+// A break key's virtual key code.
+constexpr int kKeyF3 = 0x72;
 // Box flags.
 enum : unsigned { kBoxWarning = 0x1 };  // drawn in the warning colours
 
@@ -34,6 +36,7 @@ struct BasicMenuSpec {
     const C* bottom = nullptr;
     const char* helpTopic = "";          // a topic name of the plug-in's help files
     const int* breakKeys = nullptr;      // virtual key codes ended by 0; none when null
+    int* breakCode = nullptr;            // gets the pressed break key's index, -1 for none
     const BasicMenuEntry<C>* items = nullptr;
     int itemCount = 0;
 };

@@ -17,8 +17,14 @@ public:
     // Both return the new item's index.
     int addItem(const C* text, int selected, int checked);
     int addSeparator();
-    // The host's answer: the chosen index, negative when cancelled.
-    int show();
+    // The bottom line, a message of the language file.
+    void setBottom(int message);
+    void setBottomText(const C* text);
+    // Virtual key codes ended by 0 that close the menu too; the array outlives show.
+    void setBreakKeys(const int* keys) { breakKeys = keys; }
+    // The host's answer: the chosen (or highlighted, for a break key) index, negative when
+    // cancelled; breakCode, when given, gets the break key's index or -1.
+    int show(int* breakCode = nullptr);
 
     const BasicMenuEntry<C>* menuItems() const { return items.data(); }
     int itemCount() const { return items.size(); }
@@ -29,6 +35,8 @@ private:
     const C* title;
     unsigned flags;
     const char* helpTopic;
+    const C* bottom = nullptr;
+    const int* breakKeys = nullptr;
     ModuleVector<BasicMenuEntry<C>> items;
 };
 using MenuBuilder = BasicMenuBuilder<char>;

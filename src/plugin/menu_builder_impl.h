@@ -38,10 +38,24 @@ int BasicMenuBuilder<C>::addSeparator() {
 }
 
 template <class C>
-int BasicMenuBuilder<C>::show() {
+void BasicMenuBuilder<C>::setBottom(int message) {
+    setBottomText(host.message(message));
+}
+
+template <class C>
+void BasicMenuBuilder<C>::setBottomText(const C* text) {
+    bottom = texts.keep(text, textLength(text, kTitleMax));
+}
+
+template <class C>
+int BasicMenuBuilder<C>::show(int* breakCode) {
+    if (breakCode) *breakCode = -1;
     BasicMenuSpec<C> menu;
     menu.flags = flags;
     menu.title = title;
+    menu.bottom = bottom;
+    menu.breakKeys = breakKeys;
+    menu.breakCode = breakCode;
     menu.helpTopic = helpTopic;
     menu.items = items.data();
     menu.itemCount = items.size();

@@ -31,4 +31,8 @@ enum Message : int {
     kMsgReasonSpecialOnly = 27,
     kMsgReasonListUnread = 28,  // %2 the system's text of the error
     kMsgReasonNotLocal = 29,
+    kMsgMenuBottom = 30,   // the profile menu's bottom line: what F3 does
+    kMsgPreviewMore = 31,  // the preview's last line past its first lines: "... and %d more"
+    kMsgUseDnsName = 32,
+    kMsgConfigUnreadable = 33,
 };

@@ -6,6 +6,7 @@
 #include "core/shared_string.h"
 #include "functions/path_converter.h"
 #include "plugin/ansi_host.h"
+#include "plugin/profile_refresh.h"
 #include "plugin/settings.h"
 #include "plugin/string_list.h"
 #include "profiles/profile.h"
@@ -15,6 +16,7 @@ struct Module : ModuleObject {
     Settings settings = Settings();
     // Made in this order and destroyed in the opposite one.
     ProfileList profiles{4};
+    ProfileOrigin profileOrigin;
     PathConverter converter;
     SharedString configFilePath;
     // The menu texts handed to the host; lists of an earlier language stay until ExitFAR,

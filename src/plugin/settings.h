@@ -1,4 +1,4 @@
-// The seven options, stored as REG_DWORD values under the host's root key + "\Ravelin".
+// The eight options, stored as REG_DWORD values under the host's root key + "\Ravelin".
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,7 @@ struct Settings {
     uint8_t enumNet;
     uint8_t enumReg;
     uint8_t useAdminShare;
+    uint8_t useDnsName;
 };
 
 // One option: its value name (in either store) and its default.
@@ -21,8 +22,8 @@ struct OptionField {
     uint8_t Settings::*flag;
     DWORD defaultValue;
 };
-// The seven, in the order they are read and written.
-extern const OptionField kOptionFields[7];
+// The eight, in the order they are read and written.
+extern const OptionField kOptionFields[8];
 
 void readSettings(Settings& settings, const char* rootKey, DWORD platform);
 void writeSettings(const Settings& settings, const char* rootKey);

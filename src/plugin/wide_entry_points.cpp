@@ -3,12 +3,14 @@
 #include "plugin/convert_command.h"
 #include "plugin/farw_api.h"
 #include "plugin/messages.h"
+#include "plugin/profile_refresh.h"
 #include "plugin/plugin_version.h"
 #include "plugin/wide_entry_points.h"
 #include "plugin/wide_guids.h"
 #include "plugin/wide_module.h"
 
 #include <stddef.h>
+#include <string.h>
 
 using namespace farw;
 
@@ -86,11 +88,11 @@ extern "C" void WINAPI SetStartupInfoW(const PluginStartupInfo* info) {
     if (!state) return;
     state->releaseMenus();  // a second call must not leak the first one's texts
     state->profiles.clear();
+    state->profileOrigin = ProfileOrigin();  // the first command reads config.xml
     try {
         if (!state->host.bind(info)) return;  // a record without every service: stay inert
         state->host.readOptions(state->settings);
         state->configFilePath = CoreOf<WCHAR>::configFilePath(state->host.moduleName());
-        CoreOf<WCHAR>::loadProfiles(state->profiles, state->configFilePath);
     } catch (const OutOfMemory&) {
         // Half a start-up is none: inert until the next SetStartupInfoW.
         state->profiles.clear();
@@ -120,14 +122,94 @@ extern "C" void WINAPI GetPluginInfoW(PluginInfo* info) {
 }
 
 // NULL in every case: no panel is opened (INVALID_HANDLE_VALUE would mean "stop" here).
+namespace {
+
+// The macro's answer and its one string, in one block that the host's Callback gives back.
+void WINAPI freeMacroAnswer(void* block, FarMacroValue*, size_t) { moduleFree(block); }
+
+FarMacroCall* macroAnswer(const WideString& text) {
+    const size_t units = static_cast<size_t>(text.length()) + 1;
+    void* block = moduleAlloc(sizeof(FarMacroCall) + sizeof(FarMacroValue) + units * sizeof(WCHAR));
+    FarMacroCall* call = static_cast<FarMacroCall*>(block);
+    FarMacroValue* value = reinterpret_cast<FarMacroValue*>(call + 1);
+    WCHAR* string = reinterpret_cast<WCHAR*>(value + 1);
+    memcpy(string, text.data(), (units - 1) * sizeof(WCHAR));
+    string[units - 1] = 0;
+    memset(value, 0, sizeof *value);
+    value->Type = FMVT_STRING;
+    value->Value.String = string;
+    call->StructSize = sizeof *call;
+    call->Count = 1;
+    call->Values = value;
+    call->Callback = &freeMacroAnswer;
+    call->CallbackData = block;
+    return call;
+}
+
+// The profile a macro's first value names: its number in the menu's order (from 1) or its
+// name; -1 for anything else.
+int macroProfile(const WideModule& state, const OpenMacroInfo* macro) {
+    if (!macro || macro->StructSize < sizeof(OpenMacroInfo) || macro->Count < 1 || !macro->Values)
+        return -1;
+    const FarMacroValue& value = macro->Values[0];
+    const int count = state.profiles.size();
+    switch (value.Type) {
+        case FMVT_INTEGER:
+            return value.Value.Integer >= 1 && value.Value.Integer <= count
+                       ? static_cast<int>(value.Value.Integer - 1)
+                       : -1;
+        case FMVT_DOUBLE: {
+            const double number = value.Value.Double;
+            if (!(number >= 1 && number <= count)) return -1;
+            const int whole = static_cast<int>(number);
+            return whole == number ? whole - 1 : -1;
+        }
+        case FMVT_STRING:
+            return value.Value.String ? profileNamed<WCHAR>(state.host, state.profiles,
+                                                            value.Value.String)
+                                      : -1;
+        default:
+            return -1;
+    }
+}
+
+// Plugin.Call(<GUID>, profile): the profile's result without the menu, and its text back.
+HANDLE runMacro(WideModule& state, const OpenInfo* info) {
+    const OpenMacroInfo* macro = reinterpret_cast<const OpenMacroInfo*>(info->Data);
+    if (!macro) return nullptr;  // no call of a macro: nothing to answer
+    // A macro names profiles as the menu would show them: config.xml as it is now.
+    refreshProfiles<WCHAR>(state.host, state.settings, state.profiles, state.profileOrigin,
+                           state.configFilePath);
+    WideString result;
+    int chosen = macroProfile(state, macro);
+    if (chosen >= 0)
+        result = runProfileCommand<WCHAR>(state.host, state.settings, state.profiles,
+                                          state.converter, state.configFilePath, chosen);
+    return macroAnswer(result);
+}
+
+}  // namespace
+
 extern "C" HANDLE WINAPI OpenW(const OpenInfo* info) {
     if (!reaches(info, offsetof(OpenInfo, Guid) + sizeof info->Guid)) return nullptr;
+    if (info->OpenFrom == OPEN_FROMMACRO) {
+        if (!reaches(info, offsetof(OpenInfo, Data) + sizeof info->Data)) return nullptr;
+        WideModule* state = wideModule();
+        if (!state || !state->host.ready()) return nullptr;
+        try {
+            return runMacro(*state, info);
+        } catch (const OutOfMemory&) {
+            return nullptr;
+        }
+    }
     if (info->OpenFrom != OPEN_PLUGINSMENU || !info->Guid ||
         !sameGuid(*info->Guid, kPluginMenuItemGuid))
         return nullptr;
     WideModule* state = wideModule();
     if (!state || !state->host.ready()) return nullptr;
     try {
+        refreshProfiles<WCHAR>(state->host, state->settings, state->profiles, state->profileOrigin,
+                             state->configFilePath);
         runConvertCommand<WCHAR>(state->host, state->settings, state->profiles, state->converter,
                                  state->configFilePath);
     } catch (const OutOfMemory&) {

@@ -36,6 +36,7 @@ private:
 // Every window of the plug-in has its own GUID; the help topic tells which window it is.
 const Uuid* windowGuid(const char* topic) {
     if (strcmp(topic, kHelpProfileMenu) == 0) return &kProfileMenuGuid;
+    if (strcmp(topic, kHelpPreview) == 0) return &kPreviewMenuGuid;
     if (strcmp(topic, kHelpOptions) == 0) return &kOptionsDialogGuid;
     if (strcmp(topic, kHelpItemFailed) == 0) return &kItemFailedBoxGuid;
     if (strcmp(topic, kHelpClipboardBusy) == 0) return &kClipboardBusyBoxGuid;
@@ -146,11 +147,13 @@ int WideHost::menu(const BasicMenuSpec<WCHAR>& menu) {
     AsciiText topic(menu.helpTopic);
     Flags64 flags = (menu.flags & kMenuWrap) ? Flags64(FMENU_WRAPMODE) : Flags64(0);
     intptr_t breakCode = -1;
-    return static_cast<int>(info_.Menu(&kRavelinGuid, windowGuid(menu.helpTopic), -1, -1, 0, flags,
-                                       menu.title ? menu.title : kEmpty,
-                                       menu.bottom ? menu.bottom : kEmpty, topic.data(),
-                                       menu.breakKeys ? keys.data() : nullptr, &breakCode,
-                                       records.data(), records.size()));
+    int chosen = static_cast<int>(info_.Menu(&kRavelinGuid, windowGuid(menu.helpTopic), -1, -1, 0,
+                                             flags, menu.title ? menu.title : kEmpty,
+                                             menu.bottom ? menu.bottom : kEmpty, topic.data(),
+                                             menu.breakKeys ? keys.data() : nullptr, &breakCode,
+                                             records.data(), records.size()));
+    if (menu.breakCode) *menu.breakCode = static_cast<int>(breakCode);
+    return chosen;
 }
 
 int WideHost::messageBox(const BasicBoxSpec<WCHAR>& box) {
@@ -307,8 +310,8 @@ void WideHost::readOptions(Settings& options) {
             info_.SettingsControl(create.Handle, SCTL_FREE, 0, nullptr);
         }
     }
-    // The network listing exists only on the NT family.
-    if (platformId() != VER_PLATFORM_WIN32_NT) options.enumNet = 0;
+    // The network listing and the DNS name exist only on the NT family.
+    if (platformId() != VER_PLATFORM_WIN32_NT) options.enumNet = options.useDnsName = 0;
 }
 
 bool WideHost::storeOptions(const Settings& options) {

@@ -7,6 +7,7 @@
 #include "core/owners.h"
 #include "core/shared_string.h"
 #include "functions/path_converter.h"
+#include "plugin/profile_refresh.h"
 #include "plugin/settings.h"
 #include "plugin/string_list.h"
 #include "plugin/wide_host.h"
@@ -17,6 +18,7 @@ struct WideModule : ModuleObject {
     Settings settings = Settings();
     // Made in this order and destroyed in the opposite one.
     WideProfileList profiles{4};
+    ProfileOrigin profileOrigin;
     WidePathConverter converter;
     WideString configFilePath;
     // The menu texts handed to the host; lists of an earlier language stay until ExitFARW,

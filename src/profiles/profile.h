@@ -39,6 +39,11 @@ typedef BasicProfileList<WCHAR> WideProfileList;
 template <class C = char>
 BasicSharedString<C> localComputerName();
 
+// This computer's fully qualified DNS name (OEM on the byte road), empty when the system has
+// none or no such call (Windows 9x).
+template <class C = char>
+BasicSharedString<C> localDnsName();
+
 // The message numbers that name the two built-in profiles.
 struct BuiltInProfileNames {
     int32_t clipboard;
@@ -53,11 +58,25 @@ BasicSharedString<C> loadProfiles(BasicProfileList<C>& list,
                                   const BasicSharedString<C>& defaultComputerName,
                                   const C* path, BuiltInProfileNames names);
 
+// The two built-in profiles for the given computer name, then those of the file at path (ANSI on
+// the byte road; null: none), which must be there: nothing looks for it first. False when the
+// system would not open the file, and then the list holds the built-in profiles alone. Only a
+// refused allocation is thrown (OutOfMemory).
+template <class C>
+bool readProfiles(BasicProfileList<C>& list, const BasicSharedString<C>& computerName,
+                  const C* path, BuiltInProfileNames names);
+
 extern template struct BasicProfile<char>;
 extern template struct BasicProfile<WCHAR>;
 extern template SharedString localComputerName<char>();
 extern template WideString localComputerName<WCHAR>();
+extern template SharedString localDnsName<char>();
+extern template WideString localDnsName<WCHAR>();
 extern template SharedString loadProfiles<char>(ProfileList&, const SharedString&, const char*,
                                                 BuiltInProfileNames);
 extern template WideString loadProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*,
                                                BuiltInProfileNames);
+extern template bool readProfiles<char>(ProfileList&, const SharedString&, const char*,
+                                        BuiltInProfileNames);
+extern template bool readProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*,
+                                         BuiltInProfileNames);

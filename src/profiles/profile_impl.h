@@ -45,6 +45,26 @@ BasicSharedString<C> localComputerName() {
 }
 
 template <class C>
+BasicSharedString<C> localDnsName() {
+    typedef BOOL(WINAPI * NameEx)(int format, C * buffer, DWORD * size);
+    const int kDnsFullyQualified = 3;  // ComputerNameDnsFullyQualified
+    // Looked up, not imported: Windows 9x's kernel32 lacks it and must still load the module.
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    if (!kernel) return BasicSharedString<C>();
+    typedef void (*AnyFunction)();
+    NameEx nameEx = reinterpret_cast<NameEx>(reinterpret_cast<AnyFunction>(
+        GetProcAddress(kernel, computerNameExExport(static_cast<C*>(nullptr)))));
+    if (!nameEx) return BasicSharedString<C>();
+    C buffer[256] = {};
+    DWORD size = sizeof(buffer) / sizeof(C);
+    if (!nameEx(kDnsFullyQualified, buffer, &size)) return BasicSharedString<C>();
+    int length = 0;
+    while (length < 256 && buffer[length]) ++length;
+    if (length == 0) return BasicSharedString<C>();
+    return TextRoad<C>::panelOfShare(BasicSharedString<C>(buffer, length));
+}
+
+template <class C>
 BasicProfile<C>::BasicProfile(const C* name, int32_t elementIndex)
     : name(name), computerName(localComputerName<C>()), elementIndex(elementIndex) {}
 
@@ -98,18 +118,25 @@ void readProfile(BasicProfileList<C>& list, const BasicSharedString<C>& defaultC
     list.append(profile);
 }
 
+namespace profile_impl {
+
+// The file's profiles after the default computer name, with no look for the file first; a
+// document the component could not load sets unreadable where the file will not even open.
 template <class C>
-BasicSharedString<C> readProfileFile(BasicProfileList<C>& list,
-                                     const BasicSharedString<C>& defaultComputerName,
-                                     const C* path) {
-    using namespace profile_impl;
+BasicSharedString<C> readProfileDocument(BasicProfileList<C>& list,
+                                         const BasicSharedString<C>& defaultComputerName,
+                                         const C* path, bool& unreadable) {
     BasicSharedString<C> computerName = defaultComputerName;
-    // Nothing to read: COM and the component are not started.
-    if (fileIsMissing(path)) return computerName;
+    unreadable = false;
     ComInitialization com;
     try {
         XmlDocument document;
-        if (document.create() && document.load(path)) {
+        if (document.create()) {
+            if (!document.load(path)) {
+                // A broken file is read as far as it goes; one the system refuses is not read.
+                unreadable = !fileOpensForReading(path);
+                return computerName;
+            }
             XmlNode root = document.selectSingleNode("/profiles");
             if (root.isNull()) throw XmlError{kMissingRoot};
             BasicSharedString<C> named;
@@ -122,9 +149,44 @@ BasicSharedString<C> readProfileFile(BasicProfileList<C>& list,
             }
         }
     } catch (const OutOfMemory&) {
-        throw;  // the start-up fails as a whole
+        throw;  // the reading fails as a whole
     } catch (...) {
         // A broken file leaves the profiles read so far; nothing is reported.
     }
     return computerName;
+}
+
+}  // namespace profile_impl
+
+template <class C>
+BasicSharedString<C> readProfileFile(BasicProfileList<C>& list,
+                                     const BasicSharedString<C>& defaultComputerName,
+                                     const C* path) {
+    // Nothing to read: COM and the component are not started.
+    if (fileIsMissing(path)) return defaultComputerName;
+    bool unreadable = false;
+    return profile_impl::readProfileDocument<C>(list, defaultComputerName, path, unreadable);
+}
+
+template <class C>
+bool readProfiles(BasicProfileList<C>& list, const BasicSharedString<C>& computerName,
+                  const C* path, BuiltInProfileNames names) {
+    static const C none = 0;
+    BasicProfile<C> clipboard(&none, -1);
+    clipboard.nameMessage = names.clipboard;
+    clipboard.pattern = asciiText<C>("\\\\$1");
+    clipboard.computerName = computerName;
+    list.append(clipboard);
+
+    BasicProfile<C> commandLine(&none, -1);
+    commandLine.nameMessage = names.commandLine;
+    commandLine.pattern = asciiText<C>("\\\\$1");
+    commandLine.toCommandLine = true;
+    commandLine.computerName = computerName;
+    list.append(commandLine);
+
+    if (!path) return true;
+    bool unreadable = false;
+    profile_impl::readProfileDocument<C>(list, computerName, path, unreadable);
+    return !unreadable;
 }

@@ -11,3 +11,5 @@ template WideString loadProfiles<WCHAR>(WideProfileList&, const WideString&, con
                                         BuiltInProfileNames);
 template WideString readProfileFile<WCHAR>(WideProfileList&, const WideString&, const WCHAR*);
 template void readProfile<WCHAR>(WideProfileList&, const WideString&, const XmlNode&, int32_t);
+template bool readProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*, BuiltInProfileNames);
+template WideString localDnsName<WCHAR>();

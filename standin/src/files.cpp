@@ -28,6 +28,8 @@ struct Files {
     long bytesRead = 0;
     int failReadAt = 0;  // the nth ReadFile from now fails; 0: none
     DWORD chunk = 0;
+    int stampCalls = 0;
+    std::string locked;
 };
 
 Files gFiles;
@@ -61,6 +63,8 @@ long standin::fileBytesRead() { return gFiles.bytesRead; }
 int standin::liveFiles() { return static_cast<int>(gOpen.size()); }
 void standin::failReadFile(int nth) { gFiles.failReadAt = nth; }
 void standin::setReadChunk(DWORD chunk) { gFiles.chunk = chunk; }
+int standin::fileStampCalls() { return gFiles.stampCalls; }
+void standin::lockFile(const char* path) { gFiles.locked = path ? path : ""; }
 
 extern "C" BOOL WINAPI AreFileApisANSI(void) {
     ++gFiles.apisQueries;
@@ -91,6 +95,40 @@ extern "C" DWORD WINAPI GetFileAttributesW(LPCWSTR path) {
     return GetFileAttributesA(bytes.c_str());
 }
 
+extern "C" BOOL WINAPI GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID out) {
+    ++gFiles.attributeCalls;
+    ++gFiles.stampCalls;
+    gFiles.attributePaths.push_back(path ? path : "");
+    if (level != GetFileExInfoStandard || !out) standin_internal::fatal("GetFileAttributesExA misused");
+    struct stat info;
+    if (!path || !*path) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    if (stat(path, &info) != 0) {
+        SetLastError(errorOf(errno));
+        return FALSE;
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    data.dwFileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    // 100-nanosecond units; the epoch does not matter for a comparison.
+    uint64_t ticks = static_cast<uint64_t>(info.st_mtim.tv_sec) * 10000000u +
+                     static_cast<uint64_t>(info.st_mtim.tv_nsec) / 100u;
+    data.ftLastWriteTime.dwLowDateTime = static_cast<DWORD>(ticks);
+    data.ftLastWriteTime.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    uint64_t size = static_cast<uint64_t>(info.st_size);
+    data.nFileSizeLow = static_cast<DWORD>(size);
+    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(out) = data;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID out) {
+    if (!path) return GetFileAttributesExA(nullptr, level, out);
+    std::string bytes = standin_internal::toUtf8(path, standin_internal::wideLength(path));
+    return GetFileAttributesExA(bytes.c_str(), level, out);
+}
+
 // Only what the module asks is served: an existing file opened for reading.
 extern "C" HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES,
                                      DWORD disposition, DWORD, HANDLE) {
@@ -98,6 +136,10 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURIT
     gFiles.opens.push_back(path);
     if (access != GENERIC_READ || disposition != OPEN_EXISTING)
         standin_internal::fatal("CreateFileA for anything but reading an existing file");
+    if (!gFiles.locked.empty() && gFiles.locked == path) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return INVALID_HANDLE_VALUE;
+    }
     int descriptor = open(path, O_RDONLY);
     struct stat info;
     if (descriptor >= 0 && (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode))) {

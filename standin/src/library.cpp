@@ -65,6 +65,9 @@ Libraries& libs() {
 
 HMODULE netapiHandle() { return reinterpret_cast<HMODULE>(&libs().netapi); }
 HMODULE mprHandle() { return reinterpret_cast<HMODULE>(&libs().mpr); }
+int gKernelSentinel = 0;
+HMODULE kernelHandle() { return reinterpret_cast<HMODULE>(&gKernelSentinel); }
+bool gKernelNameEx = true;  // GetComputerNameExA/W are kernel32's exports
 
 // "netapi32", "NETAPI32.DLL", "netapi32.dll": the module name with or without its extension.
 bool isModule(const char* name, const char* module) {
@@ -274,6 +277,7 @@ void resetLibraries() {
     Libraries& l = libs();
     for (void* buffer : l.buffers) free(buffer);
     l = Libraries();
+    gKernelNameEx = true;
 }
 
 }  // namespace standin_internal
@@ -289,6 +293,7 @@ void setNetChunk(DWORD entries) { libs().chunk = entries; }
 void setNetTotalExtra(DWORD extra) { libs().totalExtra = extra; }
 
 void setNetLibraryPresent(bool present) { libs().netapi.present = present; }
+void setKernelNameExPresent(bool present) { gKernelNameEx = present; }
 
 void setNetExportMissing(const char* exportName) {
     libs().netapi.missingExport = exportName ? exportName : "";
@@ -347,6 +352,16 @@ long liveMpr() { return libs().mpr.references; }
 }  // namespace standin
 
 extern "C" {
+BOOL WINAPI GetComputerNameExA(int format, LPSTR buffer, LPDWORD size);
+BOOL WINAPI GetComputerNameExW(int format, LPWSTR buffer, LPDWORD size);
+
+
+// kernel32 is always there and never counted: the module only looks at it.
+HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
+    if (name && isModule(name, "kernel32")) return kernelHandle();
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
 
 HMODULE WINAPI LoadLibraryA(LPCSTR name) {
     Libraries& l = libs();
@@ -369,6 +384,14 @@ HMODULE WINAPI LoadLibraryA(LPCSTR name) {
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
+    if (module == kernelHandle()) {
+        if (name && gKernelNameEx && strcmp(name, "GetComputerNameExA") == 0)
+            return reinterpret_cast<FARPROC>(&GetComputerNameExA);
+        if (name && gKernelNameEx && strcmp(name, "GetComputerNameExW") == 0)
+            return reinterpret_cast<FARPROC>(&GetComputerNameExW);
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
     StandinModuleRecord* record = recordOf(module);
     if (!record || record->references == 0) {
         SetLastError(kErrorInvalidHandle);

@@ -31,6 +31,9 @@ struct System {
     std::string computerName = "HOST";
     bool failComputerName = false;
     int computerNameCalls = 0;
+    std::string dnsName = "host.corp.example";
+    bool failDnsName = false;
+    int dnsNameCalls = 0;
     std::map<std::string, Device> devices;  // by upper-case device name
     int dosDeviceCalls = 0;
     std::vector<DWORD> dosDeviceSizes;
@@ -93,6 +96,10 @@ void setComputerName(const char* ansiName) { sys().computerName = ansiName ? ans
 void failComputerName(bool fail) { sys().failComputerName = fail; }
 
 int computerNameCalls() { return sys().computerNameCalls; }
+
+void setDnsName(const char* ansiName) { sys().dnsName = ansiName ? ansiName : ""; }
+void failDnsName(bool fail) { sys().failDnsName = fail; }
+int dnsNameCalls() { return sys().dnsNameCalls; }
 
 std::vector<DWORD> sleeps() { return sys().sleeps; }
 
@@ -260,6 +267,54 @@ DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR 
 DWORD WINAPI FormatMessageW(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPWSTR buffer,
                             DWORD size, va_list*) {
     return formatSystemText(flags, messageId, buffer, size);
+}
+
+// Not declared by windows.h: the module finds them through GetProcAddress, as on Windows.
+BOOL WINAPI GetComputerNameExA(int format, LPSTR buffer, LPDWORD size) {
+    System& s = sys();
+    ++s.dnsNameCalls;
+    if (format != 3) standin_internal::fatal("GetComputerNameExA for a name other than the DNS one");
+    if (s.failDnsName) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    if (!size || (!buffer && *size)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    DWORD needed = static_cast<DWORD>(s.dnsName.size()) + 1;
+    if (*size < needed) {
+        *size = needed;
+        SetLastError(kErrorBufferOverflow);
+        return FALSE;
+    }
+    memcpy(buffer, s.dnsName.c_str(), needed);
+    *size = needed - 1;
+    return TRUE;
+}
+
+BOOL WINAPI GetComputerNameExW(int format, LPWSTR buffer, LPDWORD size) {
+    System& s = sys();
+    ++s.dnsNameCalls;
+    if (format != 3) standin_internal::fatal("GetComputerNameExW for a name other than the DNS one");
+    if (s.failDnsName) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    if (!size || (!buffer && *size)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::u16string name = fromAnsi(s.dnsName.data(), s.dnsName.size());
+    DWORD needed = static_cast<DWORD>(name.size()) + 1;
+    if (*size < needed) {
+        *size = needed;
+        SetLastError(kErrorBufferOverflow);
+        return FALSE;
+    }
+    memcpy(buffer, name.c_str(), needed * sizeof(WCHAR));
+    *size = needed - 1;
+    return TRUE;
 }
 
 // The same devices by their ANSI names; sizes in characters.

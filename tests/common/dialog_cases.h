@@ -10,11 +10,12 @@
 
 namespace dialogcases {
 
-// The dialog's items: the seven check boxes in registry order, and the two buttons.
-const int kBoxItems[7] = {1, 2, 3, 7, 8, 9, 4};
-enum : int { kHidden = 1, kSystem = 2, kFirstMatch = 3, kAdminShare = 4 };
-enum : int { kXml = 7, kNet = 8, kRegistry = 9 };
-enum : int { kOk = 11, kCancel = 12, kItemCount = 13 };
+// The dialog's items: the seven check boxes in registry order, and the two buttons; the eighth
+// option's box (useDnsName), which the table's seven digits leave out, below the fourth.
+const int kBoxItems[7] = {1, 2, 3, 8, 9, 10, 4};
+enum : int { kHidden = 1, kSystem = 2, kFirstMatch = 3, kAdminShare = 4, kDnsName = 5 };
+enum : int { kSourcesLine = 6, kXml = 8, kNet = 9, kRegistry = 10 };
+enum : int { kOk = 12, kCancel = 13, kItemCount = 14 };
 
 struct DialogCase {
     const char* name;  // letters only: also the name of a native test

@@ -72,7 +72,7 @@ expect '                \\FILESERVER\Team\Plans\Plan.txt'
 expect 'CF_OEMTEXT      file://FILESERVER/Team/Plans/Plan.txt'
 expect 'command line:  \\FILESERVER\Team\Plans\Plan.txt'
 # The administrative share: the dialog's new box, then the unshared folder through C$.
-expect '-> 11 "OK"'
+expect '-> 12 "OK"'
 expect "║ [x] Use the drive's administrative share when no share fits"
 expect "CF_OEMTEXT      \\\\$c\\C\$\\Private\\diary.txt"
 expect 'Configure -> 0: nothing stored'

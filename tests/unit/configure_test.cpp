@@ -87,25 +87,26 @@ TEST_F(ConfigureDialog, RecordsFollowTheLayoutTable) {
         EXPECT_EQ(call.x1, -1);
         EXPECT_EQ(call.y1, -1);
         EXPECT_EQ(call.x2, w + 6);
-        EXPECT_EQ(call.y2, 15);
+        EXPECT_EQ(call.y2, 16);
         EXPECT_EQ(testsupport::shown(call.helpTopic), "Config");
         const Row rows[] = {
-            {DI_DOUBLEBOX, 3, 1, w + 2, 13, 0, 0, 0, 0, 0},
+            {DI_DOUBLEBOX, 3, 1, w + 2, 14, 0, 0, 0, 0, 0},
             {DI_CHECKBOX, 5, 2, 0, 0, 1, 0, 0, 0, 9},
             {DI_CHECKBOX, 5, 3, 0, 0, 0, 0, 0, 0, 10},
             {DI_CHECKBOX, 5, 4, 0, 0, 0, 0, 0, 0, 11},
             {DI_CHECKBOX, 5, 5, 0, 0, 0, 0, 0, 0, 22},
-            {DI_TEXT, -1, 6, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
-            {DI_TEXT, 5, 7, 0, 0, 0, 0, 0, 0, 5},
-            {DI_CHECKBOX, 5, 8, 0, 0, 0, 1, 0, 0, 8},
-            {DI_CHECKBOX, 5, 9, 0, 0, 0, 1, 0, 0, 7},
-            {DI_CHECKBOX, 5, 10, 0, 0, 0, 0, 0, 0, 6},
-            {DI_TEXT, -1, 11, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
-            {DI_BUTTON, 5, 12, 0, 0, 0, 0, DIF_CENTERGROUP, 1, 3},
-            {DI_BUTTON, 0, 12, 0, 0, 0, 0, DIF_CENTERGROUP, 0, 4},
+            {DI_CHECKBOX, 5, 6, 0, 0, 0, 0, 0, 0, 32},
+            {DI_TEXT, -1, 7, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
+            {DI_TEXT, 5, 8, 0, 0, 0, 0, 0, 0, 5},
+            {DI_CHECKBOX, 5, 9, 0, 0, 0, 1, 0, 0, 8},
+            {DI_CHECKBOX, 5, 10, 0, 0, 0, 1, 0, 0, 7},
+            {DI_CHECKBOX, 5, 11, 0, 0, 0, 0, 0, 0, 6},
+            {DI_TEXT, -1, 12, 0, 0, 0, 0, DIF_SEPARATOR, 0, -1},
+            {DI_BUTTON, 5, 13, 0, 0, 0, 0, DIF_CENTERGROUP, 1, 3},
+            {DI_BUTTON, 0, 13, 0, 0, 0, 0, DIF_CENTERGROUP, 0, 4},
         };
-        ASSERT_EQ(call.items.size(), 13u);
-        for (int i = 0; i < 13; ++i) {
+        ASSERT_EQ(call.items.size(), 14u);
+        for (int i = 0; i < 14; ++i) {
             SCOPED_TRACE("item " + std::to_string(i));
             const FarDialogItem& r = call.items[i];
             const Row& e = rows[i];
@@ -161,9 +162,10 @@ TEST_P(DialogClosed, ReturnsHoldsAndStoresAsTheTableSays) {
     const std::vector<FarDialogItem>& records = host.dialogs[0].items;
     ASSERT_EQ(records.size(), static_cast<size_t>(dialogcases::kItemCount));
     for (int i = 0; i < dialogcases::kItemCount; ++i) {
-        // Off the NT family the network box is disabled and shown clear.
+        // Off the NT family the network and DNS name boxes are disabled and shown clear.
         DWORD disabled = records[i].Flags & DIF_DISABLE;
-        EXPECT_EQ(disabled, c.win9x && i == dialogcases::kNet ? DIF_DISABLE : 0u) << "item " << i;
+        const bool ntOnly = i == dialogcases::kNet || i == dialogcases::kDnsName;
+        EXPECT_EQ(disabled, c.win9x && ntOnly ? DIF_DISABLE : 0u) << "item " << i;
     }
     if (c.win9x) {
         EXPECT_EQ(records[dialogcases::kNet].Selected, 0);

@@ -156,9 +156,10 @@ TEST_F(ConvertCommand, MenuOfTheBuiltInProfilesHasNoSeparator) {
     EXPECT_EQ(call.maxHeight, 0);
     EXPECT_EQ(call.flags, static_cast<DWORD>(FMENU_WRAPMODE));
     EXPECT_EQ(testsupport::shown(call.title), "Msg0");
-    EXPECT_EQ(testsupport::shown(call.bottom), "");
+    EXPECT_EQ(testsupport::shown(call.bottom), "Msg30");
     EXPECT_EQ(testsupport::shown(call.helpTopic), "ProfileMenu");
-    EXPECT_TRUE(call.breakKeysNull);
+    EXPECT_FALSE(call.breakKeysNull);
+    EXPECT_EQ(call.breakKeys, std::vector<int>{0x72});  // VK_F3
     EXPECT_FALSE(call.breakCodeNull);
     EXPECT_EQ(call.breakCodeBefore, -1);
     ASSERT_EQ(call.items.size(), 2u);
@@ -743,7 +744,7 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
 TEST_F(ConvertCommand, OptionsChangedInTheDialogCountFromTheNextCommand) {
     netShares({{"DATA$", "C:\\DATA"}});
     start();
-    host.queueAnswer(11, {1});  // isHidden ticked, then OK
+    host.queueAnswer(12, {1});  // isHidden ticked, then OK
     EXPECT_EQ(host.configure(0), 1);
     setPanel("C:\\DATA", {"A.TXT"});
     run();
@@ -890,4 +891,107 @@ TEST_F(ConvertCommand, ShareSourcesEndWithTheCommand) {
     expectReleased(3);
     host.unload();
     started = false;
+}
+
+// --- the preview (F3 in the profile menu) ---------------------------------------------------
+
+TEST_F(ConvertCommand, PreviewListsTheResultsBeforeAnythingIsDelivered) {
+    const int kF3 = 0;  // the first break key
+    struct Answer {
+        int index;
+        bool f3;
+    };
+    struct Case {
+        const char* label;
+        std::vector<std::string> selected;
+        std::vector<Answer> answers;  // the menus in order: profile menu, preview, ...
+        std::vector<std::vector<std::string>> previews;  // the items of each preview
+        std::vector<int> highlighted;  // each profile menu's MIF selected entry (-1: none)
+        const char* clipboard;
+        const char* commandLine;
+    };
+    const std::string sub = "C:\\DATA\\SUB";
+    const std::vector<std::string> through = {"\\\\HOST\\D2\\A.TXT", "\\\\HOST\\DATA\\SUB\\A.TXT",
+                                              "\\\\HOST\\ROOTSHARE\\DATA\\SUB\\A.TXT"};
+    std::vector<std::string> many, manyLines;
+    for (int i = 0; i < 25; ++i) {
+        many.push_back("F" + std::to_string(i + 10) + ".TXT");
+        if (i < 20) manyLines.push_back("\\\\HOST\\D2\\F" + std::to_string(i + 10) + ".TXT");
+    }
+    manyLines.push_back("and 5 more");
+    const std::vector<Case> cases = {
+        {"one item through every share, the second chosen", {"A.TXT"},
+         {{0, true}, {1, false}}, {through}, {-1}, "\\\\HOST\\DATA\\SUB\\A.TXT", nullptr},
+        {"the command line profile delivers the chosen one there", {"A.TXT"},
+         {{1, true}, {2, false}}, {through}, {-1}, "old",
+         "\\\\HOST\\ROOTSHARE\\DATA\\SUB\\A.TXT"},
+        {"Esc goes back with the profile highlighted, Esc there ends it", {"A.TXT"},
+         {{1, true}, {-1, false}, {-1, false}}, {through}, {-1, 1}, "old", nullptr},
+        {"Esc, then Enter on the menu delivers by the profile", {"A.TXT"},
+         {{1, true}, {-1, false}, {0, false}}, {through}, {-1, 1}, "\\\\HOST\\D2\\A.TXT",
+         nullptr},
+        {"several items: one line each, Enter delivers them all", {"A.TXT", "B.TXT"},
+         {{0, true}, {1, false}}, {{"\\\\HOST\\D2\\A.TXT", "\\\\HOST\\D2\\B.TXT"}}, {-1},
+         "\\\\HOST\\D2\\A.TXT\r\n\\\\HOST\\D2\\B.TXT", nullptr},
+        {"twenty lines, then the rest counted", many, {{0, true}, {20, false}}, {manyLines},
+         {-1}, nullptr, nullptr},
+        {"F3 twice, then Enter", {"A.TXT"},
+         {{0, true}, {-1, false}, {0, true}, {0, false}}, {through, through}, {-1, 0},
+         "\\\\HOST\\D2\\A.TXT", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+        // Hidden shares stay out, as the options say.
+        netShares({{"DATA", "C:\\DATA"}, {"ROOTSHARE", "C:\\"}, {"D2", "C:\\DATA\\SUB"},
+                   {"HID$", "C:\\DATA\\SUB"}, {"ELSE", "C:\\OTHER"}});
+        setText(31, "and %d more");
+        setPanel(sub, c.selected);
+        if (!started) start();
+        host.clearRecords();
+        for (const Answer& a : c.answers) {
+            if (a.f3)
+                host.queueAnswer(a.index, {kF3});
+            else
+                host.queueAnswer(a.index);
+        }
+        host.openPlugin(1, 0);
+        EXPECT_EQ(host.pendingAnswers(), 0u);
+        EXPECT_TRUE(host.messageBoxes.empty());
+        ASSERT_EQ(host.menus.size(), c.answers.size());
+        size_t preview = 0, profileMenu = 0;
+        bool inPreview = false;
+        for (size_t m = 0; m < host.menus.size(); ++m) {
+            const MenuCall& call = host.menus[m];
+            if (inPreview) {
+                ASSERT_LT(preview, c.previews.size());
+                EXPECT_EQ(testsupport::shown(call.helpTopic), "Preview");
+                EXPECT_TRUE(call.breakKeys.empty());
+                std::vector<std::string> items;
+                for (const FarMenuItem& item : call.items) items.push_back(item.Text);
+                EXPECT_EQ(items, c.previews[preview]);
+                ++preview;
+                inPreview = false;
+                continue;
+            }
+            EXPECT_EQ(testsupport::shown(call.helpTopic), "ProfileMenu");
+            EXPECT_EQ(call.breakKeys, std::vector<int>{0x72});
+            int selected = -1;
+            for (size_t i = 0; i < call.items.size(); ++i)
+                if (call.items[i].Selected && selected < 0) selected = static_cast<int>(i);
+            ASSERT_LT(profileMenu, c.highlighted.size());
+            EXPECT_EQ(selected, c.highlighted[profileMenu]);
+            ++profileMenu;
+            inPreview = call.breakCode == kF3;
+        }
+        EXPECT_EQ(preview, c.previews.size());
+        if (c.clipboard) EXPECT_EQ(clipboard(CF_OEMTEXT), c.clipboard);
+        if (c.commandLine) {
+            EXPECT_EQ(commandLines(), std::vector<std::string>{c.commandLine});
+        } else {
+            EXPECT_TRUE(commandLines().empty());
+        }
+        stop();
+    }
 }

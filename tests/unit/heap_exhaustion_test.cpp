@@ -743,13 +743,14 @@ TEST_F(HeapExhaustion, AnnouncingTheMenusFailsWhole) {
 TEST_F(HeapExhaustion, ConfigureWritesNothingWhenMemoryRunsOut) {
     // Every box flipped from the defaults 0001100 and OK.
     const std::string chosen = "1110011";
+    const std::string chosenStored = "11100111";  // and useDnsName, which the module view leaves out
     makeHost();
     ASSERT_TRUE(host->load());
     long before = standin::heapAllocations();
     ASSERT_EQ(host->configure(), 1);
     const long allocations = standin::heapAllocations() - before;
     const std::vector<std::string> normal = shownCalls(*host);
-    ASSERT_EQ(stored(), chosen);
+    ASSERT_EQ(stored(), chosenStored);
     ASSERT_EQ(options(), chosen);
     close();
     ASSERT_GT(allocations, 10);
@@ -766,14 +767,14 @@ TEST_F(HeapExhaustion, ConfigureWritesNothingWhenMemoryRunsOut) {
             EXPECT_EQ(host->configure(), 0);
             standin::failHeapAllocation(0);
             EXPECT_GE(standin::heapAllocations() - start, k);
-            EXPECT_EQ(stored(), "-------");
+            EXPECT_EQ(stored(), "--------");
             EXPECT_EQ(options(), "0001100");
             std::vector<std::string> shown = shownCalls(*host);
             EXPECT_TRUE(shown.empty() || shown == normal);  // the dialog whole, no box after it
 
             host->clearRecords();
             EXPECT_EQ(host->configure(), 1);
-            EXPECT_EQ(stored(), chosen);
+            EXPECT_EQ(stored(), chosenStored);
             EXPECT_EQ(options(), chosen);
             close();
             EXPECT_EQ(standin::liveHeapBlocks(), baseline);

@@ -477,9 +477,10 @@ TEST(HostDoubleText, QuotedTextsShowEveryByteAndUnit) {
 TEST_F(HostDoubleTest, StoredOptionsAreReadInTheirOrder) {
     writeStoredOption("Software\\Far Manager\\Plugins", "enumNet", 7);
     std::vector<StoredOption> options = readStoredOptions("Software\\Far Manager\\Plugins");
-    ASSERT_EQ(options.size(), 7u);
+    ASSERT_EQ(options.size(), 8u);
     EXPECT_STREQ(options[4].name, "enumNet");
     EXPECT_STREQ(options[6].name, "useAdminShare");
+    EXPECT_STREQ(options[7].name, "useDnsName");
     EXPECT_TRUE(options[4].present);
     EXPECT_EQ(options[4].type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(options[4].number(), 7u);

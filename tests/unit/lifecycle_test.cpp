@@ -135,8 +135,14 @@ TEST_F(Lifecycle, PluginInfoAnnouncesOneMenuItemAndOneConfigItem) {
     }
 }
 
-TEST_F(Lifecycle, BuiltInProfilesAreLoadedAtStartUp) {
+TEST_F(Lifecycle, BuiltInProfilesAreLoadedAtTheFirstCommand) {
     start("C:\\Nowhere\\Ravelin.dll");
+    // The start-up reads nothing of config.xml, not even whether it is there.
+    EXPECT_EQ(state().profiles.size(), 0);
+    EXPECT_EQ(standin::fileAttributeCalls(), 0);
+    host.queueAnswer(-1);  // the profile menu, left
+    host.openPlugin();
+    EXPECT_EQ(standin::fileStampCalls(), 1);
     ASSERT_EQ(state().profiles.size(), 2);
     EXPECT_EQ(state().profiles[0].nameMessage, 1);
     EXPECT_EQ(state().profiles[1].nameMessage, 2);
@@ -144,6 +150,8 @@ TEST_F(Lifecycle, BuiltInProfilesAreLoadedAtStartUp) {
 
 TEST_F(Lifecycle, ExitFarReleasesTheHostTextsAndTheSharedEmptyText) {
     start();
+    host.queueAnswer(-1);  // the profile menu, left
+    host.openPlugin();
     host.exitFar();
     // What stays until unload: settings, profiles and the config path.
     EXPECT_EQ(state().profiles.size(), 2);

@@ -1,6 +1,7 @@
 // The convert command on paths that are on the network already and with the administrative
 // share, driven through the console host double with the plug-in linked in: the boxes, the
 // question, the ".." step, both deliveries and the dialog's new box in both languages.
+#include "../common/dialog_cases.h"
 #include "host_double.h"
 #include "test_support.h"
 
@@ -285,20 +286,20 @@ TEST_F(NetworkCommand, TheDialogsNewBoxInBothLanguagesAndItsEffect) {
         SCOPED_TRACE(language);
         clearStoredOptions(kRoot);
         HostDouble& h = start("", {}, language);
-        h.queueAnswer(11, {4});  // the new box, then OK
+        h.queueAnswer(12, {4});  // the new box, then OK
         EXPECT_EQ(h.configure(0), 1);
         ASSERT_EQ(h.dialogs.size(), 1u);
         const DialogCall& dialog = h.dialogs[0];
-        EXPECT_EQ(dialog.itemsNumber, 13);
-        EXPECT_EQ(dialog.y2, 15);
+        EXPECT_EQ(dialog.itemsNumber, 14);
+        EXPECT_EQ(dialog.y2, 16);
         EXPECT_EQ(dialog.items[4].Type, DI_CHECKBOX);
         EXPECT_STREQ(dialog.items[4].Data,
                      std::string(language) == "English" ? kAdminShareBox : kAdminShareBoxRussian);
         EXPECT_EQ(dialog.items[4].Y1, 5);
-        EXPECT_EQ(dialog.items[5].Flags & DIF_SEPARATOR, static_cast<DWORD>(DIF_SEPARATOR));
+        EXPECT_EQ(dialog.items[6].Flags & DIF_SEPARATOR, static_cast<DWORD>(DIF_SEPARATOR));
         EXPECT_EQ(dialog.closed[4].Selected, 1);
         std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        ASSERT_EQ(stored.size(), 7u);
+        ASSERT_EQ(stored.size(), 8u);
         EXPECT_STREQ(stored[6].name, "useAdminShare");
         EXPECT_EQ(stored[6].type, static_cast<DWORD>(REG_DWORD));
         EXPECT_EQ(stored[6].number(), 1u);
@@ -312,3 +313,67 @@ TEST_F(NetworkCommand, TheDialogsNewBoxInBothLanguagesAndItsEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+// The computer name in front of a result by the useDnsName option: the DNS name where there is
+// one, else the NetBIOS name; a profile's own computerName and the file's stay as they are.
+struct DnsRow {
+    const char* label;
+    DWORD option;
+    bool nt;
+    const char* dnsName;  // nullptr: the call fails
+    bool exported;        // kernel32 has GetComputerNameEx
+    const char* clipboard;
+};
+
+const DnsRow kDnsRows[] = {
+    {"off", 0, true, "host.corp.example", true, "\\\\HOST\\C$\\Private\\diary.txt"},
+    {"on", 1, true, "host.corp.example", true, "\\\\host.corp.example\\C$\\Private\\diary.txt"},
+    {"on, an empty name", 1, true, "", true, "\\\\HOST\\C$\\Private\\diary.txt"},
+    {"on, the call fails", 1, true, nullptr, true, "\\\\HOST\\C$\\Private\\diary.txt"},
+    {"on, no such call", 1, true, "host.corp.example", false, "\\\\HOST\\C$\\Private\\diary.txt"},
+    {"on, Windows 9x", 1, false, "host.corp.example", true, "\\\\HOST\\C$\\Private\\diary.txt"},
+};
+
+}  // namespace
+
+TEST_F(NetworkCommand, TheDnsNameOptionPicksTheComputerName) {
+    for (const DnsRow& row : kDnsRows) {
+        SCOPED_TRACE(row.label);
+        clearStoredOptions(kRoot);
+        standin::setPlatform(row.nt ? VER_PLATFORM_WIN32_NT : VER_PLATFORM_WIN32_WINDOWS,
+                             row.nt ? 5 : 4, row.nt ? 1 : 10);
+        standin::setDnsName(row.dnsName ? row.dnsName : "");
+        standin::failDnsName(!row.dnsName);
+        standin::setKernelNameExPresent(row.exported);
+        hostClipboardSet(CF_OEMTEXT, "old");
+        start("", {{"useAdminShare", 1}, {"useDnsName", row.option}, {"enumNet", 0}});
+        convert("C:\\Private", {"diary.txt"}, 0);
+        EXPECT_EQ(clipboard(), row.clipboard);
+        host->exitFar();
+        host->unload();
+        host.reset();
+    }
+    standin::setPlatform(VER_PLATFORM_WIN32_NT);
+}
+
+TEST_F(NetworkCommand, TheDnsNameTickedInTheDialogCountsFromTheNextCommand) {
+    start("<profiles><profile name='Own' resultTo='Clipboard' QuoteSpaces='false' "
+          "computerName='OWN'/><profile name='Plain' resultTo='Clipboard' "
+          "QuoteSpaces='false'/></profiles>",
+          {{"useAdminShare", 1}, {"enumNet", 0}});
+    convert("C:\\Private", {"diary.txt"}, 0);
+    EXPECT_EQ(clipboard(), "\\\\HOST\\C$\\Private\\diary.txt");
+    host->queueAnswer(dialogcases::kOk, {dialogcases::kDnsName});
+    EXPECT_EQ(host->configure(0), 1);
+    for (const auto& row : std::vector<std::pair<int, const char*>>{
+             {0, "\\\\host.corp.example\\C$\\Private\\diary.txt"},
+             // The file's profiles, without a pattern: the network path as it is.
+             {3, "OWN\\C$\\Private\\diary.txt"},
+             {4, "host.corp.example\\C$\\Private\\diary.txt"}}) {
+        SCOPED_TRACE(row.first);
+        convert("C:\\Private", {"diary.txt"}, row.first);
+        EXPECT_EQ(clipboard(), row.second);
+    }
+}

@@ -237,6 +237,46 @@ TEST_F(ShareTableTest, WhyAPathFailedCountsWholeFoldersByCharacter) {
     EXPECT_EQ(source->passes, 1);
 }
 
+// The preview's list of one item: every share that contains it, shortest first; its first
+// is what the converter delivers under the full search's rules, for every item of the table.
+TEST_F(ShareTableTest, EveryContainingShareIsListedShortestFirst) {
+    for (const FolderCase& c : kFolderCases) {
+        if (c.options.firstMatch) continue;
+        SCOPED_TRACE(c.label);
+        install(c);
+        for (const auto& item : c.items) {
+            SCOPED_TRACE(item.first ? item.first : "(the folder)");
+            ModuleVector<SharedString> every{4};
+            converter->convertEvery(c.folder, item.first, *profile, every);
+            std::string expected = item.second;
+            ASSERT_EQ(every.size() == 0, expected.empty());
+            if (!expected.empty()) EXPECT_EQ(text(every[0]), "\\\\HOST\\" + expected);
+            for (int i = 1; i < every.size(); ++i)
+                EXPECT_LE(every[i - 1].length(), every[i].length());
+            // The converting path's state is left as it was.
+            SharedString result;
+            converter->convert(c.folder, item.first, *profile, "\r\n", result);
+            EXPECT_EQ(text(result), expected.empty() ? "" : "\\\\HOST\\" + expected);
+        }
+    }
+    const FolderCase several = {"several shares",
+                                {{0, "ROOT", "C:\\"}, {0, "DATA", "C:\\DATA"},
+                                 {0, "HID$", "C:\\DATA\\SUB"}, {0, "SUB", "C:\\DATA\\SUB\\"},
+                                 {0, "BESIDE", "C:\\DATA\\SU"}, {0, "A", "C:\\DATA\\SUB\\A.TXT"},
+                                 {0, "NONE", ""}},
+                                {},
+                                "C:\\DATA\\SUB",
+                                {}};
+    install(several);
+    ModuleVector<SharedString> every{4};
+    converter->convertEvery(several.folder, "A.TXT", *profile, every);
+    std::vector<std::string> got;
+    for (int i = 0; i < every.size(); ++i) got.push_back(text(every[i]));
+    EXPECT_EQ(got, (std::vector<std::string>{"\\\\HOST\\A", "\\\\HOST\\SUB\\A.TXT",
+                                             "\\\\HOST\\DATA\\SUB\\A.TXT",
+                                             "\\\\HOST\\ROOT\\DATA\\SUB\\A.TXT"}));
+}
+
 TEST_F(ShareTableTest, ANewCommandReadsTheSharesAfresh) {
     FolderCase c = {"", {{0, "DATA", "C:\\DATA"}}, {}, "C:\\DATA", {}};
     ListedShares* first = install(c);
@@ -470,15 +510,16 @@ TEST_P(CommandCalls, OneItemAndFiftyItemsAskTheSameOfThePlatform) {
 // Per command: one QueryDosDeviceA; the listing call and its closing continuation; one open of
 // the share key; one walk of the share elements (two attributes, each passing UTF-16 with a
 // size query and a conversion both ways, plus the clipboard's one conversion) under one
-// CoInitialize, after one look for the file.
+// CoInitialize, after one look for the file; and in every case one look at config.xml's write
+// time and size before the menu.
 INSTANTIATE_TEST_SUITE_P(
     Sources, CommandCalls,
     ::testing::Values(
-        SourceCase{"network", "000010", {1, 2, 1, 0, 0, 0, 0, 0, 0},
+        SourceCase{"network", "000010", {1, 2, 1, 0, 0, 0, 0, 1, 0},
                    {true, true, true, true, true, false, true, true}},
-        SourceCase{"registry", "000001", {1, 0, 0, 1, 0, 1, 0, 0, 0},
+        SourceCase{"registry", "000001", {1, 0, 0, 1, 0, 1, 0, 1, 0},
                    {true, true, true, true, false, true, true, true}},
-        SourceCase{"xml", "000100", {1, 0, 0, 0, 0, 1 + kShares * 2 * 4, 1, 1, 0},
+        SourceCase{"xml", "000100", {1, 0, 0, 0, 0, 1 + kShares * 2 * 4, 1, 2, 0},
                    {true, true, true, true, true, true, true, true}}),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 

@@ -1,5 +1,5 @@
-// Without config.xml neither the start-up nor a command starts COM or the XML component: the
-// file is looked for, and that is all. With the file, both read it as before.
+// The start-up reads nothing of config.xml, there or not: no look, no COM, no XML component.
+// The first command looks at the file once and reads it where it is there.
 #include "core/version_record.h"
 #include "host_double.h"
 #include "test_support.h"
@@ -51,8 +51,9 @@ TEST_P(StartupCost, ComOnlyWhereThereIsAFileToRead) {
     // Only the config.xml source: the listing and the registry stay out of the counts.
     for (int i = 0; i < 6; ++i) writeStoredOption(host.rootKey(), kOptionNames[i], i == 3);
     ASSERT_TRUE(host.load());
-    EXPECT_EQ(standin::fileAttributeCalls(), 1);
-    EXPECT_EQ(standin::coInitializeCalls(), file ? 1 : 0);
+    EXPECT_EQ(standin::fileAttributeCalls(), 0);
+    EXPECT_EQ(standin::coInitializeCalls(), 0);
+    EXPECT_TRUE(standin::fileOpens().empty());
     host.getPluginInfo();
 
     PanelSetup panel;
@@ -62,6 +63,8 @@ TEST_P(StartupCost, ComOnlyWhereThereIsAFileToRead) {
     host.queueAnswer(0);
     host.queueAnswer(0);  // the box when no share is found
     host.openPlugin();
+    // The stamp, then the config.xml share source's own look.
+    EXPECT_EQ(standin::fileStampCalls(), 1);
     EXPECT_EQ(standin::fileAttributeCalls(), 2);
     EXPECT_EQ(standin::coInitializeCalls(), file ? 2 : 0);
     std::string clip;

@@ -16,6 +16,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -292,7 +293,7 @@ TEST_F(WidePlugin, TheDialogStoresIntoTheSettingsStore) {
         EXPECT_TRUE(dialog.items[dialogcases::kOk].flags & DIF_CENTERGROUP);
         EXPECT_TRUE(dialog.items[dialogcases::kCancel].flags & DIF_CENTERGROUP);
         EXPECT_EQ(dialog.items[dialogcases::kCancel].data.text, fileMessage("RavelinEng.lng", 4));
-        EXPECT_TRUE(dialog.items[5].flags & DIF_SEPARATOR);
+        EXPECT_TRUE(dialog.items[dialogcases::kSourcesLine].flags & DIF_SEPARATOR);
         EXPECT_TRUE(dialog.items[dialogcases::kHidden].flags & DIF_FOCUS);
         EXPECT_EQ(stored(), c.storedAfter ? c.storedAfter : c.storedBefore ? c.storedBefore : "-------");
         // Opened again, the dialog shows what is held now; the next load reads the store.
@@ -586,4 +587,209 @@ TEST_F(WidePlugin, TheReasonForEachKindOfFailure) {
     }
 }
 
+TEST_F(WidePlugin, TheDnsNameOptionPicksTheComputerName) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"DATA", 0, u"C:\\Data"}});
+    struct Case {
+        const char* label;
+        bool option;
+        const char* dnsName;  // nullptr: the call fails
+        bool exported;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"off", false, "host.corp.example", true, "\\\\HOST\\DATA\\a.txt"},
+        {"on", true, "host.corp.example", true, "\\\\host.corp.example\\DATA\\a.txt"},
+        {"on, an empty name", true, "", true, "\\\\HOST\\DATA\\a.txt"},
+        {"on, the call fails", true, nullptr, true, "\\\\HOST\\DATA\\a.txt"},
+        {"on, no such call", true, "host.corp.example", false, "\\\\HOST\\DATA\\a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::setDnsName(c.dnsName ? c.dnsName : "");
+        standin::failDnsName(!c.dnsName);
+        standin::setKernelNameExPresent(c.exported);
+        make();
+        WideSetting value;
+        value.number = c.option ? 1 : 0;
+        host->settings(kRavelinGuid).values[utf8ToWide("useDnsName")] = value;
+        ASSERT_TRUE(host->load()) << host->rejection();
+        hostClipboardEmpty();
+        host->setPanel(panelOf("C:\\Data", {{"a.txt", true}}, "a.txt"));
+        host->queueAnswer(0);
+        EXPECT_EQ(host->open(&kPluginMenuItemGuid), nullptr);
+        std::u16string pasted;
+        ASSERT_TRUE(hostClipboardUnicode(&pasted));
+        EXPECT_EQ(wideToUtf8(pasted), c.expected);
+        host->exitFar();
+        host.reset();
+    }
+}
+
+// F3 in the profile menu: the preview through FAR 3's FarKey break keys, its items, Esc back to
+// the same profile, Enter delivering the chosen share's path, and the count past 20 lines.
+TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"ПРОЕКТЫ", 0, u"C:\\Проекты"}, {u"Ω", 0, u"C:\\Проекты\\Отчёт"},
+                           {u"ALL", 0, u"C:\\"}});
+    WideHostDouble& h = start();
+    std::string more = fileMessage("RavelinEng.lng", 31);
+    more.replace(more.find("%d"), 2, "5");
+    const std::vector<std::string> through = {u8"\\\\HOST\\Ω\\日本.txt",
+                                              u8"\\\\HOST\\ПРОЕКТЫ\\Отчёт\\日本.txt",
+                                              u8"\\\\HOST\\ALL\\Проекты\\Отчёт\\日本.txt"};
+    std::vector<PanelEntry> many;
+    std::vector<std::string> manyLines;
+    for (int i = 0; i < 25; ++i) {
+        many.push_back({u8"ф" + std::to_string(i + 10), true});
+        if (i < 20) manyLines.push_back(u8"\\\\HOST\\Ω\\ф" + std::to_string(i + 10));
+    }
+    manyLines.push_back(more);
+    struct Case {
+        const char* label;
+        std::vector<PanelEntry> items;
+        std::vector<std::pair<int, bool>> answers;  // each menu's answer, and whether F3 closed it
+        std::vector<std::string> preview;
+        std::vector<int> highlighted;  // the profile menus' first MIF_SELECTED (-1: none)
+        std::string clipboard;         // "" for none
+        std::string commandLine;
+    };
+    const std::vector<Case> cases = {
+        {"Enter on the second share", {{u8"日本.txt", true}}, {{0, true}, {1, false}}, through, {-1},
+         through[1], ""},
+        {"the command line gets the chosen one", {{u8"日本.txt", true}}, {{1, true}, {2, false}},
+         through, {-1}, "", through[2]},
+        {"Esc back to the same profile, then Esc", {{u8"日本.txt", true}},
+         {{1, true}, {-1, false}, {-1, false}}, through, {-1, 1}, "", ""},
+        {"twenty lines and the count; Enter delivers them all", many, {{0, true}, {20, false}},
+         manyLines, {-1}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        hostClipboardEmpty();
+        h.clearRecords();
+        h.commandLineWide.clear();
+        h.setPanel(panelOf(u8"C:\\Проекты\\Отчёт", c.items, ".."));
+        for (const auto& a : c.answers) {
+            if (a.second)
+                h.queueAnswer(a.first, {0});
+            else
+                h.queueAnswer(a.first);
+        }
+        EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+        ASSERT_EQ(h.menus.size(), c.answers.size());
+        EXPECT_TRUE(h.messageBoxes.empty());
+        size_t profileMenus = 0;
+        for (size_t m = 0; m < h.menus.size(); ++m) {
+            const WideMenuCall& call = h.menus[m];
+            if (m == 1) {
+                EXPECT_TRUE(sameUuid(call.id.value, kPreviewMenuGuid));
+                EXPECT_EQ(call.helpTopic.text, "Preview");
+                EXPECT_TRUE(call.breakKeysNull);
+                std::vector<std::string> items;
+                for (const WideMenuItem& item : call.items) items.push_back(item.text.text);
+                EXPECT_EQ(items, c.preview);
+                continue;
+            }
+            EXPECT_TRUE(sameUuid(call.id.value, kProfileMenuGuid));
+            EXPECT_EQ(call.bottom.text, fileMessage("RavelinEng.lng", 30));
+            ASSERT_EQ(call.breakKeys.size(), 1u);
+            EXPECT_EQ(call.breakKeys[0].VirtualKeyCode, 0x72);  // VK_F3
+            EXPECT_EQ(call.breakKeys[0].ControlKeyState, 0u);
+            ASSERT_LT(profileMenus, c.highlighted.size());
+            int selected = -1;
+            for (size_t i = 0; i < call.items.size() && selected < 0; ++i)
+                if (call.items[i].flags & MIF_SELECTED) selected = static_cast<int>(i);
+            EXPECT_EQ(selected, c.highlighted[profileMenus++]);
+        }
+        std::u16string pasted;
+        if (!c.clipboard.empty()) {
+            ASSERT_TRUE(hostClipboardUnicode(&pasted));
+            EXPECT_EQ(wideToUtf8(pasted), c.clipboard);
+        }
+        if (c.answers.back().first == 20) {
+            ASSERT_TRUE(hostClipboardUnicode(&pasted));
+            EXPECT_EQ(std::count(pasted.begin(), pasted.end(), u'\n'), 24);
+        }
+        EXPECT_EQ(wideToUtf8(h.commandLineWide), c.commandLine);
+    }
+    h.exitFar();
+}
+
 }  // namespace
+
+// Plugin.Call(<GUID>, N or name): the profile's result without the menu, delivered and given
+// back as a string; a bad argument gives an empty string and shows nothing. The answer is
+// handed back through its Callback (the leak checker sees a block left).
+TEST(WideMacroRecords, TheLayoutIsTheHostsOnBothTargets) {
+    // Natural alignment from the field types: a 4-byte enum, then the 8-aligned union.
+    EXPECT_EQ(offsetof(FarMacroValue, Value), 8u);
+    EXPECT_EQ(sizeof(FarMacroValue), sizeof(void*) == 8 ? 24u : 16u);
+    EXPECT_EQ(sizeof(OpenMacroInfo), 3 * sizeof(void*));
+    EXPECT_EQ(sizeof(FarMacroCall), 5 * sizeof(void*));
+    EXPECT_EQ(offsetof(FarMacroCall, Callback), 3 * sizeof(void*));
+}
+
+TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"ПРОЕКТЫ", 0, u"C:\\Проекты"}});
+    WideHostDouble& h = start();
+    const std::string unc = u8"\\\\HOST\\ПРОЕКТЫ\\日本.txt";
+    auto integer = [](long long n) { FarMacroValue v{}; v.Type = FMVT_INTEGER; v.Value.Integer = n; return v; };
+    auto real = [](double d) { FarMacroValue v{}; v.Type = FMVT_DOUBLE; v.Value.Double = d; return v; };
+    auto boolean = [](bool b) { FarMacroValue v{}; v.Type = FMVT_BOOLEAN; v.Value.Boolean = b; return v; };
+    std::vector<std::u16string> names;  // kept alive for the calls
+    auto string = [&names](const std::string& utf8) {
+        names.push_back(utf8ToWide(utf8));
+        FarMacroValue v{};
+        v.Type = FMVT_STRING;
+        v.Value.String = reinterpret_cast<const WCHAR*>(names.back().c_str());
+        return v;
+    };
+    FarMacroValue nil{};
+    nil.Type = FMVT_NIL;
+    const std::string first = fileMessage("RavelinEng.lng", 1);
+    std::string plainFirst;
+    for (char c : first)
+        if (c != '&') plainFirst += c;
+    struct Case {
+        const char* label;
+        std::vector<FarMacroValue> values;
+        std::string result;  // "" : nothing converted, nothing delivered
+        int delivered;       // 0 none, 1 clipboard, 2 command line
+    };
+    const std::vector<Case> cases = {
+        {"number 1: the clipboard", {integer(1)}, unc, 1},
+        {"number 2 as Lua gives it, a double: the command line", {real(2)}, unc, 2},
+        {"the name as the menu shows it", {string(first)}, unc, 1},
+        {"the name without its hot-key mark", {string(plainFirst)}, unc, 1},
+        {"number 0", {integer(0)}, "", 0},
+        {"a number past the profiles", {integer(3)}, "", 0},
+        {"a fraction", {real(1.5)}, "", 0},
+        {"an unknown name", {string("No such profile")}, "", 0},
+        {"a boolean", {boolean(true)}, "", 0},
+        {"nil", {nil}, "", 0},
+        {"no value at all", {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        hostClipboardEmpty();
+        h.clearRecords();
+        h.commandLineWide.clear();
+        h.setPanel(panelOf(u8"C:\\Проекты", {{u8"日本.txt", true}}, u8"日本.txt"));
+        WideHostDouble::MacroAnswer answer = h.callFromMacro(c.values);
+        ASSERT_TRUE(answer.answered);
+        EXPECT_TRUE(answer.callbackCalled);
+        ASSERT_EQ(answer.types.size(), 1u);
+        EXPECT_EQ(answer.types[0], FMVT_STRING);
+        EXPECT_EQ(answer.strings[0], c.result);
+        EXPECT_TRUE(h.menus.empty());
+        EXPECT_TRUE(h.messageBoxes.empty());
+        std::u16string pasted;
+        EXPECT_EQ(hostClipboardUnicode(&pasted) && !pasted.empty(), c.delivered == 1);
+        if (c.delivered == 1) EXPECT_EQ(wideToUtf8(pasted), unc);
+        EXPECT_EQ(wideToUtf8(h.commandLineWide), c.delivered == 2 ? unc : "");
+    }
+    EXPECT_EQ(h.wrongPluginIds, 0);
+    h.exitFar();
+}

@@ -12,6 +12,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -79,7 +80,7 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
     REQUIRE(host.dialogs.size() == 1);
     const DialogCall& dialog = host.dialogs[0];
     REQUIRE(dialog.itemsNumber == kItemCount && dialog.items.size() == kItemCount);
-    CHECK_EQ_INT(dialog.y2, 15);
+    CHECK_EQ_INT(dialog.y2, 16);
     CHECK_EQ_INT(dialog.x2, dialog.items[0].X2 + 4);
     CHECK_EQ_INT(dialog.items[kHidden].Focus, 1);
     CHECK_EQ_INT(dialog.items[kOk].DefaultButton, 1);
@@ -89,7 +90,8 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
     CHECK_EQ_INT(dialog.items[kAdminShare].Y1, 5);
     for (int i = 0; i < kItemCount; ++i) {
         SCOPE("item %d", i);
-        DWORD disabled = c.win9x && i == kNet ? static_cast<DWORD>(DIF_DISABLE) : 0;
+        const bool ntOnly = i == kNet || i == kDnsName;
+        DWORD disabled = c.win9x && ntOnly ? static_cast<DWORD>(DIF_DISABLE) : 0;
         CHECK_EQ_INT(dialog.items[i].Flags & DIF_DISABLE, disabled);
     }
     if (c.win9x) CHECK_EQ_INT(dialog.items[kNet].Selected, 0);
@@ -98,7 +100,7 @@ void checkDialogCase(const dialogcases::DialogCase& c) {
         CHECK(!wc::regKeyExists(HKEY_CURRENT_USER, (std::string(kRoot) + "\\Ravelin").c_str()));
     } else {
         std::vector<StoredOption> stored = readStoredOptions(kRoot);
-        REQUIRE(stored.size() == 7);
+        REQUIRE(stored.size() == 8);  // the table's seven, then useDnsName
         for (int i = 0; i < 7; ++i) {
             SCOPE("%s", kOptionNames[i]);
             CHECK_EQ_INT(stored[i].present, c.storedAfter[i] != '-');
@@ -238,6 +240,87 @@ TEST_CASE(menu_offers_the_profiles_and_maps_the_entries) {
             expected.replace(at, 4, computerName());
             CHECK(host.commandLineSet);
             CHECK_EQ_STR(host.commandLine, expected);
+        } else {
+            CHECK(!host.commandLineSet);
+        }
+    }
+}
+
+// F3 in the profile menu: the preview of the real DLL, its items through every share of one
+// item, Esc back to the same profile, Enter delivering the chosen path, the count past 20.
+TEST_CASE(preview_lists_every_share_and_delivers_the_chosen_path) {
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    net.add(L"SYS", L"C:\\windows\\system32");
+    net.add(L"ROOTC", L"C:\\");
+    Session session("");
+    const std::vector<std::string> through = {unc("SYS\\kernel32.dll"),
+                                              unc("WIN\\system32\\kernel32.dll"),
+                                              unc("ROOTC\\windows\\system32\\kernel32.dll")};
+    std::vector<std::string> many, manyLines;
+    for (int i = 0; i < 23; ++i) {
+        many.push_back("f" + std::to_string(i + 10) + ".txt");
+        if (i < 20) manyLines.push_back(unc("SYS\\f" + std::to_string(i + 10) + ".txt"));
+    }
+    char more[256];
+    snprintf(more, sizeof more, session.message(31).c_str(), 3);
+    manyLines.push_back(more);
+    struct Row {
+        const char* label;
+        std::vector<std::string> selected;
+        std::vector<std::pair<int, bool>> answers;  // each menu's answer; true: closed by F3
+        std::vector<std::string> preview;
+        int highlightedAfter;  // the second profile menu's selected entry (-2: no second menu)
+        std::string clipboard;
+        const char* commandLine;
+    } rows[] = {
+        {"Enter on the second share", {"kernel32.dll"}, {{0, true}, {1, false}}, through, -2,
+         through[1], nullptr},
+        {"to the command line", {"kernel32.dll"}, {{1, true}, {2, false}}, through, -2, "old",
+         "ROOTC"},
+        {"Esc back to the same profile, then Esc", {"kernel32.dll"},
+         {{1, true}, {-1, false}, {-1, false}}, through, 1, "old", nullptr},
+        {"twenty lines and the rest counted; Enter delivers", many, {{0, true}, {0, false}},
+         manyLines, -2, "", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPE("%s", row.label);
+        CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+        HostDouble& host = *session.host;
+        host.clearRecords();
+        host.setPanel(panel("C:\\windows\\system32", row.selected));
+        for (const auto& answer : row.answers) {
+            if (answer.second)
+                host.queueAnswer(answer.first, {0});
+            else
+                host.queueAnswer(answer.first);
+        }
+        host.openPlugin(1, 0);
+        CHECK(host.messageBoxes.empty());
+        REQUIRE(host.menus.size() == row.answers.size());
+        CHECK_EQ_STR(host.menus[0].bottom.text, session.message(30));
+        REQUIRE(host.menus[0].breakKeys.size() == 1);
+        CHECK_EQ_INT(host.menus[0].breakKeys[0], 0x72);  // VK_F3
+        CHECK_EQ_INT(host.menus[0].breakCode, 0);
+        const MenuCall& preview = host.menus[1];
+        CHECK_EQ_STR(preview.helpTopic.text, "Preview");
+        CHECK(preview.breakKeysNull);
+        REQUIRE(preview.items.size() == row.preview.size());
+        for (size_t i = 0; i < row.preview.size(); ++i)
+            CHECK_EQ_STR(preview.items[i].Text, row.preview[i]);
+        if (row.highlightedAfter != -2) {
+            CHECK_EQ_INT(host.menus[2].items[row.highlightedAfter].Selected, 1);
+            CHECK_EQ_INT(host.menus[2].items[0].Selected, 0);
+        }
+        if (!row.clipboard.empty()) CHECK_EQ_STR(clipboard(), row.clipboard);
+        if (row.selected.size() > 1) {
+            std::string pasted = clipboard();
+            CHECK_EQ_INT(std::count(pasted.begin(), pasted.end(), '\n'), 22);
+        }
+        if (row.commandLine) {
+            CHECK(host.commandLineSet);
+            CHECK(host.commandLine.find(row.commandLine) != std::string::npos);
+            CHECK_EQ_STR(host.commandLine, through[2]);
         } else {
             CHECK(!host.commandLineSet);
         }
@@ -567,7 +650,7 @@ TEST_CASE(dialog_options_count_from_the_next_command) {
     CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
     checkBoxes(session.boxes(), {session.box({session.message(20), session.reason(26, "C:\\windows")})});
-    session.host->queueAnswer(11, {1});  // isHidden on
+    session.host->queueAnswer(dialogcases::kOk, {1});  // isHidden on
     CHECK_EQ_INT(session.host->configure(0), 1);
     session.convert(panel("C:\\windows", {"win.ini"}), 0);
     CHECK(session.boxes().empty());
@@ -591,6 +674,35 @@ CHILD_CASE(win9x_child) {
         CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc("RAVW9X\\win.ini"));
         CHECK_EQ_STR(clipboard(CF_TEXT), unc("RAVW9X\\win.ini"));
         CHECK(GetModuleHandleA("netapi32") == nullptr);
+    }
+    {
+        // A stored useDnsName is read as 0: the NetBIOS name.
+        Session session("", "-----1-1");
+        session.convert(panel("C:\\windows", {"win.ini"}), 0);
+        CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc("RAVW9X\\win.ini"));
+    }
+}
+
+// The DNS name option: off, the NetBIOS name; on, the name Windows gives as fully qualified (the
+// NetBIOS name where it gives none); on under Windows 9x (in the child below), the NetBIOS name.
+std::string dnsNameOrNetBios() {
+    char name[256] = {};
+    DWORD size = sizeof name;
+    if (GetComputerNameExA(ComputerNameDnsFullyQualified, name, &size) && name[0])
+        return ansiToOem(name);
+    return computerName();
+}
+
+TEST_CASE(the_dns_name_option_picks_the_computer_name) {
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    for (const char* options : {"-------0", "-------1"}) {
+        SCOPE("%s", options);
+        Session session("", options);
+        session.convert(panel("C:\\windows", {"win.ini"}), 0);
+        CHECK(session.boxes().empty());
+        const std::string name = options[7] == '1' ? dnsNameOrNetBios() : computerName();
+        CHECK_EQ_STR(clipboard(), "\\\\" + name + "\\WIN\\win.ini");
     }
 }
 

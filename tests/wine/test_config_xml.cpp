@@ -397,3 +397,74 @@ TEST_CASE(plugin_in_a_marked_folder_reads_its_config_xml) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string profilesXml(const std::vector<std::string>& names) {
+    std::string xml = "<profiles>";
+    for (const std::string& name : names)
+        xml += "<profile name='" + name + "' resultTo='Clipboard' QuoteSpaces='false'/>";
+    return xml + "</profiles>";
+}
+
+// The file's profiles in the last menu: the entries after the built-ins and the separator.
+std::vector<std::string> menuProfiles(const HostDouble& host) {
+    std::vector<std::string> names;
+    const std::vector<FarMenuItem>& items = host.menus.back().items;
+    for (size_t i = 3; i < items.size(); ++i) names.push_back(items[i].Text);
+    return names;
+}
+
+void checkNames(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+    CHECK_EQ_INT(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+        CHECK_EQ_STR(actual[i], expected[i]);
+}
+
+}  // namespace
+
+// The start-up reads nothing of a config.xml that is there; each command sees the file as it
+// is then: edited, changed while another program holds it without sharing (the last profiles
+// and one box), released, removed.
+TEST_CASE(config_xml_changes_count_at_the_next_command) {
+    XmlComponentDouble component(CLSCTX_INPROC_SERVER);
+    PluginSession session("Software\\Ravelin Config Tests\\Plugins", profilesXml({"One"}),
+                          "000100");
+    REQUIRE(session.started);
+    // No document made (COM as before is checked after every call by the session).
+    CHECK_EQ_INT(component.documentsMade(), 0);
+    const std::string path = session.folder + "\\config.xml";
+    const PanelSetup view = panel("C:\\windows", {"win.ini"});
+
+    session.convert(view, -1);
+    checkNames(menuProfiles(*session.host), {"One"});
+    CHECK(session.boxes().empty());
+    const int made = component.documentsMade();
+    CHECK(made >= 1);
+
+    session.convert(view, -1);  // unchanged: not read again
+    CHECK_EQ_INT(component.documentsMade(), made);
+
+    CHECK(wc::writeFile(path, profilesXml({"Two", "Three"})));
+    session.convert(view, -1);
+    checkNames(menuProfiles(*session.host), {"Two", "Three"});
+    CHECK(session.boxes().empty());
+
+    CHECK(wc::writeFile(path, profilesXml({"Four"})));
+    {
+        UniqueFile held(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+        REQUIRE(static_cast<bool>(held));
+        session.convert(view, 0, {-1});  // the box comes before the menu
+        checkNames(menuProfiles(*session.host), {"Two", "Three"});
+        checkBoxes(session.boxes(), {session.box({session.message(33)})});
+    }
+    session.convert(view, -1);
+    checkNames(menuProfiles(*session.host), {"Four"});
+    CHECK(session.boxes().empty());
+
+    CHECK(DeleteFileA(path.c_str()) != 0);
+    session.convert(view, -1);
+    CHECK_EQ_INT(session.host->menus.back().items.size(), 2);
+    CHECK(session.boxes().empty());
+}

@@ -2,6 +2,7 @@
 // folders and SUBST drives onto UNC targets as Wine itself has them; mapped drives through our
 // mpr double (Wine's provider knows none); Wine's own provider and no provider at all in child
 // processes; the administrative share on Wine's fixed drive C:.
+#include "../common/dialog_cases.h"
 #include "support/held_net_double.h"
 #include "support/mpr_double.h"
 #include "support/plugin_session.h"
@@ -339,7 +340,7 @@ TEST_CASE(the_administrative_share_on_wines_fixed_drive) {
     }
     // Through the dialog: its new box, then OK; from the next command on.
     Session session;
-    session.host->queueAnswer(11, {4});
+    session.host->queueAnswer(dialogcases::kOk, {4});
     CHECK_EQ_INT(session.host->configure(0), 1);
     REQUIRE(session.host->dialogs.size() == 1);
     CHECK_EQ_STR(session.host->dialogs[0].items[4].Data, session.message(22));

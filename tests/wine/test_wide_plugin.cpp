@@ -7,6 +7,7 @@
 #include "support/wine_check.h"
 
 #include "../common/dialog_cases.h"
+#include "core/owners.h"
 #include "support/held_net_double.h"
 #include "plugin/wide_guids.h"
 #include "wide_face.h"
@@ -298,4 +299,258 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
         host.unload();
     }
     DeleteFileA("Ravelin3\\config.xml");
+}
+
+// Each command sees config.xml beside Ravelin3.dll as it is then: none read at start-up, then
+// written, edited, changed while held without sharing (the last profiles and one box), removed.
+TEST_CASE(ravelin3_reads_config_xml_again_when_it_changes) {
+    clearStoredOptions(kAnsiRoot);
+    const std::string path = wc::besideExe("Ravelin3\\config.xml");
+    DeleteFileA(path.c_str());
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    PanelSetup view;
+    view.curDir = "C:\\windows";
+    view.items = {{u8"win.ini", true}};
+    auto command = [&](std::vector<int> answers) {
+        host.clearRecords();
+        host.setPanel(view);
+        for (int answer : answers) host.queueAnswer(answer);
+        CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+        std::vector<std::string> names;
+        if (host.menus.empty()) return names;
+        const std::vector<WideMenuItem>& items = host.menus.back().items;
+        for (size_t i = 3; i < items.size(); ++i) names.push_back(items[i].text.text);
+        return names;
+    };
+    auto xml = [](const char* names) {
+        return std::string("<profiles>") + names + "</profiles>";
+    };
+    const std::string one = xml("<profile name='\xd0\x9e\xd0\xb4\xd0\xb8\xd0\xbd' resultTo='Clipboard' QuoteSpaces='false'/>");
+    const std::string two = xml("<profile name='Two' resultTo='Clipboard' QuoteSpaces='false'/>"
+                                "<profile name='Three' resultTo='Clipboard' QuoteSpaces='false'/>");
+    const std::string four = xml("<profile name='Four' resultTo='Clipboard' QuoteSpaces='false'/>");
+
+    CHECK(command({-1}).empty());
+    CHECK_EQ_INT(host.menus.back().items.size(), 2);
+    CHECK(wc::writeFile(path, one));
+    std::vector<std::string> names = command({-1});
+    CHECK_EQ_INT(names.size(), 1);
+    if (names.size() == 1) CHECK_EQ_STR(names[0], u8"\u041e\u0434\u0438\u043d");
+    CHECK(wc::writeFile(path, two));
+    CHECK_EQ_INT(command({-1}).size(), 2);
+    CHECK(wc::writeFile(path, four));
+    {
+        UniqueFile held(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+        REQUIRE(static_cast<bool>(held));
+        CHECK_EQ_INT(command({0, -1}).size(), 2);  // the box, then the menu
+        CHECK_EQ_INT(host.messageBoxes.size(), 1);
+        if (!host.messageBoxes.empty() && host.messageBoxes[0].lines.size() > 1)
+            CHECK_EQ_STR(host.messageBoxes[0].lines[1].text, fileMessage("RavelinEng.lng", 33));
+    }
+    names = command({-1});
+    CHECK_EQ_INT(names.size(), 1);
+    if (names.size() == 1) CHECK_EQ_STR(names[0], "Four");
+    CHECK_EQ_INT(host.messageBoxes.size(), 0);
+    CHECK(DeleteFileA(path.c_str()) != 0);
+    CHECK(command({-1}).empty());
+    CHECK_EQ_INT(host.menus.back().items.size(), 2);
+    host.exitFar();
+    host.unload();
+}
+
+// F3 in Ravelin3.dll's profile menu: FarKey break keys, the preview through every share of one
+// item (shortest first), Esc back to the same profile, Enter delivering the chosen path, and the
+// count past 20 lines.
+TEST_CASE(ravelin3_previews_every_share_and_delivers_the_chosen_path) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"\u03a9", L"C:\\windows\\system32");  // Ω
+    net.add(L"\u041f\u0420\u041e\u0415\u041a\u0422\u042b", L"C:\\windows");  // ПРОЕКТЫ
+    net.add(L"ALLC", L"C:\\");
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    const std::wstring computer = wc::computerNameWide();
+    const std::string root = "\\\\" + wideToUtf8(std::u16string(computer.begin(), computer.end())) + "\\";
+    const std::vector<std::string> through = {root + u8"Ω\\日本.txt",
+                                              root + u8"ПРОЕКТЫ\\system32\\日本.txt",
+                                              root + u8"ALLC\\windows\\system32\\日本.txt"};
+    std::string more = fileMessage("RavelinEng.lng", 31);
+    more.replace(more.find("%d"), 2, "2");
+    std::vector<PanelEntry> many;
+    std::vector<std::string> manyLines;
+    for (int i = 0; i < 22; ++i) {
+        many.push_back({u8"ф" + std::to_string(i + 10), true});
+        if (i < 20) manyLines.push_back(root + u8"Ω\\ф" + std::to_string(i + 10));
+    }
+    manyLines.push_back(more);
+    struct Case {
+        const char* label;
+        std::vector<PanelEntry> items;
+        std::vector<std::pair<int, bool>> answers;  // each menu's answer; true: closed by F3
+        std::vector<std::string> preview;
+        int highlightedAfter;  // the second profile menu's MIF_SELECTED entry (-2: none shown)
+        std::string clipboard;    // "" : not looked at
+        std::string commandLine;  // "" : none
+    };
+    const Case cases[] = {
+        {"Enter on the second share", {{u8"日本.txt", true}}, {{0, true}, {1, false}}, through, -2,
+         through[1], ""},
+        {"to the command line", {{u8"日本.txt", true}}, {{1, true}, {2, false}}, through, -2, "",
+         through[2]},
+        {"Esc back to the same profile, then Esc", {{u8"日本.txt", true}},
+         {{1, true}, {-1, false}, {-1, false}}, through, 1, "", ""},
+        {"twenty lines and the rest counted", many, {{0, true}, {-1, false}, {-1, false}},
+         manyLines, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPE("%s", c.label);
+        hostClipboardEmpty();
+        host.clearRecords();
+        host.commandLineWide.clear();
+        PanelSetup setup;
+        setup.curDir = "C:\\windows\\system32";
+        setup.items = c.items;
+        setup.cursor = "..";
+        host.setPanel(setup);
+        for (const auto& answer : c.answers) {
+            if (answer.second)
+                host.queueAnswer(answer.first, {0});
+            else
+                host.queueAnswer(answer.first);
+        }
+        CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+        REQUIRE(host.menus.size() == c.answers.size());
+        CHECK_EQ_INT(host.messageBoxes.size(), 0);
+        const WideMenuCall& menu = host.menus[0];
+        CHECK_EQ_STR(menu.bottom.text, fileMessage("RavelinEng.lng", 30));
+        REQUIRE(menu.breakKeys.size() == 1);
+        CHECK_EQ_INT(menu.breakKeys[0].VirtualKeyCode, 0x72);  // VK_F3
+        CHECK_EQ_INT(menu.breakCode, 0);
+        const WideMenuCall& preview = host.menus[1];
+        CHECK(sameUuid(preview.id.value, kPreviewMenuGuid));
+        CHECK(preview.breakKeysNull);
+        REQUIRE(preview.items.size() == c.preview.size());
+        for (size_t i = 0; i < c.preview.size(); ++i)
+            CHECK_EQ_STR(preview.items[i].text.text, c.preview[i]);
+        if (c.highlightedAfter != -2) CHECK_EQ_INT(host.menus[2].selected, c.highlightedAfter);
+        if (!c.clipboard.empty()) {
+            std::u16string pasted;
+            CHECK(hostClipboardUnicode(&pasted));
+            CHECK_EQ_STR(wideToUtf8(pasted), c.clipboard);
+        }
+        CHECK_EQ_STR(wideToUtf8(host.commandLineWide), c.commandLine);
+    }
+    host.exitFar();
+    host.unload();
+}
+
+// The DNS name option through the settings store: off, the NetBIOS name; on, the fully
+// qualified name Windows gives (the NetBIOS name where it gives none).
+TEST_CASE(ravelin3_puts_the_dns_name_in_front_when_asked) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    wchar_t dns[256] = {};
+    DWORD size = 256;
+    std::wstring expectedOn = wc::computerNameWide();
+    if (GetComputerNameExW(ComputerNameDnsFullyQualified, dns, &size) && dns[0]) expectedOn = dns;
+    for (bool on : {false, true}) {
+        SCOPE("%s", on ? "on" : "off");
+        WideHostDouble host(makeWidePluginModule(kDll));
+        WideSetting value;
+        value.number = on ? 1 : 0;
+        host.settings(kRavelinGuid).values[utf8ToWide("useDnsName")] = value;
+        REQUIRE(host.load());
+        hostClipboardEmpty();
+        PanelSetup view;
+        view.curDir = "C:\\windows";
+        view.items = {{u8"win.ini", true}};
+        host.setPanel(view);
+        host.queueAnswer(0);
+        CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+        CHECK_EQ_INT(host.messageBoxes.size(), 0);
+        const std::wstring name = on ? expectedOn : wc::computerNameWide();
+        std::u16string pasted;
+        CHECK(hostClipboardUnicode(&pasted));
+        CHECK_EQ_STR(wideToUtf8(pasted),
+                     "\\\\" + wideToUtf8(std::u16string(name.begin(), name.end())) + "\\WIN\\win.ini");
+        host.exitFar();
+        host.unload();
+    }
+}
+
+// Plugin.Call(<GUID>, N or name) on Ravelin3.dll: the profile's result without the menu,
+// delivered and given back as a string freed through the answer's Callback; each kind of bad
+// argument gives an empty string and shows nothing.
+TEST_CASE(ravelin3_answers_a_macro_call_by_number_or_name) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"\u041f\u0420\u041e\u0415\u041a\u0422\u042b", L"C:\\windows");  // ПРОЕКТЫ
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    const std::wstring computer = wc::computerNameWide();
+    const std::string unc = "\\\\" + wideToUtf8(std::u16string(computer.begin(), computer.end())) +
+                            u8"\\ПРОЕКТЫ\\日本.txt";
+    std::vector<std::u16string> names;
+    names.reserve(8);
+    auto value = [](farw::FARMACROVARTYPE type) {
+        farw::FarMacroValue v{};
+        v.Type = type;
+        return v;
+    };
+    auto string = [&](const std::string& utf8) {
+        names.push_back(utf8ToWide(utf8));
+        farw::FarMacroValue v = value(farw::FMVT_STRING);
+        v.Value.String = reinterpret_cast<const WCHAR*>(names.back().c_str());
+        return v;
+    };
+    farw::FarMacroValue one = value(farw::FMVT_INTEGER), two = value(farw::FMVT_DOUBLE),
+                        past = value(farw::FMVT_INTEGER), yes = value(farw::FMVT_BOOLEAN);
+    one.Value.Integer = 1;
+    two.Value.Double = 2;
+    past.Value.Integer = 3;
+    yes.Value.Boolean = 1;
+    struct Case {
+        const char* label;
+        std::vector<farw::FarMacroValue> values;
+        std::string result;
+        int delivered;  // 0 none, 1 clipboard, 2 command line
+    };
+    const Case cases[] = {
+        {"number 1", {one}, unc, 1},
+        {"number 2 as a double", {two}, unc, 2},
+        {"the name", {string(fileMessage("RavelinEng.lng", 1))}, unc, 1},
+        {"a number past the profiles", {past}, "", 0},
+        {"an unknown name", {string("nothing of the kind")}, "", 0},
+        {"a boolean", {yes}, "", 0},
+        {"no argument", {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPE("%s", c.label);
+        hostClipboardEmpty();
+        host.clearRecords();
+        host.commandLineWide.clear();
+        PanelSetup setup;
+        setup.curDir = "C:\\windows";
+        setup.items = {{u8"日本.txt", true}};
+        setup.cursor = u8"日本.txt";
+        host.setPanel(setup);
+        WideHostDouble::MacroAnswer answer = host.callFromMacro(c.values);
+        REQUIRE(answer.answered);
+        CHECK(answer.callbackCalled);
+        REQUIRE(answer.types.size() == 1);
+        CHECK_EQ_INT(answer.types[0], farw::FMVT_STRING);
+        CHECK_EQ_STR(answer.strings[0], c.result);
+        CHECK_EQ_INT(host.menus.size(), 0);
+        CHECK_EQ_INT(host.messageBoxes.size(), 0);
+        std::u16string pasted;
+        bool onClipboard = hostClipboardUnicode(&pasted) && !pasted.empty();
+        CHECK(onClipboard == (c.delivered == 1));
+        if (c.delivered == 1) CHECK_EQ_STR(wideToUtf8(pasted), unc);
+        CHECK_EQ_STR(wideToUtf8(host.commandLineWide), c.delivered == 2 ? unc : std::string());
+    }
+    host.exitFar();
+    host.unload();
 }

@@ -31,6 +31,13 @@ void setPlatform(DWORD platformId, DWORD major = 5, DWORD minor = 1);
 void setComputerName(const char* ansiName);  // GetComputerNameW gives it in UTF-16
 void failComputerName(bool fail);
 int computerNameCalls();
+// GetComputerNameExA/W, found in kernel32 by GetProcAddress: the fully qualified DNS name (in
+// ANSI; "" for none), a failure, the calls; setKernelNameExPresent(false): kernel32 lacks them,
+// as on Windows 9x.
+void setDnsName(const char* ansiName);
+void failDnsName(bool fail);
+int dnsNameCalls();
+void setKernelNameExPresent(bool present);
 // Sleep returns at once; the pauses asked for, in order.
 std::vector<DWORD> sleeps();
 
@@ -90,6 +97,12 @@ void failReadFile(int nth);
 void setReadChunk(DWORD chunk);
 std::vector<std::string> fileAttributePaths();  // the paths GetFileAttributesA was given, in order
 int fileApisQueries();  // AreFileApisANSI calls; SetFileApisToOEM/ToANSI switch its answer
+// GetFileAttributesExA/W: the calls (also counted by fileAttributeCalls), answered from the file
+// system's modification time and size.
+int fileStampCalls();
+// CreateFileA/W of this path (as given; nullptr: none) fails with ERROR_SHARING_VIOLATION, as a
+// file another program holds open without sharing does.
+void lockFile(const char* path);
 
 // Clipboard and global memory
 void failOpenClipboard(bool fail);  // as holdClipboard(-1), or holdClipboard(0)

@@ -13,8 +13,9 @@
 #include <vector>
 
 // The stored options in registry order.
-const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
-                                     "enumNet",  "enumReg",  "useAdminShare"};
+const char* const kOptionNames[8] = {"isHidden", "isSystem",     "isFirstMatch",
+                                     "enumXML",  "enumNet",      "enumReg",
+                                     "useAdminShare", "useDnsName"};
 
 inline std::string ansiToOem(const std::string& ansi) {
     std::string oem(ansi);
@@ -93,7 +94,7 @@ public:
         }
         if (!configXml.empty()) CHECK(wc::writeFile(folder + "\\config.xml", configXml));
         clearStoredOptions(root);
-        for (int i = 0; i < 7 && options[i]; ++i)
+        for (int i = 0; i < 8 && options[i]; ++i)
             if (options[i] != '-') writeStoredOption(root, kOptionNames[i], options[i] - '0');
         host.reset(new HostDouble(checkedDll(folder + "\\Ravelin.dll")));
         host->setRootKey(root);
