@@ -263,3 +263,15 @@ add_dependencies(test_wide_face farw_fake_plugin)
 target_link_libraries(test_version_resource PRIVATE version)
 # The Japanese machine (code pages 932): Wine 8 takes a process's code pages from LC_ALL alone.
 set_tests_properties(wine.test_double_byte_e2e PROPERTIES ENVIRONMENT "LC_ALL=ja_JP.UTF-8")
+# Ravelin3.dll end to end on two machines of one program: the Western one (ANSI 1252, OEM 437)
+# and the Cyrillic one (ANSI 1251, OEM 866), the code pages from LC_ALL as Wine 8 takes them.
+# Its language files come from the build's UTF-8 folder.
+target_compile_definitions(test_wide_e2e PRIVATE
+                           RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
+add_dependencies(test_wide_e2e ravelin_lang_utf8)
+add_test(NAME wine.test_wide_e2e_cyrillic COMMAND test_wide_e2e
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(wine.test_wide_e2e PROPERTIES
+                     ENVIRONMENT "LC_ALL=en_US.UTF-8;RAVELIN_CODE_PAGES=1252/437")
+set_tests_properties(wine.test_wide_e2e_cyrillic PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300
+                     ENVIRONMENT "LC_ALL=ru_RU.UTF-8;RAVELIN_CODE_PAGES=1251/866")

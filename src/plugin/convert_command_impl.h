@@ -31,16 +31,28 @@ private:
     Converter& converter_;
 };
 
-// A path for a box line: one that is too long keeps its start and end around "...".
+// Whether a cut at `at` falls between the two units of a surrogate pair (bytes: never, so the
+// byte road cuts where it always has).
+inline bool insidePair(const char*, int, int) { return false; }
+inline bool insidePair(const WCHAR* text, int length, int at) {
+    return at > 0 && at < length && text[at - 1] >= 0xD800 && text[at - 1] <= 0xDBFF &&
+           text[at] >= 0xDC00 && text[at] <= 0xDFFF;
+}
+
+// A path for a box line: one that is too long keeps its start and end around "...", cut at
+// whole characters.
 template <class C>
 typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
     const int kMax = 60;
     if (path.length() <= kMax) return path;
     const int kept = kMax - 3;
-    const int head = kept / 2;
+    int head = kept / 2;
+    int tailStart = path.length() - (kept - head);
+    if (insidePair(path.data(), path.length(), head)) --head;
+    if (insidePair(path.data(), path.length(), tailStart)) ++tailStart;
     typename CoreOf<C>::Text text = path.left(head);
     text.append(CoreOf<C>::ascii("..."));
-    text.append(path.tail(path.length() - (kept - head)));
+    text.append(path.tail(tailStart));
     return text;
 }
 

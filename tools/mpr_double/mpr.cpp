@@ -1,5 +1,5 @@
-// mpr.dll of the tests: the network provider's WNetGetUniversalNameA (universal-name level) and
-// WNetGetConnectionA over drive letters scripted through the MprDouble* exports
+// mpr.dll of the tests: the network provider's WNetGetUniversalNameA/W (universal-name level) and
+// WNetGetConnectionA/W over drive letters scripted through the MprDouble* exports
 // (tests/wine/support/mpr_double.h), since Wine's provider knows no mapped drive. A letter it
 // does not know answers ERROR_NOT_CONNECTED, as Wine's does. Never shipped.
 //
@@ -23,7 +23,8 @@ const DWORD kInvalidLevel = 124;
 const DWORD kUniversalNameLevel = 1;
 
 struct Drive {
-    std::string remote;
+    std::string remote;    // as the A calls give it: the ANSI code page's text
+    std::wstring wide;     // as the W calls give it
     DWORD result = 0;
 };
 
@@ -49,6 +50,23 @@ const Drive* driveOf(const std::string& name) {
 }
 
 bool isDriveName(const std::string& name) { return name.size() >= 2 && name[1] == ':'; }
+
+std::wstring widened(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? n : 0);
+    return wide;
+}
+
+// ANSI text of a wide one, characters the code page lacks as '?' (as Windows gives A callers).
+std::string narrowed(const std::wstring& text, UINT codePage = CP_ACP) {
+    std::string bytes(text.size() * 4 + 1, '\0');
+    int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[0],
+                                static_cast<int>(bytes.size()), nullptr, nullptr);
+    bytes.resize(n > 0 ? n : 0);
+    return bytes;
+}
 
 }  // namespace
 
@@ -102,6 +120,49 @@ DWORD WINAPI WNetGetConnectionA(LPCSTR localName, LPSTR remoteName, LPDWORD leng
     return 0;
 }
 
+// The same answers in UTF-16 (the drive letter found by its ASCII form).
+DWORD WINAPI WNetGetUniversalNameW(LPCWSTR localPath, DWORD infoLevel, LPVOID buffer,
+                                   LPDWORD bufferSize) {
+    std::wstring path = localPath ? localPath : L"";
+    gState.calls += "WNetGetUniversalNameW(" + narrowed(path, CP_UTF8) + ")\n";
+    if (!localPath || !bufferSize) return ERROR_INVALID_PARAMETER;
+    if (infoLevel != kUniversalNameLevel) return kInvalidLevel;
+    if (gState.universalResult) return gState.universalResult;
+    std::string ascii = narrowed(path.substr(0, 2));
+    const Drive* drive = driveOf(ascii);
+    if (!drive) return isDriveName(ascii) ? kNotConnected : kBadDevice;
+    if (drive->result) return drive->result;
+    std::wstring name = drive->wide + path.substr(2);
+    DWORD needed = static_cast<DWORD>(sizeof(wchar_t*) + (name.size() + 1) * sizeof(wchar_t));
+    if (!buffer || *bufferSize < needed) {
+        *bufferSize = needed;
+        return kMoreData;
+    }
+    wchar_t* text = reinterpret_cast<wchar_t*>(static_cast<char*>(buffer) + sizeof(wchar_t*));
+    memcpy(text, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
+    *static_cast<wchar_t**>(buffer) = text;
+    *bufferSize = needed;
+    return 0;
+}
+
+// length counts characters, the terminator included.
+DWORD WINAPI WNetGetConnectionW(LPCWSTR localName, LPWSTR remoteName, LPDWORD length) {
+    std::wstring name = localName ? localName : L"";
+    gState.calls += "WNetGetConnectionW(" + narrowed(name, CP_UTF8) + ")\n";
+    if (!localName || !length) return ERROR_INVALID_PARAMETER;
+    std::string ascii = narrowed(name);
+    const Drive* drive = name.size() == 2 ? driveOf(ascii) : nullptr;
+    if (!drive) return name.size() == 2 && isDriveName(ascii) ? kNotConnected : kBadDevice;
+    if (drive->result) return drive->result;
+    DWORD needed = static_cast<DWORD>(drive->wide.size() + 1);
+    if (!remoteName || *length < needed) {
+        *length = needed;
+        return kMoreData;
+    }
+    memcpy(remoteName, drive->wide.c_str(), needed * sizeof(wchar_t));
+    return 0;
+}
+
 // Password caching, which wininet imports; nothing is cached here.
 DWORD WINAPI WNetCachePassword(LPSTR resource, WORD resourceLength, LPSTR password,
                                WORD passwordLength, BYTE type, WORD flags) {
@@ -118,6 +179,14 @@ void WINAPI MprDoubleReset(void) { gState = State(); }
 void WINAPI MprDoubleConnect(const char* drive, const char* remote) {
     Drive& entry = gState.drives[upper(drive ? drive : "")];
     entry.remote = remote ? remote : "";
+    entry.wide = widened(entry.remote);
+    entry.result = 0;
+}
+
+void WINAPI MprDoubleConnectW(const wchar_t* drive, const wchar_t* remote) {
+    Drive& entry = gState.drives[upper(narrowed(drive ? drive : L""))];
+    entry.wide = remote ? remote : L"";
+    entry.remote = narrowed(entry.wide);
     entry.result = 0;
 }
 

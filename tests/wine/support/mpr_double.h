@@ -13,12 +13,14 @@ extern "C" {
 typedef void(WINAPI* MprDoubleResetFn)(void);
 // The drive ("Z:") stands for remote (ANSI), e.g. "\\\\SERVER\\SHARE".
 typedef void(WINAPI* MprDoubleConnectFn)(const char* drive, const char* remote);
+// The same in UTF-16: the W calls give remote as it is, the A calls in the ANSI code page.
+typedef void(WINAPI* MprDoubleConnectWFn)(const wchar_t* drive, const wchar_t* remote);
 // Both calls answer error for the drive (ERROR_CONNECTION_UNAVAIL, ...).
 typedef void(WINAPI* MprDoubleFailFn)(const char* drive, DWORD error);
 // Every WNetGetUniversalNameA answers code (0: as the drives say).
 typedef void(WINAPI* MprDoubleUniversalResultFn)(DWORD code);
 // The calls since the reset, one line each: "WNetGetUniversalNameA(Z:\)",
-// "WNetGetConnectionA(Z:)".
+// "WNetGetConnectionA(Z:)", the W calls' arguments in UTF-8.
 // Returns the length of the whole text; copies as much as fits, terminated.
 typedef DWORD(WINAPI* MprDoubleCallsFn)(char* buffer, DWORD size);
 
@@ -33,12 +35,13 @@ typedef DWORD(WINAPI* WNetGetConnectionAFn)(LPCSTR localName, LPSTR remoteName, 
 struct MprDouble {
     MprDoubleResetFn reset = nullptr;
     MprDoubleConnectFn connect = nullptr;
+    MprDoubleConnectWFn connectWide = nullptr;
     MprDoubleFailFn fail = nullptr;
     MprDoubleUniversalResultFn universalResult = nullptr;
     MprDoubleCallsFn callsFn = nullptr;
 
     explicit operator bool() const {
-        return reset && connect && fail && universalResult && callsFn;
+        return reset && connect && connectWide && fail && universalResult && callsFn;
     }
     std::string calls() const {
         if (!callsFn) return std::string();
@@ -59,6 +62,7 @@ inline MprDouble mprDouble() {
     };
     api.reset = reinterpret_cast<MprDoubleResetFn>(find("MprDoubleReset"));
     api.connect = reinterpret_cast<MprDoubleConnectFn>(find("MprDoubleConnect"));
+    api.connectWide = reinterpret_cast<MprDoubleConnectWFn>(find("MprDoubleConnectW"));
     api.fail = reinterpret_cast<MprDoubleFailFn>(find("MprDoubleFail"));
     api.universalResult =
         reinterpret_cast<MprDoubleUniversalResultFn>(find("MprDoubleUniversalResult"));
