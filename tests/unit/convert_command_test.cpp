@@ -986,7 +986,9 @@ TEST_F(ConvertCommand, PreviewListsTheResultsBeforeAnythingIsDelivered) {
             inPreview = call.breakCode == kF3;
         }
         EXPECT_EQ(preview, c.previews.size());
-        if (c.clipboard) EXPECT_EQ(clipboard(CF_OEMTEXT), c.clipboard);
+        if (c.clipboard) {
+            EXPECT_EQ(clipboard(CF_OEMTEXT), c.clipboard);
+        }
         if (c.commandLine) {
             EXPECT_EQ(commandLines(), std::vector<std::string>{c.commandLine});
         } else {

@@ -35,10 +35,6 @@ Units widened(UINT codePage, const std::string& bytes) {
     return out;
 }
 
-std::string bytesOf(const Units& text) {
-    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-}
-
 TEST_F(StandinWideTest, LengthCountsUnits) {
     EXPECT_EQ(lstrlenW(u"Проекты"), 7);
     EXPECT_EQ(lstrlenW(u"\U0001F600"), 2);
