@@ -211,8 +211,11 @@ set_tests_properties(host.demo host.interactive_terminal PROPERTIES
                      ENVIRONMENT "RAVELIN_WINEPREFIX=${CMAKE_BINARY_DIR}/demo-prefix;RAVELIN_NETAPI=system;RAVELIN_MPR=system"
                      RESOURCE_LOCK demo_machine TIMEOUT 300)
 # The terminal test gives up by itself before ctest kills it, and ends its tmux server then.
+# Each screen still has a minute; the whole run's limit leaves a loaded or two-core machine
+# room for its many screens under Wine.
+set_tests_properties(host.interactive_terminal PROPERTIES TIMEOUT 900)
 set_property(TEST host.interactive_terminal APPEND PROPERTY
-             ENVIRONMENT RAVELIN_TERMINAL_SECONDS=270)
+             ENVIRONMENT RAVELIN_TERMINAL_SECONDS=870)
 # The FAR 3 demo: Ravelin3.dll as built, beside its language files, and the packaged
 # Ravelin.dll on the same panels, under ANSI 1251 / OEM 866 (demo_test.sh --far3).
 if(TARGET Ravelin3)
