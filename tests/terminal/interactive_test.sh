@@ -55,7 +55,9 @@ fail() {
 wait_for() {
   local text=$1 seconds=${2:-60} i
   for ((i = 0; i < seconds * 10; ++i)); do
-    if screen | tail -n +"$from" | grep -qF -- "$text"; then return 0; fi
+    # grep reads the whole capture: -q would stop early, and pipefail would count the writer's
+    # broken pipe as no match.
+    if screen | tail -n +"$from" | grep -F -- "$text" >/dev/null; then return 0; fi
     ((SECONDS < deadline)) || fail "out of time waiting for \"$text\""
     sleep 0.1
   done
@@ -63,6 +65,9 @@ wait_for() {
 }
 # Types a line as a person would (the text, then Enter) and waits for the answer's text.
 type_line() {
+  # Only what follows is read from now on: the history before the screen goes, so each look at
+  # the screen costs the same however long the run has been.
+  tmx clear-history
   from=$(mark)
   [[ -n "$1" ]] && tmx send-keys -t demo -l -- "$1"
   tmx send-keys -t demo Enter
