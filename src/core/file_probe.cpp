@@ -16,21 +16,6 @@ bool fileIsMissing(const char* path) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-FileLook fileLookFrom(BOOL found, const WIN32_FILE_ATTRIBUTE_DATA& data, FileStamp& stamp) {
-    if (!found) {
-        DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kFileMissing
-                                                                              : kFileUnreachable;
-    }
-    // A folder of that name is no file to read.
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return kFileUnreachable;
-    stamp.writeLow = data.ftLastWriteTime.dwLowDateTime;
-    stamp.writeHigh = data.ftLastWriteTime.dwHighDateTime;
-    stamp.sizeLow = data.nFileSizeLow;
-    stamp.sizeHigh = data.nFileSizeHigh;
-    return kFilePresent;
-}
-
 FileLook lookAtFile(const char* path, FileStamp& stamp) {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     BOOL found = GetFileAttributesExA(fileApiPath(path).data(), GetFileExInfoStandard, &data);

@@ -4,33 +4,7 @@
 
 #include <windows.h>
 
-namespace {
-
-StringBlock* gEmpty = nullptr;
-WideStringBlock* gWideEmpty = nullptr;
-
-// Both block types have one layout apart from the type of data, so one release serves both.
-template <class Block>
-void releaseEmpty(Block*& slot) {
-    Block* block = slot;
-    slot = nullptr;
-    if (block && --block->refCount == 0) {
-        moduleFree(block->data);
-        moduleFree(block);
-    }
-}
-
-}  // namespace
-
-StringBlock*& emptyBlockSlot(char*) { return gEmpty; }
-WideStringBlock*& emptyBlockSlot(WCHAR*) { return gWideEmpty; }
-
 StringBlock* sharedEmpty() { return emptyBlockOf<char>(); }
-
-void releaseSharedEmpty() {
-    releaseEmpty(gEmpty);
-    releaseEmpty(gWideEmpty);
-}
 
 template <class C>
 template <class D, class E>

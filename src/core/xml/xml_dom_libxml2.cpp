@@ -203,14 +203,6 @@ static void refuseDocumentType(void* userData, const xmlChar*, const xmlChar*, c
     xmlStopParser(parser);
 }
 
-bool XmlDocument::load(const char* path) {
-    if (!handle_) throw XmlError{kNullNode};
-    ModuleBuffer bytes;
-    size_t size = 0;
-    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
-    return loadBytes(bytes, size, read);
-}
-
 bool XmlDocument::loadBytes(ModuleBuffer& bytes, size_t size, bool read) {
     ModuleBuffer holder(sizeof(DocHolder));
     // The parser is given the file's bytes, as the Windows back-end gives the component; the

@@ -157,14 +157,6 @@ bool XmlDocument::create() {
     return true;
 }
 
-bool XmlDocument::load(const char* path) {
-    if (!handle_) throw XmlError{kNullNode};
-    ModuleBuffer bytes;
-    size_t size = 0;
-    bool read = readWholeFile(path, kWholeFileCeiling, bytes, size);
-    return loadBytes(bytes, size, read);
-}
-
 bool XmlDocument::loadBytes(ModuleBuffer& bytes, size_t size, bool read) {
     IXMLDOMDocument* document = static_cast<IXMLDOMDocument*>(asNode(handle_));
     // The component's default is to load in the background: this load returns with the file
