@@ -1,6 +1,6 @@
 # Checks the built DLL with objdump: a DLL of the host's kind (x86: PE32 for i386, x64: PE32+
 # for x86-64), importing only system DLLs and exporting exactly its entry points by their
-# plain names: EXPORTS, sorted (the ANSI DLL's five unless given).
+# plain names: EXPORTS, sorted (the ANSI DLL's five unless given); and within 150 KB.
 #   cmake -DOBJDUMP=<objdump> -DDLL=<Ravelin.dll> -DARCH=x86|x64 [-DEXPORTS=a;b] -P check_dll.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -72,9 +72,15 @@ else()
   endif()
 endif()
 
+# The DLL ships to users as it is: 150 KB at most.
+file(SIZE ${DLL} dll_size)
+if(dll_size GREATER 153600)
+  list(APPEND failures "is ${dll_size} bytes, over 150 KB (153600)")
+endif()
+
 if(failures)
   string(REPLACE ";" "\n  " text "${failures}")
   message(FATAL_ERROR "${DLL}:\n  ${text}")
 endif()
 list(LENGTH expected export_count)
-message(STATUS "${DLL}: ${expected_format} DLL, system imports only, ${export_count} plain exports")
+message(STATUS "${DLL}: ${expected_format} DLL, system imports only, ${export_count} plain exports, ${dll_size} bytes")
