@@ -243,6 +243,11 @@ public:
         std::vector<std::u16string> names;
     };
     const HeldPanel& heldPanel();
+    // A request of the active panel as a plug-in makes it through PanelControl (a benchmark's
+    // floor asks for the items as the plug-in must).
+    intptr_t requestActivePanel(int command, intptr_t param1, void* param2) {
+        return panelControl(nullptr, command, param1, param2);
+    }
 
     // The life cycle. load(): loads the module, GetGlobalInfoW and the host's checks (a
     // rejected plug-in is unloaded without a word, see rejection()), reads the language

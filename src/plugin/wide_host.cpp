@@ -73,6 +73,7 @@ FARDIALOGITEMTYPES dialogType(DialogKind kind) {
 // A block the host fills, grown when an answer needs more.
 class HostBlock {
 public:
+    // At least size bytes, zeroed.
     void* room(size_t size) {
         if (size > size_) {
             buffer_.allocate(size);
@@ -81,11 +82,36 @@ public:
         memset(buffer_.as<void>(), 0, size);
         return buffer_.as<void>();
     }
+    void* data() const { return buffer_.as<void>(); }
+    size_t size() const { return size_; }
 
 private:
     ModuleBuffer buffer_;
     size_t size_ = 0;
 };
+
+// Most items' records and names fit this: one ask each, none to learn the size first.
+constexpr size_t kItemRoom = sizeof(PluginPanelItem) + 520 * sizeof(WCHAR);
+// Far past a record with every text at the longest path the system takes: a size beyond it is
+// no item.
+constexpr size_t kItemCeiling = 1u << 20;
+
+// The selected item at index in block: one ask while it fits, a second into a block of the
+// size the host named when it does not. The bytes it takes, or 0 when the host gives none.
+intptr_t selectedItem(const PluginStartupInfo& info, HANDLE panel, size_t index,
+                      HostBlock& block) {
+    for (int ask = 0; ask < 2; ++ask) {
+        PluginPanelItem* item = static_cast<PluginPanelItem*>(block.data());
+        item->FileName = nullptr;  // a host that answers without filling leaves no name
+        FarGetPluginPanelItem get = {sizeof get, block.size(), item};
+        intptr_t got = info.PanelControl(panel, FCTL_GETSELECTEDPANELITEM, index, &get);
+        if (got < static_cast<intptr_t>(sizeof(PluginPanelItem))) return 0;
+        if (static_cast<size_t>(got) <= block.size()) return got;
+        if (static_cast<size_t>(got) > kItemCeiling) return 0;
+        block.room(static_cast<size_t>(got));
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -227,27 +253,23 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
     size_t count = panel.SelectedItemsNumber;
     size_t asks = count ? count : 1;
     view.selected.reserve(static_cast<int>(count));
+    HostBlock item;
+    item.room(kItemRoom);
     for (size_t i = 0; i < asks; ++i) {
-        intptr_t need = info_.PanelControl(active, FCTL_GETSELECTEDPANELITEM, i, nullptr);
-        if (need < static_cast<intptr_t>(sizeof(PluginPanelItem))) {
-            if (count == 0) break;
-            return false;
-        }
-        PluginPanelItem* item = static_cast<PluginPanelItem*>(block.room(need));
-        FarGetPluginPanelItem get = {sizeof get, static_cast<size_t>(need), item};
-        intptr_t got = info_.PanelControl(active, FCTL_GETSELECTEDPANELITEM, i, &get);
-        int length = got > 0 && got <= need ? textInBlock(item->FileName, item, need) : -1;
+        intptr_t got = selectedItem(info_, active, i, item);
+        const PluginPanelItem* record = static_cast<const PluginPanelItem*>(item.data());
+        int length = got > 0 ? textInBlock(record->FileName, record, static_cast<size_t>(got)) : -1;
         if (length < 0) {
             if (count == 0) break;
             return false;
         }
         // ".." is never an item of its own; the cursor on it stands for the folder.
-        if (isParentName(item->FileName, length) || (item->Flags & PPIF_PARENT)) {
-            if (!(item->Flags & PPIF_SELECTED)) view.cursorOnParent = true;
+        if (isParentName(record->FileName, length) || (record->Flags & PPIF_PARENT)) {
+            if (!(record->Flags & PPIF_SELECTED)) view.cursorOnParent = true;
             continue;
         }
         if (count == 0) break;
-        view.selected.append(item->FileName, length, true);  // textInBlock found its zero
+        view.selected.append(record->FileName, length, true);  // textInBlock found its zero
     }
     return true;
 }

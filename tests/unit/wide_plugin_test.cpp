@@ -386,6 +386,7 @@ PanelRead readPanel() {
 TEST_F(WidePlugin, ThePanelKeepsEveryCharacter) {
     WideHostDouble& h = start();
     const std::string longFolder = "C:\\" + std::string(590, 'd') + u8"\\Ω";
+    const std::string longName = std::string(999, 'n') + u8"Ω";
     struct Case {
         const char* label;
         PanelSetup panel;
@@ -401,6 +402,9 @@ TEST_F(WidePlugin, ThePanelKeepsEveryCharacter) {
          {u8"Ωmega ŁÓDŹ.doc", u8"𝄞 clef.txt", "Dir"}, false},
         {"a root: no ..", panelOf("C:\\", {{"a.txt"}}, "", false), {"a.txt"}, false},
         {"a folder of 600 characters", panelOf(longFolder, {{u8"日本語.txt"}}, u8"日本語.txt"), {u8"日本語.txt"}, false},
+        // Past the room the binding first offers: the host's size is asked for that one alone.
+        {"a name of 1,000 characters between short ones",
+         panelOf("C:\\Data", {{"a", true}, {longName, true}, {"b", true}}, ""), {"a", longName, "b"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -428,7 +432,9 @@ TEST_F(WidePlugin, APanelAnswerThatDoesNotFitReadsNothing) {
         {"a folder size too small for the folder", {FCTL_GETPANELDIRECTORY, static_cast<intptr_t>(sizeof(FarPanelDirectory)), true}},
         {"no item", {FCTL_GETSELECTEDPANELITEM, 0}},
         {"an item size smaller than its record", {FCTL_GETSELECTEDPANELITEM, small}},
-        {"an item size too small for the name", {FCTL_GETSELECTEDPANELITEM, static_cast<intptr_t>(sizeof(PluginPanelItem)), true}},
+        {"an item answered but never written", {FCTL_GETSELECTEDPANELITEM, static_cast<intptr_t>(sizeof(PluginPanelItem))}},
+        {"an item that outgrows the block it asked for", {FCTL_GETSELECTEDPANELITEM, 4096}},
+        {"an item size past any name", {FCTL_GETSELECTEDPANELITEM, intptr_t(1) << 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -802,10 +802,12 @@ TEST_CASE(a_panel_that_answers_0_or_a_size_that_does_not_fit_delivers_nothing) {
         {"folder sized short of its name", {farw::FCTL_GETPANELDIRECTORY, directory + 16, true}},
         {"item 0", {farw::FCTL_GETSELECTEDPANELITEM, 0}},
         {"item -1", {farw::FCTL_GETSELECTEDPANELITEM, -1}},
-        {"item sized 0", {farw::FCTL_GETSELECTEDPANELITEM, 0, true}},
-        {"item sized below its record", {farw::FCTL_GETSELECTEDPANELITEM, record - 1, true}},
-        {"item sized to its record alone", {farw::FCTL_GETSELECTEDPANELITEM, record, true}},
-        {"item sized short of its name", {farw::FCTL_GETSELECTEDPANELITEM, record + 10, true}},
+        // An item is asked for into a block offered at once; these answers fill none of it.
+        {"item answered below its record", {farw::FCTL_GETSELECTEDPANELITEM, record - 1}},
+        {"item answered as its record alone", {farw::FCTL_GETSELECTEDPANELITEM, record}},
+        {"item answered short of its name", {farw::FCTL_GETSELECTEDPANELITEM, record + 10}},
+        {"item outgrowing every block offered", {farw::FCTL_GETSELECTEDPANELITEM, 4096}},
+        {"item sized past any name", {farw::FCTL_GETSELECTEDPANELITEM, intptr_t(1) << 30}},
     };
     for (const Row& row : rows) {
         SCOPE("%s", row.label);
@@ -827,6 +829,11 @@ TEST_CASE(a_panel_that_answers_0_or_a_size_that_does_not_fit_delivers_nothing) {
     REQUIRE(setClipboardText(L"before"));
     session.convert(widePanel(L"C:\\Κοινό", {L"日本語.txt"}), 0);
     CHECK_EQ_WSTR(clipboardText(), uncWide(L"ΚΟΙΝΌ\\日本語.txt"));
+    // A name past the block first offered is asked for again, into one of the size named.
+    const std::wstring longName = std::wstring(700, L'n') + L"Ω.txt";
+    session.convert(widePanel(L"C:\\Κοινό", {L"a", longName, L"b"}), 0);
+    CHECK_EQ_WSTR(clipboardText(), uncWide(L"ΚΟΙΝΌ\\a") + L"\r\n" + uncWide(L"ΚΟΙΝΌ\\" + longName) +
+                                       L"\r\n" + uncWide(L"ΚΟΙΝΌ\\b"));
 }
 
 TEST_CASE(global_info_names_the_plugin_and_the_oldest_host) {

@@ -3,7 +3,8 @@
 // shares in one source (config.xml, the NT server's registry key, the network listing of our
 // netapi32 double), and in the same process the bare platform calls that one reading of that
 // source, the result text and the clipboard need: the ANSI calls beside Ravelin.dll, the wide
-// ones beside Ravelin3.dll.
+// ones beside Ravelin3.dll, with the one request per item through which FAR 3 alone hands a
+// plug-in the names (the ANSI host hands them over in one record).
 //
 //   ravelin-bench.exe [--dll PATH] [--wide-dll PATH] [--reps R] [--items 1,100,...]
 //                     [--shares 1,10,...] [--sources 0,1,2]   (config.xml, registry, network)
@@ -384,10 +385,11 @@ std::string runFloor(Source source, const std::wstring& configFile, const std::s
 }
 
 // The same for the Unicode command with the wide calls: the source read in UTF-16, the
-// platform's wide upper-casing, the names as the host keeps them, the clipboard in the one
-// format the host's CopyToClipboard gives.
+// platform's wide upper-casing, each name as FAR 3 hands it over (one FCTL_GETSELECTEDPANELITEM
+// into a block big enough, the least its interface allows), the clipboard in the one format
+// the host's CopyToClipboard gives.
 std::wstring runWideFloor(Source source, const std::wstring& configFile,
-                          const std::wstring& folder, const WideHostDouble::HeldPanel& panel,
+                          const std::wstring& folder, WideHostDouble& host,
                           const std::wstring& computer) {
     std::vector<ReadShare<wchar_t>> shares;
     readSource(source, configFile, shares);
@@ -407,13 +409,17 @@ std::wstring runWideFloor(Source source, const std::wstring& configFile,
     std::wstring prefix =
         L"\\\\" + computer + L"\\" + (found ? found->name : std::wstring()) + L"\\";
     std::wstring text;
-    bool first = true;
-    for (size_t index : panel.layout.selected) {
-        if (!first) text += L"\r\n";
-        first = false;
-        const std::u16string& name = panel.names[index];
+    const size_t selected = host.heldPanel().layout.selected.size();
+    static std::vector<unsigned char> block(4096);
+    for (size_t i = 0; i < selected; ++i) {
+        farw::FarGetPluginPanelItem get = {sizeof get, block.size(),
+                                           reinterpret_cast<farw::PluginPanelItem*>(block.data())};
+        if (host.requestActivePanel(farw::FCTL_GETSELECTEDPANELITEM, static_cast<intptr_t>(i),
+                                    &get) <= 0)
+            continue;
+        if (i) text += L"\r\n";
         text += prefix;
-        text.append(reinterpret_cast<const wchar_t*>(name.data()), name.size());
+        text += reinterpret_cast<const wchar_t*>(get.Item->FileName);
     }
 
     if (OpenClipboard(nullptr)) {
@@ -565,7 +571,6 @@ bool measureWide(Source source, int shares, const std::vector<int>& itemCounts, 
     for (size_t at = 0; at < itemCounts.size(); ++at) {
         int count = itemCounts[at];
         host.setPanel(benchPanel(curDir, count));
-        const WideHostDouble::HeldPanel& panel = host.heldPanel();
         auto command = [&] {
             host.clearRecords();
             host.queueAnswer(0);  // the clipboard profile
@@ -575,10 +580,10 @@ bool measureWide(Source source, int shares, const std::vector<int>& itemCounts, 
         };
         auto floorRun = [&] {
             double start = nowMs();
-            runWideFloor(source, configWide, curDirWide, panel, computer);
+            runWideFloor(source, configWide, curDirWide, host, computer);
             return nowMs() - start;
         };
-        std::wstring expected = runWideFloor(source, configWide, curDirWide, panel, computer);
+        std::wstring expected = runWideFloor(source, configWide, curDirWide, host, computer);
         command();
         std::u16string clip;
         bool same = hostClipboardUnicode(&clip) && clip.size() == expected.size() &&
