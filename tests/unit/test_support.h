@@ -322,7 +322,7 @@ BasicSharedString<C> textOnRoad(const char* bytes, const char* utf8Twin = nullpt
 }
 
 // The item converted after "OLD" with the separator: a later item goes after the separator, one
-// that fails leaves the result alone. Texts and expected result as the table's (ASCII) text.
+// that fails leaves the result alone. expected as shownOnRoad has it (bytes, or UTF-8).
 template <class C>
 void expectAppends(BasicPathConverter<C>& converter, const TextOf<C>& folder,
                    const UnitOf<C>* item, const BasicProfile<C>& profile, const char* separator,
