@@ -6,6 +6,8 @@
 #include "../fixtures/config/expectations.h"
 #include "core/xml/xml_dom.h"
 #include "enumerators/xml_share_enumerator.h"
+#include "test_support.h"
+#include "wide_text.h"
 
 #include <gtest/gtest.h>
 
@@ -36,37 +38,49 @@ inline std::vector<configfix::ExpectedFixture> allRows() {
                                                    configfix::kFixtures + configfix::kFixtureCount);
 }
 
-inline XmlShareEnumerator* makeSource(const std::string& path, int profileIndex) {
-    if (profileIndex < 0) return new XmlShareEnumerator(path.c_str(), "/profiles/shares/share");
-    return new XmlShareEnumerator(path.c_str(), "/profiles/profile", profileIndex, "shares/share");
+// The source of the road of C (the file's path of the same type) over the global shares
+// (profileIndex -1) or those of one profile.
+template <class C = char>
+BasicXmlShareEnumerator<C>* makeSource(const std::string& path, int profileIndex) {
+    const std::basic_string<C> file = testsupport::unitsOf<C>(path);
+    if (profileIndex < 0)
+        return new BasicXmlShareEnumerator<C>(file.c_str(), "/profiles/shares/share");
+    return new BasicXmlShareEnumerator<C>(file.c_str(), "/profiles/profile", profileIndex,
+                                          "shares/share");
 }
 
 // One pass: the expected shares in order, then the end (or the error, which repeats). Every
-// share the source gives is checked for text from outside the file (outside, or nullptr).
-inline void expectPass(ShareEnumerator& source, const configfix::ExpectedShareSet& set,
-                       const char* outside = nullptr) {
+// share the source gives is checked for text from outside the file (outside, or nullptr). The
+// byte road gives the set's ANSI texts; the UTF-16 road its ASCII texts, or the UTF-8 twins
+// given for a set beyond ASCII.
+template <class C>
+void expectPass(BasicShareEnumerator<C>& source, const configfix::ExpectedShareSet& set,
+                const char* outside = nullptr, const configfix::ExpectedShare* twins = nullptr) {
+    using widetext::shown;
     for (int i = 0; i < set.count; ++i) {
         SCOPED_TRACE(i);
         uint32_t type = 7;
-        SharedString name, path;
+        BasicSharedString<C> name, path;
         ASSERT_TRUE(source.next(type, name, path));
         if (outside) {
-            EXPECT_EQ((text(name) + text(path)).find(outside), std::string::npos);
+            EXPECT_EQ((shown(name) + shown(path)).find(outside), std::string::npos);
         }
         EXPECT_EQ(type, 0u);
-        EXPECT_EQ(text(name), set.shares[i].name);
-        EXPECT_EQ(text(path), set.shares[i].path);
+        EXPECT_EQ(shown(name), testsupport::shownOnRoad<C>(set.shares[i].name,
+                                                           twins ? twins[i].name : nullptr));
+        EXPECT_EQ(shown(path), testsupport::shownOnRoad<C>(set.shares[i].path,
+                                                           twins ? twins[i].path : nullptr));
     }
     uint32_t type = 7;
-    SharedString name, path;
+    BasicSharedString<C> name, path;
     if (set.failsAfter) {
         EXPECT_THROW(source.next(type, name, path), XmlError);
         EXPECT_THROW(source.next(type, name, path), XmlError);  // stays at that element
     } else {
         EXPECT_FALSE(source.next(type, name, path))
-            << "one share more: " << text(name) << " " << text(path);
+            << "one share more: " << shown(name) << " " << shown(path);
         if (outside) {
-            EXPECT_EQ((text(name) + text(path)).find(outside), std::string::npos);
+            EXPECT_EQ((shown(name) + shown(path)).find(outside), std::string::npos);
         }
         EXPECT_EQ(type, 0u);
     }

@@ -18,10 +18,14 @@
 
 namespace {
 
+using testsupport::BasicListedShares;
 using testsupport::expectAppends;
 using testsupport::expectConvertRaises;
 using testsupport::ListedShares;
 using testsupport::Share;
+using testsupport::shownOnRoad;
+using testsupport::textOnRoad;
+using testsupport::unitsOnRoad;
 
 // The machine of one row: SUBST drives, the provider's drives, drive types, the platform.
 struct Machine {
@@ -36,6 +40,25 @@ struct Machine {
     bool moreDataForever = false;
 };
 
+// The name of an mpr export on the road of C: its A form, or its W form for UTF-16.
+template <class C>
+std::string onRoad(const std::string& exportName) {
+    std::string name = exportName;
+    if (sizeof(C) > 1 && !name.empty() && name.back() == 'A') name.back() = 'W';
+    return name;
+}
+// The provider's calls of the road of C: "WNetGetConnectionA(Z:)", or W for UTF-16.
+template <class C>
+std::vector<std::string> onRoad(const std::vector<std::string>& calls) {
+    std::vector<std::string> named;
+    for (const std::string& call : calls) {
+        size_t open = call.find('(');
+        named.push_back(onRoad<C>(call.substr(0, open)) + call.substr(open));
+    }
+    return named;
+}
+
+template <class C = char>
 void setUp(const Machine& m) {
     standin::reset();
     if (m.win9x) standin::setPlatform(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
@@ -46,7 +69,7 @@ void setUp(const Machine& m) {
     for (const auto& drive : m.failures) standin::failMprDrive(drive.first, drive.second);
     for (const auto& drive : m.driveTypes) standin::setDriveType(drive.first, drive.second);
     standin::setMprLibraryPresent(!m.mprAbsent);
-    standin::setMprExportMissing(m.mprMissing);
+    standin::setMprExportMissing(m.mprMissing ? onRoad<C>(m.mprMissing).c_str() : nullptr);
     standin::setMprUniversalResult(m.universalResult);
     standin::setMprMoreDataForever(m.moreDataForever);
 }
@@ -58,17 +81,26 @@ struct Rules {
     bool quoteSpaces = false;
 };
 
-void fill(Profile& profile, const Rules& rules) {
-    profile.computerName = rules.computerName;
-    profile.pattern = rules.pattern;
+template <class C>
+void fill(BasicProfile<C>& profile, const Rules& rules) {
+    profile.computerName = widetext::text<C>(rules.computerName);
+    profile.pattern = widetext::text<C>(rules.pattern);
     profile.quoteSpaces = rules.quoteSpaces;
     for (const auto& rule : rules.replaces) {
-        profile.whatList.append(rule.first);
-        profile.toList.append(rule.second);
+        profile.whatList.append(widetext::text<C>(rule.first));
+        profile.toList.append(widetext::text<C>(rule.second));
     }
 }
 
 const std::vector<Share> kLocalShares = {{0, "DATA", "C:\\DATA"}, {0, "DDATA", "D:\\DATA"}};
+
+// The UTF-16 road's texts of a row whose bytes are OEM or ANSI, in UTF-8; nullptr: the row's
+// own text, which is ASCII.
+struct Twin {
+    const char* folder = nullptr;
+    const char* item = nullptr;
+    const char* expected = nullptr;
+};
 
 struct Row {
     const char* label;
@@ -79,7 +111,8 @@ struct Row {
     bool converted;
     const char* expected;  // the result when it started empty
     int sharePasses;       // passes over the share sources: 0 for a path on the network
-    std::vector<std::string> providerCalls;
+    std::vector<std::string> providerCalls;  // as the byte road makes them (the A exports)
+    Twin wide = {};
 };
 
 Rules rulesWith(std::vector<std::pair<const char*, const char*>> replaces,
@@ -135,7 +168,8 @@ const std::vector<Row> kRows = {
     {"non-ASCII server and share",
      mapped({{"Z:", "\\\\\xD1\xC5\xD0\xC2\xC5\xD0\\\xCE\xD2\xC4\xC5\xCB"}}), "Z:\\\x8F\xA0\xAF",
      "\xE4.txt", {}, true,
-     "\\\\\x91\x85\x90\x82\x85\x90\\\x8E\x92\x84\x85\x8B\\\x8F\xA0\xAF\\\xE4.txt", 0, {kAskZ}},
+     "\\\\\x91\x85\x90\x82\x85\x90\\\x8E\x92\x84\x85\x8B\\\x8F\xA0\xAF\\\xE4.txt", 0, {kAskZ},
+     {"Z:\\Пап", "ф.txt", "\\\\СЕРВЕР\\ОТДЕЛ\\Пап\\ф.txt"}},
     {"a remote name longer than the first buffer",
      mapped({{"Z:", "\\\\FILESERVER\\TEAM\\" "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
                     "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
@@ -216,7 +250,8 @@ const std::vector<Row> kRows = {
     {"SUBST onto a UNC share with a backslash", Machine{{{"S:", "\\??\\UNC\\SRV\\SHARE\\"}}},
      "S:\\", "x", {}, true, "\\\\SRV\\SHARE\\x", 0, {}},
     {"SUBST onto a UNC target in ANSI", Machine{{{"S:", "\\??\\UNC\\SRV\\\xCE\xD2\xC4\xC5\xCB"}}},
-     "S:\\", "x", {}, true, "\\\\SRV\\\x8E\x92\x84\x85\x8B\\x", 0, {}},
+     "S:\\", "x", {}, true, "\\\\SRV\\\x8E\x92\x84\x85\x8B\\x", 0, {},
+     {nullptr, nullptr, "\\\\SRV\\ОТДЕЛ\\x"}},
     {"SUBST onto UNC without a server", Machine{{{"S:", "\\??\\UNC\\"}}}, "S:\\", "x", {}, false,
      "", 0, {}},
     {"SUBST onto a mapped drive's folder",
@@ -240,7 +275,8 @@ const std::vector<Row> kRows = {
      "\\\\srv\\Share\\Dir\\Sub\\A b.TXT", 0, {}},
     {"a server's shares", {}, "\\\\SRV", "SHARE", {}, true, "\\\\SRV\\SHARE", 0, {}},
     {"UNC folder in OEM", {}, "\\\\SRV\\\x8E\x92\x84\x85\x8B", "\xE4", {}, true,
-     "\\\\SRV\\\x8E\x92\x84\x85\x8B\\\xE4", 0, {}},
+     "\\\\SRV\\\x8E\x92\x84\x85\x8B\\\xE4", 0, {},
+     {"\\\\SRV\\ОТДЕЛ", "ф", "\\\\SRV\\ОТДЕЛ\\ф"}},
 
     // The profile's rules on a network path: "$1" is the path without its leading "\\".
     {"rules before the pattern", {}, "\\\\SRV\\SHARE", "a.txt", rulesWith({{"\\", "/"}}), true,
@@ -261,42 +297,62 @@ const std::vector<Row> kRows = {
      "\\\\SRV\\SHARE\\a.txt", 0, {}},
 };
 
-class NetworkPaths : public ::testing::Test {
+// The converter of the road of C (bytes or UTF-16) on a fresh machine.
+template <class C>
+class RoadPaths : public ::testing::Test {
 protected:
     void SetUp() override {
         standin::reset();
         SharedString warm;  // the shared empty block is not ours to count
         baseline = standin::liveHeapBlocks();
-        converter = new PathConverter();
+        converter = new BasicPathConverter<C>();
     }
     void TearDown() override {
         delete converter;
+        if (sizeof(C) > 1) {
+            releaseSharedEmpty();  // the wide empty text is the road's, not the fixture's to count
+            SharedString warm;
+        }
         EXPECT_EQ(standin::liveHeapBlocks(), baseline);
         versionRecord() = OSVERSIONINFOA();
     }
-    ListedShares* install(std::vector<Share> shares, bool fails = false) {
-        auto* source = new ListedShares(std::move(shares), fails ? 0 : -1);
-        converter->setEnumerator(Owned<ShareEnumerator>(source));
+    BasicListedShares<C>* install(std::vector<Share> shares, bool fails = false) {
+        auto* source = new BasicListedShares<C>(std::move(shares), fails ? 0 : -1);
+        converter->setEnumerator(Owned<BasicShareEnumerator<C>>(source));
         return source;
     }
-    PathConverter* converter = nullptr;
+    BasicPathConverter<C>* converter = nullptr;
     long baseline = 0;
 };
 
-TEST_F(NetworkPaths, ConvertTable) {
+class NetworkPaths : public RoadPaths<char> {};
+
+template <class C>
+class NetworkPathRoads : public RoadPaths<C> {};
+TYPED_TEST_SUITE(NetworkPathRoads, testsupport::CharacterTypes, testsupport::TypeNames);
+
+// Every row on both roads: the same machine, the road's own calls of the provider.
+TYPED_TEST(NetworkPathRoads, ConvertTable) {
+    typedef TypeParam C;
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.label);
-        setUp(row.machine);
-        ListedShares* shares = install(kLocalShares);
-        Profile profile("Test", -1);
+        setUp<C>(row.machine);
+        BasicListedShares<C>* shares = this->install(kLocalShares);
+        BasicProfile<C> profile(widetext::units<C>("Test").c_str(), -1);
         fill(profile, row.rules);
-        SharedString result;
-        EXPECT_EQ(converter->convert(row.folder, row.item, profile, "\r\n", result), row.converted);
-        EXPECT_EQ(text(result), row.expected);
+        const BasicSharedString<C> folder = textOnRoad<C>(row.folder, row.wide.folder);
+        const std::basic_string<C> item = unitsOnRoad<C>(row.item, row.wide.item);
+        const C* itemName = row.item ? item.c_str() : nullptr;
+        const std::string expected = shownOnRoad<C>(row.expected, row.wide.expected);
+        BasicSharedString<C> result;
+        EXPECT_EQ(this->converter->convert(folder, itemName, profile, widetext::text<C>("\r\n"),
+                                           result),
+                  row.converted);
+        EXPECT_EQ(widetext::shown(result), expected);
         EXPECT_EQ(shares->passes, row.sharePasses);
-        EXPECT_EQ(standin::mprCalls(), row.providerCalls);
+        EXPECT_EQ(standin::mprCalls(), onRoad<C>(row.providerCalls));
         EXPECT_EQ(standin::liveMpr(), 0);
-        expectAppends(*converter, row.folder, row.item, profile, " ", row.converted, row.expected);
+        expectAppends(*this->converter, folder, itemName, profile, " ", row.converted, expected);
     }
 }
 

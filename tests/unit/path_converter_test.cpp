@@ -15,24 +15,33 @@
 
 namespace {
 
+using testsupport::BasicListedShares;
 using testsupport::Share;
 using testsupport::expectAppends;
 using testsupport::expectConvertRaises;
 using testsupport::ListedShares;
+using testsupport::shownOnRoad;
+using testsupport::textOf;
+using testsupport::textOnRoad;
+using testsupport::unitsOf;
+using testsupport::unitsOnRoad;
 
-class Converter : public testsupport::Balanced<> {
+// The converter of the road of C: bytes (OEM panel, ANSI shares) or UTF-16.
+template <class C>
+class ConverterOf : public testsupport::Balanced<> {
 protected:
     void SetUp() override {
         Balanced::SetUp();
-        converter = new PathConverter();
+        converter = new BasicPathConverter<C>();
     }
     void TearDown() override {
         delete converter;
         Balanced::TearDown();
     }
-    ListedShares* install(std::vector<Share> shares, int throwAt = -1) {
-        auto* source = new ListedShares(std::move(shares), throwAt);
-        converter->setEnumerator(Owned<ShareEnumerator>(source));
+    // The shares' texts: ANSI on the byte road, UTF-8 on the UTF-16 road.
+    BasicListedShares<C>* install(std::vector<Share> shares, int throwAt = -1) {
+        auto* source = new BasicListedShares<C>(std::move(shares), throwAt);
+        converter->setEnumerator(Owned<BasicShareEnumerator<C>>(source));
         return source;
     }
     void setRules(bool hidden, bool special, bool firstMatch) {
@@ -43,23 +52,41 @@ protected:
         converter->setRules(rules, false);
     }
     // The share-relative path of a path as convert writes it: the folder up to its last
-    // backslash, the rest as the item, a profile of "$1" alone without a computer name.
+    // backslash, the rest as the item, a profile of "$1" alone without a computer name. The
+    // path and the result as shownOnRoad has them (bytes, or UTF-8 on the UTF-16 road).
     bool matchPath(const std::string& path, std::string& relative) {
         size_t split = path.rfind('\\');
         split = split == std::string::npos ? 0 : split + 1;
-        Profile bare("Bare", -1);
-        bare.computerName = "";
-        bare.pattern = "$1";
-        SharedString result;
-        bool converted = converter->convert(path.substr(0, split).c_str(),
-                                            path.substr(split).c_str(), bare, "\r\n", result);
-        relative = text(result);
+        BasicProfile<C> bare(unitsOf<C>("Bare").c_str(), -1);
+        bare.computerName = textOf<C>("");
+        bare.pattern = textOf<C>("$1");
+        BasicSharedString<C> result;
+        bool converted = converter->convert(textOf<C>(path.substr(0, split)),
+                                            unitsOf<C>(path.substr(split)).c_str(), bare,
+                                            textOf<C>("\r\n"), result);
+        relative = widetext::shown(result);
         return converted;
     }
-    PathConverter* converter = nullptr;
+    BasicPathConverter<C>* converter = nullptr;
 };
 
+// The byte road's own cases.
+class Converter : public ConverterOf<char> {};
+
+// The tables of both roads.
+template <class C>
+class Converters : public ConverterOf<C> {};
+TYPED_TEST_SUITE(Converters, testsupport::CharacterTypes, testsupport::TypeNames);
+
 // ---- Matching ----
+
+// The UTF-16 road's texts of a case whose bytes are OEM or ANSI, in UTF-8.
+struct MatchTwin {
+    std::vector<Share> shares;
+    const char* path = nullptr;
+    const char* shortest = nullptr;
+    const char* first = nullptr;
+};
 
 struct MatchCase {
     const char* label;
@@ -70,7 +97,20 @@ struct MatchCase {
     bool found;
     const char* shortest;  // the winner when the shortest candidate wins
     const char* first;     // the winner with isFirstMatch
+    const MatchTwin* wide = nullptr;  // nullptr: the case's texts are ASCII
 };
+
+// The shares of a case on the road of C: the table's, or on the UTF-16 road their twins.
+template <class C>
+std::vector<Share> sharesOnRoad(const std::vector<Share>& shares, const MatchTwin* twin) {
+    if (sizeof(C) > 1 && twin) return twin->shares;
+    for (const Share& share : shares)
+        if (sizeof(C) > 1 && !testsupport::isAscii((share.name + share.path).c_str()))
+            ADD_FAILURE() << "no UTF-8 twin of the share " << share.name;
+    return shares;
+}
+
+const MatchTwin kCyrillicTwin = {{{0, "П", "c:\\п"}}, "C:\\П\\x", "П\\x", "П\\x"};
 
 const std::vector<Share> kData = {{0, "DATA", "C:\\DATA"}};
 
@@ -97,7 +137,7 @@ const std::vector<MatchCase> kMatchCases = {
     {"case of name and rest kept", {{0, "Data", "c:\\data"}}, false, false, "C:\\Data\\Sub\\x",
      true, "Data\\Sub\\x", "Data\\Sub\\x"},
     {"non-ASCII: ANSI share, OEM path", {{0, "\xCF", "c:\\\xEF"}}, false, false,
-     "C:\\\x8F\\x", true, "\x8F\\x", "\x8F\\x"},
+     "C:\\\x8F\\x", true, "\x8F\\x", "\x8F\\x", &kCyrillicTwin},
     {"deeper share wins", {{0, "DATA", "C:\\DATA"}, {0, "REP", "C:\\DATA\\REPORTS"}}, false,
      false, "C:\\DATA\\REPORTS\\MAY.DOC", true, "REP\\MAY.DOC", "DATA\\REPORTS\\MAY.DOC"},
     {"shorter name beats deeper", {{0, "D", "C:\\DATA"}, {0, "ALLREPORTS", "C:\\DATA\\REPORTS"}},
@@ -126,15 +166,20 @@ const std::vector<MatchCase> kMatchCases = {
 };
 
 // found: a share contains the path, filtered or not; convert tells only whether one serves.
-TEST_F(Converter, MatchingTable) {
+TYPED_TEST(Converters, MatchingTable) {
+    typedef TypeParam C;
     for (bool firstMatch : {false, true}) {
         for (const MatchCase& c : kMatchCases) {
             SCOPED_TRACE(std::string(c.label) + (firstMatch ? " (first match)" : ""));
-            ListedShares* source = install(c.shares);
-            setRules(c.hidden, c.system, firstMatch);
-            const std::string expected = firstMatch ? c.first : c.shortest;
+            BasicListedShares<C>* source = this->install(sharesOnRoad<C>(c.shares, c.wide));
+            this->setRules(c.hidden, c.system, firstMatch);
+            const std::string expected =
+                firstMatch ? shownOnRoad<C>(c.first, c.wide ? c.wide->first : nullptr)
+                           : shownOnRoad<C>(c.shortest, c.wide ? c.wide->shortest : nullptr);
             std::string relative;
-            EXPECT_EQ(matchPath(c.path, relative), c.found && !expected.empty());
+            EXPECT_EQ(this->matchPath(shownOnRoad<C>(c.path, c.wide ? c.wide->path : nullptr),
+                                      relative),
+                      c.found && !expected.empty());
             EXPECT_EQ(relative, expected);
             // The whole pass ran, so the source has restarted.
             EXPECT_EQ(source->passes, 1);
@@ -164,8 +209,9 @@ TEST_F(Converter, EverySearchSeesEveryShare) {
     }
 }
 
-TEST_F(Converter, NetworkPathJoinsComputerAndMatch) {
-    install({{0, "DATA", "C:\\DATA"}});
+TYPED_TEST(Converters, NetworkPathJoinsComputerAndMatch) {
+    typedef TypeParam C;
+    this->install({{0, "DATA", "C:\\DATA"}});
     const struct {
         const char* computerName;
         const char* item;
@@ -176,17 +222,21 @@ TEST_F(Converter, NetworkPathJoinsComputerAndMatch) {
         {"", "X", true, "DATA\\X"},
         {"HOST\\", "X", true, "HOST\\\\DATA\\X"},
     };
-    Profile profile("Test", -1);
-    profile.pattern = "$1";
+    BasicProfile<C> profile(unitsOnRoad<C>("Test").c_str(), -1);
+    profile.pattern = textOnRoad<C>("$1");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.computerName);
-        profile.computerName = c.computerName;
-        SharedString result;
-        EXPECT_EQ(converter->convert("C:\\DATA", c.item, profile, "\r\n", result), c.converted);
-        EXPECT_EQ(text(result), c.expected);
+        profile.computerName = textOnRoad<C>(c.computerName);
+        BasicSharedString<C> result;
+        EXPECT_EQ(this->converter->convert(textOnRoad<C>("C:\\DATA"),
+                                           unitsOnRoad<C>(c.item).c_str(), profile,
+                                           textOnRoad<C>("\r\n"), result),
+                  c.converted);
+        EXPECT_EQ(widetext::shown(result), c.expected);
     }
-    SharedString result;
-    EXPECT_FALSE(converter->convert("D:\\OTHER", "X", profile, "\r\n", result));
+    BasicSharedString<C> result;
+    EXPECT_FALSE(this->converter->convert(textOnRoad<C>("D:\\OTHER"), unitsOnRoad<C>("X").c_str(),
+                                          profile, textOnRoad<C>("\r\n"), result));
     EXPECT_TRUE(result.isEmpty());
 }
 
@@ -311,35 +361,59 @@ const std::vector<ConvertCase> kConvertCases = {
      false, ""},
 };
 
-TEST_F(Converter, ConvertTable) {
+// The cases' texts are ASCII: the same on both roads.
+TYPED_TEST(Converters, ConvertTable) {
+    typedef TypeParam C;
     for (const ConvertCase& c : kConvertCases) {
         SCOPED_TRACE(c.label);
         standin::reset();
         for (const auto& device : c.devices) standin::setDosDevice(device.first, device.second);
-        ListedShares* source = install(c.shares);
-        Profile profile("Test", -1);
-        profile.computerName = c.profile.computerName;
-        profile.pattern = c.profile.pattern;
+        BasicListedShares<C>* source = this->install(sharesOnRoad<C>(c.shares, nullptr));
+        BasicProfile<C> profile(unitsOnRoad<C>("Test").c_str(), -1);
+        profile.computerName = textOnRoad<C>(c.profile.computerName);
+        profile.pattern = textOnRoad<C>(c.profile.pattern);
         profile.quoteSpaces = c.profile.quoteSpaces;
         for (const auto& rule : c.profile.rules) {
-            profile.whatList.append(rule.first);
-            profile.toList.append(rule.second);
+            profile.whatList.append(textOnRoad<C>(rule.first));
+            profile.toList.append(textOnRoad<C>(rule.second));
         }
-        SharedString result;
-        EXPECT_EQ(converter->convert(c.folder, c.item, profile, "\r\n", result), c.converted);
-        EXPECT_EQ(text(result), c.expected);
-        expectAppends(*converter, c.folder, c.item, profile, "\r\n", c.converted, c.expected);
+        const BasicSharedString<C> folder = textOnRoad<C>(c.folder);
+        const std::basic_string<C> item = unitsOnRoad<C>(c.item);
+        const C* itemName = c.item ? item.c_str() : nullptr;
+        const std::string expected = shownOnRoad<C>(c.expected);
+        BasicSharedString<C> result;
+        EXPECT_EQ(
+            this->converter->convert(folder, itemName, profile, textOnRoad<C>("\r\n"), result),
+            c.converted);
+        EXPECT_EQ(widetext::shown(result), expected);
+        expectAppends(*this->converter, folder, itemName, profile, "\r\n", c.converted, expected);
         EXPECT_EQ(source->passes, 1);  // both items matched against one reading
     }
 }
 
-TEST_F(Converter, FoldersThatAreNoDrivePath) {
-    install(kData);
-    Profile profile("Test", -1);
+TYPED_TEST(Converters, FoldersThatAreNoDrivePath) {
+    typedef TypeParam C;
+    this->install(kData);
+    BasicProfile<C> profile(unitsOnRoad<C>("Test").c_str(), -1);
+    const struct {
+        const char* folder;
+        const char* wide;  // the UTF-8 twin of an OEM folder
+        bool byteOnly;
+    } cases[] = {
+        {"", nullptr, false},
+        {"C", nullptr, false},
+        // The UTF-16 road takes \\?\C:\... for C:\..., a drive-letter path.
+        {"\\\\?\\C:\\DATA", nullptr, true},
+        {"1:\\DATA", nullptr, false},
+        {"\xC3:\\DATA", "├:\\DATA", false},
+        {"CD\\X", nullptr, false},
+    };
     // A device path is none; a UNC folder is a network path already.
-    for (const char* folder : {"", "C", "\\\\?\\C:\\DATA", "1:\\DATA", "\xC3:\\DATA", "CD\\X"}) {
-        SCOPED_TRACE(folder);
-        expectConvertRaises(*converter, folder, "X", profile, veNotLocalPath);
+    for (const auto& c : cases) {
+        if (sizeof(C) > 1 && c.byteOnly) continue;
+        SCOPED_TRACE(c.folder);
+        expectConvertRaises(*this->converter, textOnRoad<C>(c.folder, c.wide),
+                            unitsOnRoad<C>("X").c_str(), profile, veNotLocalPath);
     }
     EXPECT_EQ(standin::dosDeviceCalls(), 0);
 }

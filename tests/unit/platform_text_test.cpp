@@ -23,15 +23,8 @@ std::basic_string<C> units(const char* ascii) {
 template <class C>
 class PlatformTextTest : public testsupport::Balanced<> {};
 
-class TypeNames {
-public:
-    template <class C>
-    static std::string GetName(int) {
-        return sizeof(C) == 1 ? "bytes" : "wide";
-    }
-};
-
-typedef ::testing::Types<char, WCHAR> CharacterTypes;
+using testsupport::CharacterTypes;
+using testsupport::TypeNames;
 TYPED_TEST_SUITE(PlatformTextTest, CharacterTypes, TypeNames);
 
 TYPED_TEST(PlatformTextTest, TextCallsAnswerAlikeForBothTypes) {

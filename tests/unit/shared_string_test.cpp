@@ -62,15 +62,8 @@ const BasicStringBlock<C>* emptyBlock() {
 template <class C>
 class SharedStringTest : public testsupport::Balanced<> {};
 
-class TypeNames {
-public:
-    template <class C>
-    static std::string GetName(int) {
-        return sizeof(C) == 1 ? "bytes" : "wide";
-    }
-};
-
-typedef ::testing::Types<char, WCHAR> CharacterTypes;
+using testsupport::CharacterTypes;
+using testsupport::TypeNames;
 TYPED_TEST_SUITE(SharedStringTest, CharacterTypes, TypeNames);
 
 class ByteStringTest : public testsupport::Balanced<> {};

@@ -259,27 +259,94 @@ private:
 typedef BasicListedShares<char> ListedShares;
 typedef BasicListedShares<WCHAR> WideListedShares;
 
+// The two roads a text travels, for typed tests: bytes (char) and UTF-16 (WCHAR).
+typedef ::testing::Types<char, WCHAR> CharacterTypes;
+class TypeNames {
+public:
+    template <class C>
+    static std::string GetName(int) {
+        return sizeof(C) == 1 ? "bytes" : "wide";
+    }
+};
+
+// A parameter that takes the type the other parameters gave, so a table's const char* serves.
+template <class T>
+struct Exactly {
+    typedef T type;
+};
+template <class C>
+using TextOf = typename Exactly<BasicSharedString<C>>::type;
+template <class C>
+using UnitOf = typename Exactly<C>::type;
+
+// Whether a table's text is ASCII, the same in every code page and in UTF-16.
+inline bool isAscii(const char* bytes) {
+    for (const char* p = bytes; p && *p; ++p)
+        if (static_cast<unsigned char>(*p) > 0x7F) return false;
+    return true;
+}
+
+// What a table's text is on the road of C, as the tests compare it: on the byte road its bytes
+// as they stand; on the UTF-16 road in UTF-8, the twin the table gives for bytes beyond ASCII
+// (OEM or ANSI), or else the ASCII bytes themselves.
+template <class C>
+std::string shownOnRoad(const char* bytes, const char* utf8Twin = nullptr) {
+    if (sizeof(C) > 1 && utf8Twin) return utf8Twin;
+    if (sizeof(C) > 1 && !isAscii(bytes))
+        ADD_FAILURE() << "no UTF-8 twin of the table's bytes " << bytes;
+    return bytes ? bytes : "";
+}
+
+// The road's units of such a text: the bytes, or UTF-8 in UTF-16.
+template <class C>
+std::basic_string<C> unitsOf(const std::string& shown) {
+    if (sizeof(C) == 1) return std::basic_string<C>(shown.begin(), shown.end());
+    std::basic_string<C> out;
+    for (char16_t u : widetext::utf16(shown)) out += static_cast<C>(u);
+    return out;
+}
+template <class C>
+BasicSharedString<C> textOf(const std::string& shown) {
+    std::basic_string<C> units = unitsOf<C>(shown);
+    return BasicSharedString<C>(units.c_str(), static_cast<int>(units.size()));
+}
+
+// A table's text (and its UTF-8 twin, if any) in the units of the road of C.
+template <class C>
+std::basic_string<C> unitsOnRoad(const char* bytes, const char* utf8Twin = nullptr) {
+    return unitsOf<C>(shownOnRoad<C>(bytes, utf8Twin));
+}
+template <class C>
+BasicSharedString<C> textOnRoad(const char* bytes, const char* utf8Twin = nullptr) {
+    return textOf<C>(shownOnRoad<C>(bytes, utf8Twin));
+}
+
 // The item converted after "OLD" with the separator: a later item goes after the separator, one
-// that fails leaves the result alone.
-inline void expectAppends(PathConverter& converter, const char* folder, const char* item,
-                          const Profile& profile, const char* separator, bool converted,
-                          const std::string& expected) {
-    SharedString appended("OLD");
-    EXPECT_EQ(converter.convert(folder, item, profile, separator, appended), converted);
-    EXPECT_EQ(text(appended), converted ? "OLD" + std::string(separator) + expected : "OLD");
+// that fails leaves the result alone. expected as shownOnRoad has it (bytes, or UTF-8).
+template <class C>
+void expectAppends(BasicPathConverter<C>& converter, const TextOf<C>& folder,
+                   const UnitOf<C>* item, const BasicProfile<C>& profile, const char* separator,
+                   bool converted, const std::string& expected) {
+    BasicSharedString<C> appended = widetext::text<C>("OLD");
+    EXPECT_EQ(converter.convert(folder, item, profile, widetext::text<C>(separator), appended),
+              converted);
+    EXPECT_EQ(widetext::shown(appended),
+              converted ? "OLD" + std::string(separator) + expected : "OLD");
 }
 
 // Converting the item raises the error and leaves the result as it was.
-inline void expectConvertRaises(PathConverter& converter, const char* folder, const char* item,
-                                const Profile& profile, ConversionFailure expected) {
-    SharedString result("OLD");
+template <class C>
+void expectConvertRaises(BasicPathConverter<C>& converter, const TextOf<C>& folder,
+                         const UnitOf<C>* item, const BasicProfile<C>& profile,
+                         ConversionFailure expected) {
+    BasicSharedString<C> result = widetext::text<C>("OLD");
     try {
-        converter.convert(folder, item, profile, "\r\n", result);
+        converter.convert(folder, item, profile, widetext::text<C>("\r\n"), result);
         ADD_FAILURE() << "no error raised";
     } catch (ConversionFailure error) {
         EXPECT_EQ(error, expected);
     }
-    EXPECT_EQ(text(result), "OLD");
+    EXPECT_EQ(widetext::shown(result), "OLD");
 }
 
 }  // namespace testsupport

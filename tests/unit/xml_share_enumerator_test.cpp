@@ -1,5 +1,5 @@
-// The XML share source: the share passes of the fixture table in both forms, restarting,
-// COM's lifetime and a file that changes under a living source.
+// The XML share source: the share passes of the fixture table in both forms and on both roads,
+// restarting, COM's lifetime and a file that changes under a living source.
 #include "config_fixture_support.h"
 #include "test_support.h"
 
@@ -19,17 +19,50 @@ class XmlShares : public testsupport::Balanced<> {};
 class XmlShareFixtures
     : public testsupport::Balanced<::testing::TestWithParam<configfix::ExpectedFixture>> {};
 
-TEST_P(XmlShareFixtures, TwoPassesGiveTheTablesShares) {
-    const configfix::ExpectedFixture& row = GetParam();
+// The shares of the fixtures beyond ASCII as the UTF-16 road gives them, in UTF-8: the texts
+// the fixtures were written from, whatever the code pages.
+struct WideTwin {
+    const char* file;
+    int profileIndex;
+    configfix::ExpectedShare shares[configfix::kMaxShares];
+};
+const WideTwin kWideTwins[] = {
+    {"enc_utf8.xml", -1, {{"Общий", "C:\\Данные°\\中"}}},
+    {"enc_utf8_bom.xml", -1, {{"Общий", "C:\\Данные°\\中"}}},
+    {"enc_utf16le_bom.xml", -1, {{"Общий", "C:\\Данные°\\中"}}},
+    {"enc_windows1251.xml", -1, {{"Общий", "C:\\Данные°\\中"}}},
+    {"enc_cp866.xml", -1, {{"Общий", "C:\\Данные°\\中"}}},
+    {"enc_windows1252.xml", -1, {{"Euro€", "C:\\Preis€±µ§"}}},
+    {"enc_iso88591.xml", -1, {{"Grad°", "C:\\Grad°±µ§«»"}}},
+};
+
+const configfix::ExpectedShare* wideTwins(const char* file, int profileIndex) {
+    for (const WideTwin& twin : kWideTwins)
+        if (std::string(twin.file) == file && twin.profileIndex == profileIndex) return twin.shares;
+    return nullptr;
+}
+
+// Two passes of every share set of the row on the road of C, under the row's code pages.
+template <class C>
+void expectTwoPasses(const configfix::ExpectedFixture& row) {
     standin::setCodePages(row.oemCodePage, row.ansiCodePage);
     for (int s = 0; s < row.shareSetCount; ++s) {
         const configfix::ExpectedShareSet& set = row.shareSets[s];
         SCOPED_TRACE("profile index " + std::to_string(set.profileIndex));
-        std::unique_ptr<XmlShareEnumerator> source(
-            configtest::makeSource(configtest::fixturePath(row.file), set.profileIndex));
-        configtest::expectPass(*source, set, row.outside);
-        if (!set.failsAfter) configtest::expectPass(*source, set, row.outside);  // the same again
+        const configfix::ExpectedShare* twins =
+            sizeof(C) > 1 ? wideTwins(row.file, set.profileIndex) : nullptr;
+        std::unique_ptr<BasicXmlShareEnumerator<C>> source(
+            configtest::makeSource<C>(configtest::fixturePath(row.file), set.profileIndex));
+        configtest::expectPass(*source, set, row.outside, twins);
+        if (!set.failsAfter)
+            configtest::expectPass(*source, set, row.outside, twins);  // the same again
     }
+}
+
+TEST_P(XmlShareFixtures, TwoPassesGiveTheTablesShares) { expectTwoPasses<char>(GetParam()); }
+
+TEST_P(XmlShareFixtures, TwoPassesGiveTheTablesSharesOnTheUtf16Road) {
+    expectTwoPasses<WCHAR>(GetParam());
 }
 
 std::vector<configfix::ExpectedFixture> rowsWithShares() {
