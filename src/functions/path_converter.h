@@ -98,21 +98,20 @@ private:
     BasicFolderPlace<C> place;
     Text base;
     // For a folder on the network: its path without the leading "\\" and with the backslash
-    // names follow (networkPrefix units; -1 when the path is too short for that), then the name.
+    // names follow (networkPrefix units; -1 when the path is too short for that).
     Text networkItem;
     int networkPrefix = -1;
     bool folderSelected = false;  // the table holds the selection for base
 
     // Reused from item to item, so an item in a known folder allocates nothing: the item's
     // path (the folder stays in place, the name follows it; made only for a share below the
-    // folder or the administrative share), the name's key, the match
-    // (the winner's name and the folder's rest stay in place while it wins).
+    // folder or the administrative share), the name's key, the match (while a share that
+    // holds the folder wins: its name and the folder's rest alone, the name written after it).
     Text input;
     bool inputHoldsBase = false;
     Text nameKey;
     Text relative;
-    int prefixWinner = -1;  // the share whose name and folder rest begin relative
-    int prefixLength = 0;
+    int prefixWinner = -1;  // the share whose name and folder rest relative holds
     // The key of a name in ASCII, unit by unit, as the platform makes it; asked once per command.
     bool asciiKeysReady = false;
     C asciiKeys[128] = {};
@@ -124,6 +123,9 @@ template <class C>
 struct BasicNetworkPath {
     const BasicSharedString<C>& computerName;
     const BasicSharedString<C>& rest;
+    // An item's name after rest, when rest is the part that stays from item to item.
+    const C* name = nullptr;
+    int nameLength = 0;
 };
 typedef BasicNetworkPath<char> NetworkPath;
 typedef BasicNetworkPath<WCHAR> WideNetworkPath;

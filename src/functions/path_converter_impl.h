@@ -21,6 +21,7 @@ namespace path_converter_impl {
 
 template <class C>
 bool sameText(const BasicSharedString<C>& a, const BasicSharedString<C>& b) {
+    if (a.data() == b.data()) return true;  // one block: the command's folder item after item
     return a.length() == b.length() &&
            memcmp(a.data(), b.data(), static_cast<size_t>(a.length()) * sizeof(C)) == 0;
 }
@@ -33,6 +34,7 @@ void appendPath(BasicSharedString<C>& out, const BasicNetworkPath<C>& path) {
         out.append(&backslash, 1);
     }
     out.append(path.rest.data(), path.rest.length());
+    out.append(path.name, path.nameLength);
 }
 
 // The pattern with what writeValue appends for each "$1"; no pattern: the value as it is.
@@ -132,18 +134,22 @@ bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
                 appendByProfile(profile, BasicNetworkPath<C>{none, whole}, separator, result);
                 return true;
             }
-            // The folder's part stays in place from item to item, the name follows it.
-            networkItem.setLength(networkPrefix);
-            networkItem.append(itemName, nameLength);
-            appendByProfile(profile, BasicNetworkPath<C>{none, networkItem}, separator, result);
+            // The folder's part stays from item to item, the name follows it.
+            appendByProfile(profile, BasicNetworkPath<C>{none, networkItem, itemName, nameLength},
+                            separator, result);
             return true;
         }
         case FolderPlace::kLocal:
             break;
     }
     if (!match(itemName, nameLength)) return false;
-    appendByProfile(profile, BasicNetworkPath<C>{profile.computerName, relative}, separator,
-                    result);
+    // While a share that holds the folder wins, relative is its part alone and the name follows.
+    const bool nameFollows = prefixWinner >= 0;
+    appendByProfile(profile,
+                    BasicNetworkPath<C>{profile.computerName, relative,
+                                        nameFollows ? itemName : nullptr,
+                                        nameFollows ? nameLength : 0},
+                    separator, result);
     return true;
 }
 
@@ -334,17 +340,14 @@ bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
         shares.appendCandidate(relative, found.winner, itemPath(itemName, nameLength));
         return !relative.isEmpty();
     }
-    // A share that holds the folder: its name and the folder's rest stay in place while it
-    // wins, the name follows them.
+    // A share that holds the folder: its name and the folder's rest stay while it wins, and
+    // the name is written after them.
     if (found.winner != prefixWinner) {
         forgetWinner();
         shares.appendCandidate(relative, found.winner, base);
-        prefixLength = relative.length();
         prefixWinner = found.winner;
     }
-    relative.setLength(prefixLength);
-    relative.append(itemName, nameLength);
-    return !relative.isEmpty();
+    return relative.length() + nameLength > 0;
 }
 
 // The name's part of the key: in the shares' texts (ANSI on the byte road), upper-cased.
