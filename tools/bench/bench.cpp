@@ -341,11 +341,43 @@ void putFormat(UINT format, const void* bytes, SIZE_T size) {
     if (!SetClipboardData(format, block)) GlobalFree(block);
 }
 
+// Where the folder's drive leads, as every command must learn it: whether it is a SUBST drive
+// (QueryDosDevice) and whether the network provider has mapped it (WNetGetUniversalName).
+typedef DWORD(WINAPI* UniversalNameAFn)(const char*, DWORD, void*, DWORD*);
+typedef DWORD(WINAPI* UniversalNameWFn)(const wchar_t*, DWORD, void*, DWORD*);
+
+void resolveDrive(const std::string& folder) {
+    char target[1024];
+    QueryDosDeviceA(folder.substr(0, 2).c_str(), target, sizeof target);
+    HMODULE mpr = LoadLibraryA("mpr");
+    if (!mpr) return;
+    auto universal =
+        reinterpret_cast<UniversalNameAFn>(GetProcAddress(mpr, "WNetGetUniversalNameA"));
+    char answer[1024];
+    DWORD size = sizeof answer;
+    if (universal) universal(folder.substr(0, 3).c_str(), 1, answer, &size);
+    FreeLibrary(mpr);
+}
+
+void resolveDrive(const std::wstring& folder) {
+    wchar_t target[1024];
+    QueryDosDeviceW(folder.substr(0, 2).c_str(), target, sizeof target / sizeof target[0]);
+    HMODULE mpr = LoadLibraryA("mpr");
+    if (!mpr) return;
+    auto universal =
+        reinterpret_cast<UniversalNameWFn>(GetProcAddress(mpr, "WNetGetUniversalNameW"));
+    wchar_t answer[1024];
+    DWORD size = sizeof answer;
+    if (universal) universal(folder.substr(0, 3).c_str(), 1, answer, &size);
+    FreeLibrary(mpr);
+}
+
 // One reading of the source, the share that contains the folder, the text of every item from
 // its name where the host keeps it, and the clipboard in its three formats: what the ANSI
 // command has to do at the least.
 std::string runFloor(Source source, const std::wstring& configFile, const std::string& folder,
                      const PanelInfo& panel, const std::string& computer) {
+    resolveDrive(folder);
     std::vector<ReadShare<char>> shares;
     readSource(source, configFile, shares);
 
@@ -391,6 +423,7 @@ std::string runFloor(Source source, const std::wstring& configFile, const std::s
 std::wstring runWideFloor(Source source, const std::wstring& configFile,
                           const std::wstring& folder, WideHostDouble& host,
                           const std::wstring& computer) {
+    resolveDrive(folder);
     std::vector<ReadShare<wchar_t>> shares;
     readSource(source, configFile, shares);
 
@@ -721,6 +754,9 @@ int main(int argc, char** argv) {
     CoInitialize(nullptr);
     // Our netapi32 double, held for the run so that its shares outlive the plug-in's loading.
     HMODULE netapi = LoadLibraryA("netapi32");
+    // The network provider held as well: the XML component keeps it loaded once used, so
+    // otherwise what a command pays to load it would depend on the rows before it.
+    HMODULE mpr = LoadLibraryA("mpr");
     if (!netapi || !netDouble()) {
         fprintf(stderr, "bench: netapi32.dll beside the program is not the test double\n");
         return 1;
@@ -766,6 +802,7 @@ int main(int argc, char** argv) {
         }
         printf("\n(us per item: from %d to %d items)\n", smaller, large);
     }
+    if (mpr) FreeLibrary(mpr);
     FreeLibrary(netapi);
     CoUninitialize();
     return ok ? 0 : 1;
