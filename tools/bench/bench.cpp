@@ -343,30 +343,29 @@ void putFormat(UINT format, const void* bytes, SIZE_T size) {
 
 // Where the folder's drive leads, as every command must learn it: whether it is a SUBST drive
 // (QueryDosDevice) and whether the network provider has mapped it (WNetGetUniversalName).
-typedef DWORD(WINAPI* UniversalNameAFn)(const char*, DWORD, void*, DWORD*);
-typedef DWORD(WINAPI* UniversalNameWFn)(const wchar_t*, DWORD, void*, DWORD*);
-
-void resolveDrive(const std::string& folder) {
-    char target[1024];
-    QueryDosDeviceA(folder.substr(0, 2).c_str(), target, sizeof target);
-    HMODULE mpr = LoadLibraryA("mpr");
-    if (!mpr) return;
-    auto universal =
-        reinterpret_cast<UniversalNameAFn>(GetProcAddress(mpr, "WNetGetUniversalNameA"));
-    char answer[1024];
-    DWORD size = sizeof answer;
-    if (universal) universal(folder.substr(0, 3).c_str(), 1, answer, &size);
-    FreeLibrary(mpr);
+DWORD queryDevice(const char* drive, char* target, DWORD size) {
+    return QueryDosDeviceA(drive, target, size);
 }
+DWORD queryDevice(const wchar_t* drive, wchar_t* target, DWORD size) {
+    return QueryDosDeviceW(drive, target, size);
+}
+template <class Char>
+struct UniversalName {
+    typedef DWORD(WINAPI* Fn)(const Char*, DWORD, void*, DWORD*);
+    static const char* exportName() {
+        return sizeof(Char) == 1 ? "WNetGetUniversalNameA" : "WNetGetUniversalNameW";
+    }
+};
 
-void resolveDrive(const std::wstring& folder) {
-    wchar_t target[1024];
-    QueryDosDeviceW(folder.substr(0, 2).c_str(), target, sizeof target / sizeof target[0]);
+template <class Char>
+void resolveDrive(const std::basic_string<Char>& folder) {
+    Char target[1024];
+    queryDevice(folder.substr(0, 2).c_str(), target, sizeof target / sizeof target[0]);
     HMODULE mpr = LoadLibraryA("mpr");
     if (!mpr) return;
-    auto universal =
-        reinterpret_cast<UniversalNameWFn>(GetProcAddress(mpr, "WNetGetUniversalNameW"));
-    wchar_t answer[1024];
+    auto universal = netDoubleFunction<typename UniversalName<Char>::Fn>(
+        mpr, UniversalName<Char>::exportName());
+    Char answer[1024];
     DWORD size = sizeof answer;
     if (universal) universal(folder.substr(0, 3).c_str(), 1, answer, &size);
     FreeLibrary(mpr);
