@@ -106,103 +106,97 @@ const MprDrive* mprDrive(const std::string& localName) {
     return it == libs().mprDrives.end() ? nullptr : &it->second;
 }
 
-// The universal name of a drive-based path: the remote name and the path after the drive.
-DWORD WINAPI wnetGetUniversalName(LPCSTR localPath, DWORD infoLevel, LPVOID buffer,
-                                  LPDWORD bufferSize) {
+// The provider's calls on either road: the A calls' texts in the ANSI code page, the W calls'
+// in UTF-16. Both hear the same knobs and are recorded the same way.
+template <class Ch>
+struct MprRoad;
+template <>
+struct MprRoad<char> {
+    typedef UNIVERSAL_NAME_INFOA Info;
+    static constexpr const char* universalName = "WNetGetUniversalNameA";
+    static constexpr const char* connection = "WNetGetConnectionA";
+    static std::string shown(const std::string& text) { return text; }
+    static std::string remote(const MprDrive& drive) { return drive.ansi(); }
+};
+template <>
+struct MprRoad<char16_t> {
+    typedef UNIVERSAL_NAME_INFOW Info;
+    static constexpr const char* universalName = "WNetGetUniversalNameW";
+    static constexpr const char* connection = "WNetGetConnectionW";
+    static std::string shown(const std::u16string& text) { return toAnsi(text.data(), text.size()); }
+    static std::u16string remote(const MprDrive& drive) { return drive.unicode(); }
+};
+
+// The universal name of a drive-based path: the remote name and the path after the drive; the
+// provider's record of it is followed by its text in the same buffer, the size in bytes.
+template <class Ch>
+DWORD universalName(const Ch* localPath, DWORD infoLevel, LPVOID buffer, LPDWORD bufferSize) {
+    typedef MprRoad<Ch> Road;
     Libraries& l = libs();
-    requireLoaded(l.mpr, "mpr", "WNetGetUniversalNameA");
-    std::string path = localPath ? localPath : "";
-    l.mprCalls.push_back("WNetGetUniversalNameA(" + path + ")");
+    requireLoaded(l.mpr, "mpr", Road::universalName);
+    const std::basic_string<Ch> path = localPath ? localPath : std::basic_string<Ch>();
+    l.mprCalls.push_back(std::string(Road::universalName) + "(" + Road::shown(path) + ")");
     if (!localPath || !bufferSize) return ERROR_INVALID_PARAMETER;
     l.mprBufferSizes.push_back(*bufferSize);
     if (infoLevel != UNIVERSAL_NAME_INFO_LEVEL) return kErrorInvalidLevel;
     if (l.universalResult) return l.universalResult;
-    const MprDrive* drive = mprDrive(path);
+    const MprDrive* drive = mprDrive(Road::shown(path.substr(0, 2)));
     if (!drive) return path.size() >= 2 && path[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
     if (drive->result) return drive->result;
-    std::string name = drive->ansi() + path.substr(2);
-    DWORD needed = static_cast<DWORD>(sizeof(UNIVERSAL_NAME_INFOA) + name.size() + 1);
+    const std::basic_string<Ch> name = Road::remote(*drive) + path.substr(2);
+    DWORD needed = static_cast<DWORD>(sizeof(typename Road::Info) + (name.size() + 1) * sizeof(Ch));
     if (l.wantedSize) needed = l.wantedSize;
     if (l.wantedSize || l.moreDataForever || !buffer || *bufferSize < needed) {
         *bufferSize = needed;
         return ERROR_MORE_DATA;
     }
-    char* text = static_cast<char*>(buffer) + sizeof(UNIVERSAL_NAME_INFOA);
-    memcpy(text, name.c_str(), name.size() + 1);
-    static_cast<UNIVERSAL_NAME_INFOA*>(buffer)->lpUniversalName = text;
+    Ch* text = reinterpret_cast<Ch*>(static_cast<char*>(buffer) + sizeof(typename Road::Info));
+    memcpy(text, name.c_str(), (name.size() + 1) * sizeof(Ch));
+    static_cast<typename Road::Info*>(buffer)->lpUniversalName = text;
     *bufferSize = needed;
     return ERROR_SUCCESS;
 }
 
 // The remote name of a drive letter ("Z:"), counted in characters with its terminator.
-DWORD WINAPI wnetGetConnection(LPCSTR localName, LPSTR remoteName, LPDWORD length) {
+template <class Ch>
+DWORD connection(const Ch* localName, Ch* remoteName, LPDWORD length) {
+    typedef MprRoad<Ch> Road;
     Libraries& l = libs();
-    requireLoaded(l.mpr, "mpr", "WNetGetConnectionA");
-    std::string name = localName ? localName : "";
-    l.mprCalls.push_back("WNetGetConnectionA(" + name + ")");
+    requireLoaded(l.mpr, "mpr", Road::connection);
+    const std::basic_string<Ch> name = localName ? localName : std::basic_string<Ch>();
+    l.mprCalls.push_back(std::string(Road::connection) + "(" + Road::shown(name) + ")");
     if (!localName || !length) return ERROR_INVALID_PARAMETER;
     l.mprBufferSizes.push_back(*length);
-    const MprDrive* drive = name.size() == 2 ? mprDrive(name) : nullptr;
+    const MprDrive* drive = name.size() == 2 ? mprDrive(Road::shown(name)) : nullptr;
     if (!drive) return name.size() == 2 && name[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
     if (drive->result) return drive->result;
-    const std::string remote = drive->ansi();
+    const std::basic_string<Ch> remote = Road::remote(*drive);
     DWORD needed = static_cast<DWORD>(remote.size() + 1);
     if (l.wantedSize) needed = l.wantedSize;
     if (l.wantedSize || l.moreDataForever || !remoteName || *length < needed) {
         *length = needed;
         return ERROR_MORE_DATA;
     }
-    memcpy(remoteName, remote.c_str(), needed);
+    memcpy(remoteName, remote.c_str(), needed * sizeof(Ch));
     return ERROR_SUCCESS;
 }
 
-// The wide calls: the same drives, texts in UTF-16, the connection's length in characters;
-// the provider's record of the universal name is followed by its text in the same buffer.
+DWORD WINAPI wnetGetUniversalName(LPCSTR localPath, DWORD infoLevel, LPVOID buffer,
+                                  LPDWORD bufferSize) {
+    return universalName(localPath, infoLevel, buffer, bufferSize);
+}
+
+DWORD WINAPI wnetGetConnection(LPCSTR localName, LPSTR remoteName, LPDWORD length) {
+    return connection(localName, remoteName, length);
+}
+
 DWORD WINAPI wnetGetUniversalNameW(LPCWSTR localPath, DWORD infoLevel, LPVOID buffer,
                                    LPDWORD bufferSize) {
-    Libraries& l = libs();
-    requireLoaded(l.mpr, "mpr", "WNetGetUniversalNameW");
-    std::u16string path = localPath ? localPath : u"";
-    l.mprCalls.push_back("WNetGetUniversalNameW(" + toAnsi(path.data(), path.size()) + ")");
-    if (!localPath || !bufferSize) return ERROR_INVALID_PARAMETER;
-    if (infoLevel != UNIVERSAL_NAME_INFO_LEVEL) return kErrorInvalidLevel;
-    if (l.universalResult) return l.universalResult;
-    const MprDrive* drive = mprDrive(toAnsi(path.data(), path.size() < 2 ? path.size() : 2));
-    if (!drive) return path.size() >= 2 && path[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
-    if (drive->result) return drive->result;
-    std::u16string name = drive->unicode() + path.substr(2);
-    DWORD needed =
-        static_cast<DWORD>(sizeof(UNIVERSAL_NAME_INFOW) + (name.size() + 1) * sizeof(WCHAR));
-    if (l.moreDataForever || !buffer || *bufferSize < needed) {
-        *bufferSize = needed;
-        return ERROR_MORE_DATA;
-    }
-    WCHAR* text = reinterpret_cast<WCHAR*>(static_cast<char*>(buffer) + sizeof(UNIVERSAL_NAME_INFOW));
-    memcpy(text, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
-    static_cast<UNIVERSAL_NAME_INFOW*>(buffer)->lpUniversalName = text;
-    *bufferSize = needed;
-    return ERROR_SUCCESS;
+    return universalName(localPath, infoLevel, buffer, bufferSize);
 }
 
 DWORD WINAPI wnetGetConnectionW(LPCWSTR localName, LPWSTR remoteName, LPDWORD length) {
-    Libraries& l = libs();
-    requireLoaded(l.mpr, "mpr", "WNetGetConnectionW");
-    std::u16string wideName = localName ? localName : u"";
-    std::string name = toAnsi(wideName.data(), wideName.size());
-    l.mprCalls.push_back("WNetGetConnectionW(" + name + ")");
-    if (!localName || !length) return ERROR_INVALID_PARAMETER;
-    const MprDrive* drive = wideName.size() == 2 ? mprDrive(name) : nullptr;
-    if (!drive)
-        return wideName.size() == 2 && wideName[1] == ':' ? ERROR_NOT_CONNECTED : ERROR_BAD_DEVICE;
-    if (drive->result) return drive->result;
-    const std::u16string remote = drive->unicode();
-    DWORD needed = static_cast<DWORD>(remote.size() + 1);
-    if (l.moreDataForever || !remoteName || *length < needed) {
-        *length = needed;
-        return ERROR_MORE_DATA;
-    }
-    memcpy(remoteName, remote.c_str(), needed * sizeof(WCHAR));
-    return ERROR_SUCCESS;
+    return connection(localName, remoteName, length);
 }
 
 DWORD WINAPI netShareEnum(WCHAR* serverName, DWORD level, BYTE** buffer, DWORD preferredLength,

@@ -156,9 +156,10 @@ void setMprConnection(const char* drive, const std::u16string& remote);
 void failMprDrive(const char* drive, DWORD error);  // both calls answer error for that drive
 void setMprUniversalResult(DWORD code);  // every WNetGetUniversalNameA answers this (0: none)
 void setMprMoreDataForever(bool on);     // a faulty provider: always ERROR_MORE_DATA
-// A faulty provider: always ERROR_MORE_DATA, asking for this size (0: none).
+// A faulty provider: always ERROR_MORE_DATA, asking for this size (0: none), as each call counts
+// it: the universal name's buffer in bytes, the connection's length in characters, on both roads.
 void setMprWantedSize(DWORD size);
-std::vector<DWORD> mprBufferSizes();  // the buffer size of every call, in order
+std::vector<DWORD> mprBufferSizes();  // the buffer size of every call, A or W, counted so, in order
 void setMprLibraryPresent(bool present);
 void setMprExportMissing(const char* exportName);  // nullptr: all present
 // Every call, in order: "WNetGetUniversalNameA(Z:\\)", "WNetGetConnectionA(Z:)"; the wide
