@@ -16,7 +16,7 @@
 
 namespace {
 
-using testsupport::ListedShares;
+using testsupport::BasicListedShares;
 using testsupport::Share;
 
 const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
@@ -60,6 +60,9 @@ const std::vector<SizeRow> kSizeRows = {
     {"registry value past a megabyte", registry(1024 * 1024 + 1), true, "C:\\DATA", 8},
 };
 
+// Every row on both roads: the byte road asks the A calls, the UTF-16 road the W calls, of
+// the same machine.
+template <class C>
 class SystemSizes : public testsupport::Balanced<> {
 protected:
     void TearDown() override {
@@ -67,8 +70,10 @@ protected:
         Balanced::TearDown();
     }
 };
+TYPED_TEST_SUITE(SystemSizes, testsupport::CharacterTypes, testsupport::TypeNames);
 
-TEST_F(SystemSizes, AnAbsurdSizeLeavesTheItemNotConverted) {
+TYPED_TEST(SystemSizes, AnAbsurdSizeLeavesTheItemNotConverted) {
+    typedef TypeParam C;
     for (const SizeRow& row : kSizeRows) {
         SCOPED_TRACE(row.label);
         standin::reset();
@@ -78,18 +83,21 @@ TEST_F(SystemSizes, AnAbsurdSizeLeavesTheItemNotConverted) {
         releaseSharedEmpty();
         long before = standin::liveHeapBlocks();
         {
-            PathConverter converter;
+            BasicPathConverter<C> converter;
             if (row.registryShares)
-                converter.setEnumerator(Owned<ShareEnumerator>(new NtRegistryEnumerator()));
-            else
                 converter.setEnumerator(
-                    Owned<ShareEnumerator>(new ListedShares({{0, "DATA", "C:\\DATA"}})));
-            Profile profile("Test", -1);
-            profile.computerName = "HOST";
-            profile.pattern = "\\\\$1";
-            SharedString result("OLD");
-            EXPECT_FALSE(converter.convert(row.folder, "a.txt", profile, "\r\n", result));
-            EXPECT_EQ(text(result), "OLD");
+                    Owned<BasicShareEnumerator<C>>(new BasicNtRegistryEnumerator<C>()));
+            else
+                converter.setEnumerator(Owned<BasicShareEnumerator<C>>(
+                    new BasicListedShares<C>({{0, "DATA", "C:\\DATA"}})));
+            BasicProfile<C> profile(widetext::units<C>("Test").c_str(), -1);
+            profile.computerName = widetext::text<C>("HOST");
+            profile.pattern = widetext::text<C>("\\\\$1");
+            BasicSharedString<C> result = widetext::text<C>("OLD");
+            EXPECT_FALSE(converter.convert(widetext::text<C>(row.folder),
+                                           widetext::units<C>("a.txt").c_str(), profile,
+                                           widetext::text<C>("\r\n"), result));
+            EXPECT_EQ(widetext::shown(result), "OLD");
         }
         releaseSharedEmpty();
         EXPECT_EQ(standin::liveHeapBlocks(), before);
@@ -107,7 +115,9 @@ TEST_F(SystemSizes, AnAbsurdSizeLeavesTheItemNotConverted) {
 
 // The same registry through RegKey's reads: the default text or number, never a block of the
 // size reported.
-TEST_F(SystemSizes, AbsurdRegistrySizesGiveTheDefaults) {
+TYPED_TEST(SystemSizes, AbsurdRegistrySizesGiveTheDefaults) {
+    typedef TypeParam C;
+    using widetext::units;
     for (DWORD size : {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 1024u * 1024 + 1}) {
         SCOPED_TRACE(size);
         standin::reset();
@@ -117,11 +127,16 @@ TEST_F(SystemSizes, AbsurdRegistrySizesGiveTheDefaults) {
         releaseSharedEmpty();
         long before = standin::liveHeapBlocks();
         {
-            RegKey key("Software\\T");
-            EXPECT_EQ(text(key.readString("", "S", "default", HKEY_CURRENT_USER)), "default");
-            EXPECT_EQ(key.readDword("", "D", 7, HKEY_CURRENT_USER), 7u);
-            ValueIterator* values = key.values("", HKEY_CURRENT_USER);
-            SharedString name, data;
+            BasicRegKey<C> key(units<C>("Software\\T").c_str());
+            EXPECT_EQ(widetext::shown(key.readString(units<C>("").c_str(), units<C>("S").c_str(),
+                                                     units<C>("default").c_str(),
+                                                     HKEY_CURRENT_USER)),
+                      "default");
+            EXPECT_EQ(key.readDword(units<C>("").c_str(), units<C>("D").c_str(), 7,
+                                    HKEY_CURRENT_USER),
+                      7u);
+            BasicValueIterator<C>* values = key.values(units<C>("").c_str(), HKEY_CURRENT_USER);
+            BasicSharedString<C> name, data;
             EXPECT_FALSE(values->nextValueText(name, data));
             delete values;
         }
