@@ -123,7 +123,9 @@ struct MprRoad<char16_t> {
     typedef UNIVERSAL_NAME_INFOW Info;
     static constexpr const char* universalName = "WNetGetUniversalNameW";
     static constexpr const char* connection = "WNetGetConnectionW";
-    static std::string shown(const std::u16string& text) { return toAnsi(text.data(), text.size()); }
+    static std::string shown(const std::u16string& text) {
+        return toAnsi(text.data(), text.size());
+    }
     static std::u16string remote(const MprDrive& drive) { return drive.unicode(); }
 };
 
