@@ -37,6 +37,13 @@ std::function<void()> provider(DWORD size) {
         standin::setMprWantedSize(size);
     };
 }
+// The same provider with no universal names: the connection is asked, its length in characters.
+std::function<void()> connection(DWORD size) {
+    return [size] {
+        provider(size)();
+        standin::setMprUniversalResult(ERROR_NOT_SUPPORTED);
+    };
+}
 // The share DATA on C:\DATA in the NT server's key, whose every value asks for size.
 std::function<void()> registry(DWORD size) {
     return [size] {
@@ -52,6 +59,11 @@ const std::vector<SizeRow> kSizeRows = {
     {"provider asks for 2 GB", provider(0x80000000u), false, "Z:\\DATA", 4},
     {"provider asks for more than any name", provider(kMoreThanAnyPath), false, "Z:\\DATA", 4},
     {"provider asks for less than it had", provider(1), false, "Z:\\DATA", 4},
+    // The universal name once, then the connection.
+    {"connection asks for 0xFFFFFFFF", connection(0xFFFFFFFFu), false, "Z:\\DATA", 5},
+    {"connection asks for 2 G", connection(0x80000000u), false, "Z:\\DATA", 5},
+    {"connection asks for more than any name", connection(kMoreThanAnyPath), false, "Z:\\DATA", 5},
+    {"connection asks for less than it had", connection(1), false, "Z:\\DATA", 5},
     {"drive targets never fit", [] { standin::failDosDevice("S:", ERROR_INSUFFICIENT_BUFFER); },
      false, "S:\\DATA", 10},
     {"registry value of 0xFFFFFFFF bytes", registry(0xFFFFFFFFu), true, "C:\\DATA", 8},
