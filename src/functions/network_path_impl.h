@@ -166,7 +166,10 @@ DriveConnection askProvider(const BasicSharedString<C>& drive, BasicSharedString
             // The connection's length counts characters.
             DWORD length = static_cast<DWORD>(size / sizeof(C));
             DWORD answered = connection(name.data(), block.text(), &length);
-            size = static_cast<DWORD>(length * sizeof(C));
+            // In bytes a length past any room stays past it: 2 G characters of two bytes would
+            // wrap to a small size.
+            size = length > kMaxRoom / sizeof(C) ? static_cast<DWORD>(kMaxRoom + 1)
+                                                 : static_cast<DWORD>(length * sizeof(C));
             if (answered == kNoError) answer = textIn(block, block.text());
             return answered;
         });

@@ -59,10 +59,12 @@ const std::vector<SizeRow> kSizeRows = {
     {"provider asks for 2 GB", provider(0x80000000u), false, "Z:\\DATA", 4},
     {"provider asks for more than any name", provider(kMoreThanAnyPath), false, "Z:\\DATA", 4},
     {"provider asks for less than it had", provider(1), false, "Z:\\DATA", 4},
-    // The universal name once, then the connection.
-    {"connection asks for 0xFFFFFFFF", connection(0xFFFFFFFFu), false, "Z:\\DATA", 5},
-    {"connection asks for 2 G", connection(0x80000000u), false, "Z:\\DATA", 5},
-    {"connection asks for more than any name", connection(kMoreThanAnyPath), false, "Z:\\DATA", 5},
+    // The universal name once, then the connection: once when it asks past any room (in bytes
+    // too, where 2 G characters and more would not fit a DWORD), four times while it asks less.
+    {"connection asks for 0xFFFFFFFF", connection(0xFFFFFFFFu), false, "Z:\\DATA", 2},
+    {"connection asks for 2 G", connection(0x80000000u), false, "Z:\\DATA", 2},
+    {"connection asks for 2 G and 1", connection(0x80000001u), false, "Z:\\DATA", 2},
+    {"connection asks for more than any name", connection(kMoreThanAnyPath), false, "Z:\\DATA", 2},
     {"connection asks for less than it had", connection(1), false, "Z:\\DATA", 5},
     {"drive targets never fit", [] { standin::failDosDevice("S:", ERROR_INSUFFICIENT_BUFFER); },
      false, "S:\\DATA", 10},
