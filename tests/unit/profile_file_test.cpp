@@ -14,6 +14,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -209,14 +210,43 @@ using badinput::longAttributes;
 
 class BadInputs : public testsupport::Balanced<::testing::TestWithParam<BadInput>> {};
 
+// The address sanitizer's own call: drain its quarantine and give free memory back to the system.
+extern "C" void __sanitizer_purge_allocator();
+
 long peakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
+long residentKilobytes() {
+    long kilobytes = -1;
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status) return kilobytes;
+    char line[256];
+    while (fgets(line, sizeof line, status))
+        if (strncmp(line, "VmRSS:", 6) == 0) kilobytes = atol(line + 6);
+    fclose(status);
+    return kilobytes;
+}
+
+// The process's peak is never lowered and earlier tests leave freed memory resident (the
+// sanitizer's quarantine, the allocator's free lists), which a case could reuse unseen: give
+// it back, start the peak again from what is resident now (Linux's clear_refs "5"), and return
+// that, so a case's growth is its own whatever ran before it.
+long startPeakAfresh() {
+    __sanitizer_purge_allocator();
+    FILE* refs = fopen("/proc/self/clear_refs", "w");
+    bool reset = refs && fputs("5", refs) >= 0;
+    if (refs && fclose(refs) != 0) reset = false;
+    EXPECT_TRUE(reset) << "the peak resident set could not be reset";
+    return residentKilobytes();
+}
+
 TEST_P(BadInputs, StartUpSurvivesWithTheBuiltInProfiles) {
     const BadInput& input = GetParam();
+    const long residentAtStart = startPeakAfresh();
+    ASSERT_GT(residentAtStart, 0);
     std::string path = tempFile(input.make());
     {
         SharedString defaultName = localComputerName();
@@ -241,7 +271,7 @@ TEST_P(BadInputs, StartUpSurvivesWithTheBuiltInProfiles) {
     unlink(path.c_str());
     // The 10 MB file's tree takes some 200 MB, four times that with the sanitizers' shadow and
     // quarantine; an input that ran away would pass this by far.
-    EXPECT_LT(peakKilobytes(), 1536L * 1024);
+    EXPECT_LT(peakKilobytes() - residentAtStart, 1536L * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Made, BadInputs, ::testing::ValuesIn(badinput::kBadInputs),
