@@ -308,7 +308,8 @@ class RoadPaths : public ::testing::Test {
 protected:
     void SetUp() override {
         standin::reset();
-        SharedString warm;  // the shared empty block is not ours to count
+        releaseSharedEmpty();  // an earlier test may have left the wide empty text alive
+        SharedString warm;     // the shared empty block is not ours to count
         baseline = standin::liveHeapBlocks();
         converter = new BasicPathConverter<C>();
     }
