@@ -2,6 +2,8 @@
 // its onLoad / onUnload stand for the system loading and unloading the DLL.
 #include "wide_face.h"
 
+#include "core/version_record.h"
+
 #include <filesystem>
 
 namespace {
@@ -17,7 +19,11 @@ public:
     ~NativeWideModule() override { unload(); }
 
     bool load() override {
-        if (!loaded_ && entries_.onLoad) entries_.onLoad();
+        if (!loaded_) {
+            // A DLL loaded anew starts with its version record empty, read at its first use.
+            versionRecord() = OSVERSIONINFOA();
+            if (entries_.onLoad) entries_.onLoad();
+        }
         loaded_ = true;
         return true;
     }

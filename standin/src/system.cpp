@@ -158,6 +158,36 @@ DWORD formatSystemText(DWORD flags, DWORD code, C* buffer, DWORD size) {
     for (DWORD i = 0; i <= length; ++i) buffer[i] = static_cast<C>(text[i]);
     return length;
 }
+
+// The machine's names are kept in ANSI: the A calls give the bytes, the W calls widen them.
+std::string nameUnits(const std::string& ansi, char*) { return ansi; }
+std::u16string nameUnits(const std::string& ansi, WCHAR*) {
+    return fromAnsi(ansi.data(), ansi.size());
+}
+
+// One of the machine's names into the caller's room, sizes in characters: the length without
+// the terminator when it fits, else the room needed with it.
+template <class C>
+BOOL giveName(const std::string& ansiName, bool fail, C* buffer, LPDWORD size) {
+    if (fail) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    if (!size || (!buffer && *size)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::basic_string<C> name = nameUnits(ansiName, static_cast<C*>(nullptr));
+    DWORD needed = static_cast<DWORD>(name.size()) + 1;
+    if (*size < needed) {
+        *size = needed;
+        SetLastError(kErrorBufferOverflow);
+        return FALSE;
+    }
+    memcpy(buffer, name.c_str(), needed * sizeof(C));
+    *size = needed - 1;
+    return TRUE;
+}
 }  // namespace
 
 extern "C" {
@@ -184,23 +214,7 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
 BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size) {
     System& s = sys();
     ++s.computerNameCalls;
-    if (s.failComputerName) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-    if (!size || (!buffer && *size)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    DWORD needed = static_cast<DWORD>(s.computerName.size()) + 1;
-    if (*size < needed) {
-        *size = needed;
-        SetLastError(kErrorBufferOverflow);
-        return FALSE;
-    }
-    memcpy(buffer, s.computerName.c_str(), needed);
-    *size = needed - 1;
-    return TRUE;
+    return giveName(s.computerName, s.failComputerName, buffer, size);
 }
 
 DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size) {
@@ -239,24 +253,7 @@ DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size) {
 BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) {
     System& s = sys();
     ++s.computerNameCalls;
-    if (s.failComputerName) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-    if (!size || (!buffer && *size)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::u16string name = fromAnsi(s.computerName.data(), s.computerName.size());
-    DWORD needed = static_cast<DWORD>(name.size()) + 1;
-    if (*size < needed) {
-        *size = needed;
-        SetLastError(kErrorBufferOverflow);
-        return FALSE;
-    }
-    memcpy(buffer, name.c_str(), needed * sizeof(WCHAR));
-    *size = needed - 1;
-    return TRUE;
+    return giveName(s.computerName, s.failComputerName, buffer, size);
 }
 
 DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer, DWORD size,
@@ -274,47 +271,14 @@ BOOL WINAPI GetComputerNameExA(int format, LPSTR buffer, LPDWORD size) {
     System& s = sys();
     ++s.dnsNameCalls;
     if (format != 3) standin_internal::fatal("GetComputerNameExA for a name other than the DNS one");
-    if (s.failDnsName) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-    if (!size || (!buffer && *size)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    DWORD needed = static_cast<DWORD>(s.dnsName.size()) + 1;
-    if (*size < needed) {
-        *size = needed;
-        SetLastError(kErrorBufferOverflow);
-        return FALSE;
-    }
-    memcpy(buffer, s.dnsName.c_str(), needed);
-    *size = needed - 1;
-    return TRUE;
+    return giveName(s.dnsName, s.failDnsName, buffer, size);
 }
 
 BOOL WINAPI GetComputerNameExW(int format, LPWSTR buffer, LPDWORD size) {
     System& s = sys();
     ++s.dnsNameCalls;
     if (format != 3) standin_internal::fatal("GetComputerNameExW for a name other than the DNS one");
-    if (s.failDnsName) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-    if (!size || (!buffer && *size)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::u16string name = fromAnsi(s.dnsName.data(), s.dnsName.size());
-    DWORD needed = static_cast<DWORD>(name.size()) + 1;
-    if (*size < needed) {
-        *size = needed;
-        SetLastError(kErrorBufferOverflow);
-        return FALSE;
-    }
-    memcpy(buffer, name.c_str(), needed * sizeof(WCHAR));
-    *size = needed - 1;
-    return TRUE;
+    return giveName(s.dnsName, s.failDnsName, buffer, size);
 }
 
 // The same devices by their ANSI names; sizes in characters.

@@ -344,6 +344,7 @@ TEST_P(HeapBlocks, EveryAllocationMayFail) {
     for (bool forGood : {false, true}) {
         SCOPED_TRACE(forGood ? "refused for good" : "refused once");
         standin::reset();
+        releaseSharedEmpty();    // an earlier test may have left the wide empty text alive
         SharedString keepEmpty;  // the shared empty block stays out of the balance
         long k = 1;
         for (;; ++k) {

@@ -139,6 +139,11 @@ Machine mapped(std::vector<std::pair<const char*, const char*>> connections) {
     m.connections = std::move(connections);
     return m;
 }
+Machine substed(std::vector<std::pair<const char*, std::string>> substs) {
+    Machine m;
+    m.substs = std::move(substs);
+    return m;
+}
 const Machine kTeam = mapped({{"Z:", "\\\\FILESERVER\\TEAM"}});
 const std::string kAskZ = "WNetGetUniversalNameA(Z:\\)";
 
@@ -243,16 +248,16 @@ const std::vector<Row> kRows = {
      "a", {}, false, "", 0, {kAskZ}},
 
     // SUBST drives onto network paths.
-    {"SUBST onto a UNC folder", Machine{{{"S:", "\\??\\UNC\\SRV\\SHARE\\DIR"}}}, "S:\\Sub", "x",
+    {"SUBST onto a UNC folder", substed({{"S:", "\\??\\UNC\\SRV\\SHARE\\DIR"}}), "S:\\Sub", "x",
      {}, true, "\\\\SRV\\SHARE\\DIR\\Sub\\x", 0, {}},
-    {"SUBST onto a UNC folder, its root itself", Machine{{{"S:", "\\??\\UNC\\SRV\\SHARE\\DIR"}}},
+    {"SUBST onto a UNC folder, its root itself", substed({{"S:", "\\??\\UNC\\SRV\\SHARE\\DIR"}}),
      "S:\\", "", {}, true, "\\\\SRV\\SHARE\\DIR\\", 0, {}},
-    {"SUBST onto a UNC share with a backslash", Machine{{{"S:", "\\??\\UNC\\SRV\\SHARE\\"}}},
+    {"SUBST onto a UNC share with a backslash", substed({{"S:", "\\??\\UNC\\SRV\\SHARE\\"}}),
      "S:\\", "x", {}, true, "\\\\SRV\\SHARE\\x", 0, {}},
-    {"SUBST onto a UNC target in ANSI", Machine{{{"S:", "\\??\\UNC\\SRV\\\xCE\xD2\xC4\xC5\xCB"}}},
+    {"SUBST onto a UNC target in ANSI", substed({{"S:", "\\??\\UNC\\SRV\\\xCE\xD2\xC4\xC5\xCB"}}),
      "S:\\", "x", {}, true, "\\\\SRV\\\x8E\x92\x84\x85\x8B\\x", 0, {},
      {nullptr, nullptr, "\\\\SRV\\ОТДЕЛ\\x"}},
-    {"SUBST onto UNC without a server", Machine{{{"S:", "\\??\\UNC\\"}}}, "S:\\", "x", {}, false,
+    {"SUBST onto UNC without a server", substed({{"S:", "\\??\\UNC\\"}}), "S:\\", "x", {}, false,
      "", 0, {}},
     {"SUBST onto a mapped drive's folder",
      withFault(kTeam, [](Machine& m) { m.substs = {{"T:", "\\??\\Z:\\Projects"}}; }),
@@ -291,7 +296,7 @@ const std::vector<Row> kRows = {
      rulesWith({{"A", "B"}, {"B", "C"}}), true, "\\\\SRV\\SHCRE\\CaCb", 0, {}},
     {"rules that empty the text", {}, "\\\\SRV\\SHARE", "a", rulesWith({{"SRV\\SHARE\\a", ""}}),
      true, "\\\\", 0, {}},
-    {"quoting a space", Machine{{{"S:", "\\??\\UNC\\SRV\\SHARE"}}}, "S:\\My Docs", "a.txt",
+    {"quoting a space", substed({{"S:", "\\??\\UNC\\SRV\\SHARE"}}), "S:\\My Docs", "a.txt",
      quoted(), true, "\"\\\\SRV\\SHARE\\My Docs\\a.txt\"", 0, {}},
     {"quoting without a space", {}, "\\\\SRV\\SHARE", "a.txt", quoted(), true,
      "\\\\SRV\\SHARE\\a.txt", 0, {}},
@@ -303,7 +308,8 @@ class RoadPaths : public ::testing::Test {
 protected:
     void SetUp() override {
         standin::reset();
-        SharedString warm;  // the shared empty block is not ours to count
+        releaseSharedEmpty();  // an earlier test may have left the wide empty text alive
+        SharedString warm;     // the shared empty block is not ours to count
         baseline = standin::liveHeapBlocks();
         converter = new BasicPathConverter<C>();
     }
@@ -527,15 +533,15 @@ TEST_F(NetworkPaths, PlaceOfAFolder) {
     };
     const Case cases[] = {
         {"local", {}, "C:\\DATA", FolderPlace::kLocal, "C:\\DATA"},
-        {"SUBST", Machine{{{"S:", "\\??\\C:\\DATA"}}}, "S:\\X", FolderPlace::kLocal,
+        {"SUBST", substed({{"S:", "\\??\\C:\\DATA"}}), "S:\\X", FolderPlace::kLocal,
          "C:\\DATA\\X"},
-        {"SUBST to a device", Machine{{{"S:", "\\Device\\HarddiskVolume1"}}}, "S:\\X",
+        {"SUBST to a device", substed({{"S:", "\\Device\\HarddiskVolume1"}}), "S:\\X",
          FolderPlace::kLocal, "S:\\X"},
         {"mapped", kTeam, "Z:\\X", FolderPlace::kNetwork, "\\\\FILESERVER\\TEAM\\X"},
         {"mapped root", kTeam, "Z:\\", FolderPlace::kNetwork, "\\\\FILESERVER\\TEAM\\"},
-        {"SUBST onto UNC", Machine{{{"U:", "\\??\\UNC\\SRV\\S"}}}, "U:\\X",
+        {"SUBST onto UNC", substed({{"U:", "\\??\\UNC\\SRV\\S"}}), "U:\\X",
          FolderPlace::kNetwork, "\\\\SRV\\S\\X"},
-        {"SUBST onto unc in lower case", Machine{{{"U:", "\\??\\unc\\SRV\\S"}}}, "U:\\X",
+        {"SUBST onto unc in lower case", substed({{"U:", "\\??\\unc\\SRV\\S"}}), "U:\\X",
          FolderPlace::kNetwork, "\\\\SRV\\S\\X"},
         {"UNC", {}, "\\\\SRV\\S", FolderPlace::kNetwork, "\\\\SRV\\S"},
         {"disconnected", withFault(kTeam, [](Machine& m) {

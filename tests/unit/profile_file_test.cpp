@@ -14,6 +14,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -86,10 +87,44 @@ TEST_P(ProfileFileFixtures, ReadsTheFixtureAsTheTableSays) {
     }
 }
 
-// The same fixtures on the UTF-16 road: every text that is ASCII on the byte road is the same
-// there, and so are the flags, the rules' count and the profiles' order.
+// The profiles' texts of the fixtures beyond ASCII as the UTF-16 road gives them, in UTF-8: the
+// texts the fixtures were written from, whatever the code pages; nullptr where a text is ASCII.
+struct ProfileTwin {
+    const char* name;
+    const char* pattern;
+    const char* computerName;
+    configfix::Rule rules[configfix::kMaxRules];
+};
+struct WideTwin {
+    const char* file;
+    const char* defaultComputerName;
+    ProfileTwin profiles[configfix::kMaxProfiles];
+};
+const ProfileTwin kCyrillicTwin = {"Сеть°·", nullptr, nullptr, {{"Ё", "ё"}, {nullptr, nullptr}}};
+const WideTwin kWideTwins[] = {
+    {"computer_name_non_ascii.xml", "СЕРВЕР°",
+     {{nullptr, nullptr, "УЗЕЛ·1", {}}, {nullptr, nullptr, "СЕРВЕР°", {}}}},
+    {"enc_utf8.xml", nullptr, {kCyrillicTwin}},
+    {"enc_utf8_bom.xml", nullptr, {kCyrillicTwin}},
+    {"enc_utf16le_bom.xml", nullptr, {kCyrillicTwin}},
+    {"enc_windows1251.xml", nullptr, {kCyrillicTwin}},
+    {"enc_cp866.xml", nullptr, {kCyrillicTwin}},
+    {"enc_windows1252.xml", nullptr, {{"Preis°·", nullptr, nullptr, {}}}},
+    {"enc_iso88591.xml", nullptr, {{"Grad°·", nullptr, nullptr, {}}}},
+};
+
+const WideTwin* wideTwin(const char* file) {
+    for (const WideTwin& twin : kWideTwins)
+        if (std::string(twin.file) == file) return &twin;
+    return nullptr;
+}
+
+// The same fixtures on the UTF-16 road: every ASCII text as on the byte road, every text beyond
+// ASCII as its UTF-8 twin (a text beyond ASCII without one fails), and the same flags, rules'
+// count and profiles' order.
 TEST_P(ProfileFileFixtures, ReadsTheFixtureOnTheUtf16RoadAsOnTheByteRoad) {
     const configfix::ExpectedFixture& row = GetParam();
+    const WideTwin* twin = wideTwin(row.file);
     standin::setCodePages(row.oemCodePage, row.ansiCodePage);
     {
         SharedString byteName = localComputerName();
@@ -99,27 +134,30 @@ TEST_P(ProfileFileFixtures, ReadsTheFixtureOnTheUtf16RoadAsOnTheByteRoad) {
         WideProfileList wide;
         WideString widePath = widetext::wide(configtest::fixturePath(row.file));
         wideName = readProfileFile(wide, wideName, widePath.data());
-        auto same = [](const SharedString& b, const WideString& w) {
-            std::string byteText = text(b);
-            for (char c : byteText)
-                if (static_cast<unsigned char>(c) >= 0x80 || c == '?') return;  // not ASCII there
-            EXPECT_EQ(widetext::utf8(w), byteText);
+        auto same = [](const SharedString& b, const WideString& w, const char* utf8Twin) {
+            EXPECT_EQ(widetext::utf8(w),
+                      testsupport::shownOnRoad<WCHAR>(text(b).c_str(), utf8Twin));
         };
-        same(byteName, wideName);
+        same(byteName, wideName, twin ? twin->defaultComputerName : nullptr);
         ASSERT_EQ(wide.size(), bytes.size());
         for (int i = 0; i < bytes.size(); ++i) {
             SCOPED_TRACE(i);
-            same(bytes[i].name, wide[i].name);
-            same(bytes[i].pattern, wide[i].pattern);
-            same(bytes[i].computerName, wide[i].computerName);
+            const ProfileTwin* texts =
+                twin && i < configfix::kMaxProfiles ? &twin->profiles[i] : nullptr;
+            same(bytes[i].name, wide[i].name, texts ? texts->name : nullptr);
+            same(bytes[i].pattern, wide[i].pattern, texts ? texts->pattern : nullptr);
+            same(bytes[i].computerName, wide[i].computerName,
+                 texts ? texts->computerName : nullptr);
             EXPECT_EQ(wide[i].toCommandLine, bytes[i].toCommandLine);
             EXPECT_EQ(wide[i].quoteSpaces, bytes[i].quoteSpaces);
             EXPECT_EQ(wide[i].hasShares, bytes[i].hasShares);
             EXPECT_EQ(wide[i].elementIndex, bytes[i].elementIndex);
             ASSERT_EQ(wide[i].whatList.size(), bytes[i].whatList.size());
             for (int k = 0; k < bytes[i].whatList.size(); ++k) {
-                same(bytes[i].whatList[k], wide[i].whatList[k]);
-                same(bytes[i].toList[k], wide[i].toList[k]);
+                const configfix::Rule* rule =
+                    texts && k < configfix::kMaxRules ? &texts->rules[k] : nullptr;
+                same(bytes[i].whatList[k], wide[i].whatList[k], rule ? rule->what : nullptr);
+                same(bytes[i].toList[k], wide[i].toList[k], rule ? rule->to : nullptr);
             }
         }
     }
@@ -209,14 +247,43 @@ using badinput::longAttributes;
 
 class BadInputs : public testsupport::Balanced<::testing::TestWithParam<BadInput>> {};
 
+// The address sanitizer's own call: drain its quarantine and give free memory back to the system.
+extern "C" void __sanitizer_purge_allocator();
+
 long peakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
+long residentKilobytes() {
+    long kilobytes = -1;
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status) return kilobytes;
+    char line[256];
+    while (fgets(line, sizeof line, status))
+        if (strncmp(line, "VmRSS:", 6) == 0) kilobytes = atol(line + 6);
+    fclose(status);
+    return kilobytes;
+}
+
+// The process's peak is never lowered and earlier tests leave freed memory resident (the
+// sanitizer's quarantine, the allocator's free lists), which a case could reuse unseen: give
+// it back, start the peak again from what is resident now (Linux's clear_refs "5"), and return
+// that, so a case's growth is its own whatever ran before it.
+long startPeakAfresh() {
+    __sanitizer_purge_allocator();
+    FILE* refs = fopen("/proc/self/clear_refs", "w");
+    bool reset = refs && fputs("5", refs) >= 0;
+    if (refs && fclose(refs) != 0) reset = false;
+    EXPECT_TRUE(reset) << "the peak resident set could not be reset";
+    return residentKilobytes();
+}
+
 TEST_P(BadInputs, StartUpSurvivesWithTheBuiltInProfiles) {
     const BadInput& input = GetParam();
+    const long residentAtStart = startPeakAfresh();
+    ASSERT_GT(residentAtStart, 0);
     std::string path = tempFile(input.make());
     {
         SharedString defaultName = localComputerName();
@@ -241,7 +308,7 @@ TEST_P(BadInputs, StartUpSurvivesWithTheBuiltInProfiles) {
     unlink(path.c_str());
     // The 10 MB file's tree takes some 200 MB, four times that with the sanitizers' shadow and
     // quarantine; an input that ran away would pass this by far.
-    EXPECT_LT(peakKilobytes(), 1536L * 1024);
+    EXPECT_LT(peakKilobytes() - residentAtStart, 1536L * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Made, BadInputs, ::testing::ValuesIn(badinput::kBadInputs),

@@ -250,7 +250,9 @@ TEST_F(ShareTableTest, EveryContainingShareIsListedShortestFirst) {
             converter->convertEvery(c.folder, item.first, *profile, every);
             std::string expected = item.second;
             ASSERT_EQ(every.size() == 0, expected.empty());
-            if (!expected.empty()) EXPECT_EQ(text(every[0]), "\\\\HOST\\" + expected);
+            if (!expected.empty()) {
+                EXPECT_EQ(text(every[0]), "\\\\HOST\\" + expected);
+            }
             for (int i = 1; i < every.size(); ++i)
                 EXPECT_LE(every[i - 1].length(), every[i].length());
             // The converting path's state is left as it was.

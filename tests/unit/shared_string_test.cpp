@@ -564,8 +564,6 @@ TEST_F(ByteStringTest, MakeUpperUsesTheAnsiCodePage) {
 // The wide text's own cases. Natively WCHAR is char16_t, so u"" texts are its literals.
 typedef std::u16string Units;
 
-Units units(const WideString& value) { return unitsOf(value); }
-
 struct UpperCase {
     const char* label;
     Units lower;

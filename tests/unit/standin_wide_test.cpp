@@ -100,6 +100,82 @@ TEST_F(StandinWideTest, ComputerNameInUtf16) {
     EXPECT_EQ(standin::computerNameCalls(), 3);
 }
 
+// Not declared by windows.h: kernel32 exports them, found through GetProcAddress.
+extern "C" BOOL WINAPI GetComputerNameExA(int format, LPSTR buffer, LPDWORD size);
+extern "C" BOOL WINAPI GetComputerNameExW(int format, LPWSTR buffer, LPDWORD size);
+
+// Every call of the family over the same rules: its name in its own units, the room needed with
+// the terminator when short (error 111), no size or a size without room refused (87), a failing
+// machine (50); every call counted as its name's.
+TEST_F(StandinWideTest, ComputerNamesAnswerAlikeInBothCharacterTypes) {
+    struct Call {
+        const char* label;
+        bool dns;
+        bool wide;
+        Units name;  // the units a call that fits gives
+    };
+    const Call calls[] = {
+        {"GetComputerNameA", false, false, Units{0xCF, 0xCA, '-', '1'}},
+        {"GetComputerNameW", false, true, u"ПК-1"},
+        {"GetComputerNameExA", true, false, Units{0xCF, 0xCA, '.', 'c', 'o', 'r', 'p'}},
+        {"GetComputerNameExW", true, true, u"ПК.corp"},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setComputerName("\xCF\xCA-1");  // cp1251 "ПК-1"
+        standin::setDnsName("\xCF\xCA.corp");
+        // The call with room (or none), its answer as units.
+        auto ask = [&c](bool room, DWORD* size, Units* got) {
+            char bytes[16] = {};
+            WCHAR units[16] = {};
+            BOOL ok;
+            if (c.wide) {
+                ok = c.dns ? GetComputerNameExW(3, room ? units : nullptr, size)
+                           : GetComputerNameW(room ? units : nullptr, size);
+                *got = units;
+            } else {
+                ok = c.dns ? GetComputerNameExA(3, room ? bytes : nullptr, size)
+                           : GetComputerNameA(room ? bytes : nullptr, size);
+                got->clear();
+                for (const char* p = bytes; *p; ++p) *got += static_cast<unsigned char>(*p);
+            }
+            return ok;
+        };
+        const DWORD length = static_cast<DWORD>(c.name.size());
+        Units got;
+        DWORD size = 16;
+        ASSERT_TRUE(ask(true, &size, &got));
+        EXPECT_EQ(size, length);
+        EXPECT_TRUE(got == c.name);
+        size = length;  // no room for the terminator
+        EXPECT_FALSE(ask(true, &size, &got));
+        EXPECT_EQ(size, length + 1);
+        EXPECT_EQ(GetLastError(), 111u);
+        size = 0;  // no buffer and no room: the room needed
+        EXPECT_FALSE(ask(false, &size, &got));
+        EXPECT_EQ(size, length + 1);
+        EXPECT_EQ(GetLastError(), 111u);
+        size = 16;  // no buffer for the room given
+        EXPECT_FALSE(ask(false, &size, &got));
+        EXPECT_EQ(size, 16u);
+        EXPECT_EQ(GetLastError(), 87u);
+        SetLastError(0);
+        EXPECT_FALSE(ask(true, nullptr, &got));
+        EXPECT_EQ(GetLastError(), 87u);
+        if (c.dns) {
+            standin::failDnsName(true);
+        } else {
+            standin::failComputerName(true);
+        }
+        size = 16;
+        EXPECT_FALSE(ask(true, &size, &got));
+        EXPECT_EQ(GetLastError(), 50u);
+        EXPECT_EQ(standin::computerNameCalls(), c.dns ? 0 : 6);
+        EXPECT_EQ(standin::dnsNameCalls(), c.dns ? 6 : 0);
+    }
+}
+
 TEST_F(StandinWideTest, DevicesAndDrivesInUtf16) {
     standin::setDosDevice("S:", "\\??\\C:\\\xCF\xF0\xEE\xE5\xEA\xF2\xFB");  // cp1251 "Проекты"
     WCHAR target[64];

@@ -151,7 +151,9 @@ TEST(WideFormatter, WritesWhatThePlatformsFormatterWrites) {
             std::u16string wideFormat(format, format + strlen(format));
             WCHAR wide[1025] = {};
             EXPECT_EQ(formatWide(wide, reinterpret_cast<const WCHAR*>(wideFormat.c_str()), 2, pair[0], pair[1]), took);
-            if (took) EXPECT_EQ(wideToUtf8(wide), bytes);
+            if (took) {
+                EXPECT_EQ(wideToUtf8(wide), bytes);
+            }
         }
     }
 }
@@ -793,7 +795,9 @@ TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
         EXPECT_TRUE(h.messageBoxes.empty());
         std::u16string pasted;
         EXPECT_EQ(hostClipboardUnicode(&pasted) && !pasted.empty(), c.delivered == 1);
-        if (c.delivered == 1) EXPECT_EQ(wideToUtf8(pasted), unc);
+        if (c.delivered == 1) {
+            EXPECT_EQ(wideToUtf8(pasted), unc);
+        }
         EXPECT_EQ(wideToUtf8(h.commandLineWide), c.delivered == 2 ? unc : "");
     }
     EXPECT_EQ(h.wrongPluginIds, 0);
