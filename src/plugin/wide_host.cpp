@@ -113,6 +113,43 @@ intptr_t selectedItem(const PluginStartupInfo& info, HANDLE panel, size_t index,
     return 0;
 }
 
+// The plug-in's settings store open at the host, freed however the call that opened it ends
+// (a refused allocation among the reads too): the host commits the values set at the free.
+class HostSettings {
+public:
+    explicit HostSettings(const PluginStartupInfo& info) : info_(info) {}
+    HostSettings(const HostSettings&) = delete;
+    HostSettings& operator=(const HostSettings&) = delete;
+    ~HostSettings() { free(); }
+
+    // False when the host gives no handle.
+    bool open() {
+        FarSettingsCreate create;
+        memset(&create, 0, sizeof create);
+        create.StructSize = sizeof create;
+        create.Guid = kRavelinGuid;
+        create.Handle = INVALID_HANDLE_VALUE;
+        if (!info_.SettingsControl(INVALID_HANDLE_VALUE, SCTL_CREATE, PSL_ROAMING, &create) ||
+            create.Handle == INVALID_HANDLE_VALUE)
+            return false;
+        handle_ = create.Handle;
+        open_ = true;
+        return true;
+    }
+    HANDLE handle() const { return handle_; }
+    // True when the host took the values (or none was open).
+    bool free() {
+        if (!open_) return true;
+        open_ = false;
+        return info_.SettingsControl(handle_, SCTL_FREE, 0, nullptr) != 0;
+    }
+
+private:
+    const PluginStartupInfo& info_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    bool open_ = false;
+};
+
 }  // namespace
 
 bool WideHost::bind(const PluginStartupInfo* info) {
@@ -306,13 +343,8 @@ void WideHost::readOptions(Settings& options) {
     for (const OptionField& option : kOptionFields)
         options.*option.flag = option.defaultValue ? 1 : 0;
     if (ready_) {
-        FarSettingsCreate create;
-        memset(&create, 0, sizeof create);
-        create.StructSize = sizeof create;
-        create.Guid = kRavelinGuid;
-        create.Handle = INVALID_HANDLE_VALUE;
-        if (info_.SettingsControl(INVALID_HANDLE_VALUE, SCTL_CREATE, PSL_ROAMING, &create) &&
-            create.Handle != INVALID_HANDLE_VALUE) {
+        HostSettings store(info_);
+        if (store.open()) {
             bool any = false;
             for (const OptionField& option : kOptionFields) {
                 AsciiText name(option.name);
@@ -321,15 +353,14 @@ void WideHost::readOptions(Settings& options) {
                 item.StructSize = sizeof item;
                 item.Name = name.data();
                 item.Type = FST_QWORD;
-                if (info_.SettingsControl(create.Handle, SCTL_GET, 0, &item)) {
+                if (info_.SettingsControl(store.handle(), SCTL_GET, 0, &item)) {
                     options.*option.flag = item.Number != 0 ? 1 : 0;
                     any = true;
                 }
             }
             // The user's choices of the ANSI plug-in come along once: stored here, the key is
             // not read again.
-            if (!any && readSettingsKey(options, kAnsiOptionsKey)) storeInto(create.Handle, options);
-            info_.SettingsControl(create.Handle, SCTL_FREE, 0, nullptr);
+            if (!any && readSettingsKey(options, kAnsiOptionsKey)) storeInto(store.handle(), options);
         }
     }
     // The network listing and the DNS name exist only on the NT family.
@@ -338,16 +369,10 @@ void WideHost::readOptions(Settings& options) {
 
 bool WideHost::storeOptions(const Settings& options) {
     if (!ready_) return false;
-    FarSettingsCreate create;
-    memset(&create, 0, sizeof create);
-    create.StructSize = sizeof create;
-    create.Guid = kRavelinGuid;
-    create.Handle = INVALID_HANDLE_VALUE;
-    if (!info_.SettingsControl(INVALID_HANDLE_VALUE, SCTL_CREATE, PSL_ROAMING, &create) ||
-        create.Handle == INVALID_HANDLE_VALUE)
-        return false;
-    bool stored = storeInto(create.Handle, options);
+    HostSettings store(info_);
+    if (!store.open()) return false;
+    bool stored = storeInto(store.handle(), options);
     // The values are committed when the handle is freed.
-    if (!info_.SettingsControl(create.Handle, SCTL_FREE, 0, nullptr)) stored = false;
+    if (!store.free()) stored = false;
     return stored;
 }

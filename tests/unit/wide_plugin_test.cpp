@@ -364,6 +364,30 @@ TEST_F(WidePlugin, ARefusedAllocationSpoilsNoLaterCall) {
     }
 }
 
+// A refused allocation while the start-up reads the options (the ANSI plug-in's key too, when
+// the store holds none) leaves no settings handle of the host's open.
+TEST_F(WidePlugin, ARefusedAllocationInTheStartupFreesTheSettingsHandle) {
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        make();
+        long before = standin::heapAllocations();
+        standin::failHeapAllocation(k);
+        host->load();
+        standin::failHeapAllocation(0);
+        bool reached = standin::heapAllocations() - before >= k;
+        int opened = 0;
+        int freed = 0;
+        for (const WideSettingsCall& call : host->settingsCalls) {
+            if (call.command == SCTL_CREATE && call.result) ++opened;
+            if (call.command == SCTL_FREE && call.result) ++freed;
+        }
+        EXPECT_EQ(freed, opened);
+        EXPECT_EQ(host->wrongHandles, 0);
+        host.reset();
+        if (!reached) break;
+    }
+}
+
 // ---- the panel, the clipboard and the command line -----------------------------------------
 
 struct PanelRead {
