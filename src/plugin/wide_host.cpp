@@ -95,6 +95,8 @@ constexpr size_t kItemRoom = sizeof(PluginPanelItem) + 520 * sizeof(WCHAR);
 // Far past a record with every text at the longest path the system takes: a size beyond it is
 // no item.
 constexpr size_t kItemCeiling = 1u << 20;
+// The names the list of selected items takes room for before the first is read.
+constexpr size_t kReservedNames = 1u << 16;
 
 // The selected item at index in block: one ask while it fits, a second into a block of the
 // size the host named when it does not. The bytes it takes, or 0 when the host gives none.
@@ -289,7 +291,9 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
     // With nothing selected the host still answers item 0: ".." when the cursor stands there.
     size_t count = panel.SelectedItemsNumber;
     size_t asks = count ? count : 1;
-    view.selected.reserve(static_cast<int>(count));
+    // The count is the host's word alone: room for the names of a large selection at most,
+    // never a block as big as any count it might name.
+    view.selected.reserve(static_cast<int>(count < kReservedNames ? count : kReservedNames));
     HostBlock item;
     item.room(kItemRoom);
     for (size_t i = 0; i < asks; ++i) {
