@@ -93,7 +93,7 @@ private:
 // Most items' records and names fit this: one ask each, none to learn the size first.
 constexpr size_t kItemRoom = sizeof(PluginPanelItem) + 520 * sizeof(WCHAR);
 // Far past a record with every text at the longest path the system takes: a size beyond it is
-// no item.
+// no item, and no folder.
 constexpr size_t kItemCeiling = 1u << 20;
 // The names the list of selected items takes room for before the first is read.
 constexpr size_t kReservedNames = 1u << 16;
@@ -280,6 +280,7 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
     HostBlock block;
     intptr_t size = info_.PanelControl(active, FCTL_GETPANELDIRECTORY, 0, nullptr);
     if (size < static_cast<intptr_t>(sizeof(FarPanelDirectory))) return false;
+    if (static_cast<size_t>(size) > kItemCeiling) return false;
     FarPanelDirectory* directory = static_cast<FarPanelDirectory*>(block.room(size));
     directory->StructSize = sizeof *directory;
     intptr_t filled = info_.PanelControl(active, FCTL_GETPANELDIRECTORY, size, directory);

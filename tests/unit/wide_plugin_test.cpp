@@ -454,6 +454,7 @@ TEST_F(WidePlugin, APanelAnswerThatDoesNotFitReadsNothing) {
         {"no folder", {FCTL_GETPANELDIRECTORY, 0}},
         {"a folder size smaller than its record", {FCTL_GETPANELDIRECTORY, small}},
         {"a folder size too small for the folder", {FCTL_GETPANELDIRECTORY, static_cast<intptr_t>(sizeof(FarPanelDirectory)), true}},
+        {"a folder size past any folder", {FCTL_GETPANELDIRECTORY, intptr_t(1) << 22}},
         {"no item", {FCTL_GETSELECTEDPANELITEM, 0}},
         {"an item size smaller than its record", {FCTL_GETSELECTEDPANELITEM, small}},
         {"an item answered but never written", {FCTL_GETSELECTEDPANELITEM, static_cast<intptr_t>(sizeof(PluginPanelItem))}},
@@ -464,6 +465,8 @@ TEST_F(WidePlugin, APanelAnswerThatDoesNotFitReadsNothing) {
         SCOPED_TRACE(c.label);
         h.setPanelFaults({c.fault});
         EXPECT_FALSE(readPanel().read);
+        // No block the size of an answer past any item or folder.
+        EXPECT_LE(standin::largestHeapRequest(), SIZE_T(1) << 20);
         // The command then shows nothing and delivers nothing.
         h.clearRecords();
         h.queueAnswer(0);
