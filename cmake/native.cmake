@@ -40,6 +40,7 @@ option(RAVELIN_FUZZ_COVERAGE "Build the fuzz targets for a coverage report" OFF)
 set(RAVELIN_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz test runs")
 # A whole life of the module per input, run twice: fewer inputs in the bounded run.
 set(RAVELIN_FUZZ_RUNS_panel_record_fuzz 4000 CACHE STRING "Inputs of the panel record fuzz test")
+set(RAVELIN_FUZZ_RUNS_wide_panel_fuzz 4000 CACHE STRING "Inputs of the FAR 3 panel fuzz test")
 if(RAVELIN_FUZZ)
   # The plug-in's code is instrumented too, so the fuzzer sees the branches it reaches there.
   target_compile_options(ravelin_parts PRIVATE -fsanitize=fuzzer-no-link)

@@ -93,8 +93,10 @@ private:
 // Most items' records and names fit this: one ask each, none to learn the size first.
 constexpr size_t kItemRoom = sizeof(PluginPanelItem) + 520 * sizeof(WCHAR);
 // Far past a record with every text at the longest path the system takes: a size beyond it is
-// no item.
+// no item, and no folder.
 constexpr size_t kItemCeiling = 1u << 20;
+// The names the list of selected items takes room for before the first is read.
+constexpr size_t kReservedNames = 1u << 16;
 
 // The selected item at index in block: one ask while it fits, a second into a block of the
 // size the host named when it does not. The bytes it takes, or 0 when the host gives none.
@@ -112,6 +114,43 @@ intptr_t selectedItem(const PluginStartupInfo& info, HANDLE panel, size_t index,
     }
     return 0;
 }
+
+// The plug-in's settings store open at the host, freed however the call that opened it ends
+// (a refused allocation among the reads too): the host commits the values set at the free.
+class HostSettings {
+public:
+    explicit HostSettings(const PluginStartupInfo& info) : info_(info) {}
+    HostSettings(const HostSettings&) = delete;
+    HostSettings& operator=(const HostSettings&) = delete;
+    ~HostSettings() { free(); }
+
+    // False when the host gives no handle.
+    bool open() {
+        FarSettingsCreate create;
+        memset(&create, 0, sizeof create);
+        create.StructSize = sizeof create;
+        create.Guid = kRavelinGuid;
+        create.Handle = INVALID_HANDLE_VALUE;
+        if (!info_.SettingsControl(INVALID_HANDLE_VALUE, SCTL_CREATE, PSL_ROAMING, &create) ||
+            create.Handle == INVALID_HANDLE_VALUE)
+            return false;
+        handle_ = create.Handle;
+        open_ = true;
+        return true;
+    }
+    HANDLE handle() const { return handle_; }
+    // True when the host took the values (or none was open).
+    bool free() {
+        if (!open_) return true;
+        open_ = false;
+        return info_.SettingsControl(handle_, SCTL_FREE, 0, nullptr) != 0;
+    }
+
+private:
+    const PluginStartupInfo& info_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    bool open_ = false;
+};
 
 }  // namespace
 
@@ -241,6 +280,7 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
     HostBlock block;
     intptr_t size = info_.PanelControl(active, FCTL_GETPANELDIRECTORY, 0, nullptr);
     if (size < static_cast<intptr_t>(sizeof(FarPanelDirectory))) return false;
+    if (static_cast<size_t>(size) > kItemCeiling) return false;
     FarPanelDirectory* directory = static_cast<FarPanelDirectory*>(block.room(size));
     directory->StructSize = sizeof *directory;
     intptr_t filled = info_.PanelControl(active, FCTL_GETPANELDIRECTORY, size, directory);
@@ -252,7 +292,9 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
     // With nothing selected the host still answers item 0: ".." when the cursor stands there.
     size_t count = panel.SelectedItemsNumber;
     size_t asks = count ? count : 1;
-    view.selected.reserve(static_cast<int>(count));
+    // The count is the host's word alone: room for the names of a large selection at most,
+    // never a block as big as any count it might name.
+    view.selected.reserve(static_cast<int>(count < kReservedNames ? count : kReservedNames));
     HostBlock item;
     item.room(kItemRoom);
     for (size_t i = 0; i < asks; ++i) {
@@ -306,13 +348,8 @@ void WideHost::readOptions(Settings& options) {
     for (const OptionField& option : kOptionFields)
         options.*option.flag = option.defaultValue ? 1 : 0;
     if (ready_) {
-        FarSettingsCreate create;
-        memset(&create, 0, sizeof create);
-        create.StructSize = sizeof create;
-        create.Guid = kRavelinGuid;
-        create.Handle = INVALID_HANDLE_VALUE;
-        if (info_.SettingsControl(INVALID_HANDLE_VALUE, SCTL_CREATE, PSL_ROAMING, &create) &&
-            create.Handle != INVALID_HANDLE_VALUE) {
+        HostSettings store(info_);
+        if (store.open()) {
             bool any = false;
             for (const OptionField& option : kOptionFields) {
                 AsciiText name(option.name);
@@ -321,15 +358,14 @@ void WideHost::readOptions(Settings& options) {
                 item.StructSize = sizeof item;
                 item.Name = name.data();
                 item.Type = FST_QWORD;
-                if (info_.SettingsControl(create.Handle, SCTL_GET, 0, &item)) {
+                if (info_.SettingsControl(store.handle(), SCTL_GET, 0, &item)) {
                     options.*option.flag = item.Number != 0 ? 1 : 0;
                     any = true;
                 }
             }
             // The user's choices of the ANSI plug-in come along once: stored here, the key is
             // not read again.
-            if (!any && readSettingsKey(options, kAnsiOptionsKey)) storeInto(create.Handle, options);
-            info_.SettingsControl(create.Handle, SCTL_FREE, 0, nullptr);
+            if (!any && readSettingsKey(options, kAnsiOptionsKey)) storeInto(store.handle(), options);
         }
     }
     // The network listing and the DNS name exist only on the NT family.
@@ -338,16 +374,10 @@ void WideHost::readOptions(Settings& options) {
 
 bool WideHost::storeOptions(const Settings& options) {
     if (!ready_) return false;
-    FarSettingsCreate create;
-    memset(&create, 0, sizeof create);
-    create.StructSize = sizeof create;
-    create.Guid = kRavelinGuid;
-    create.Handle = INVALID_HANDLE_VALUE;
-    if (!info_.SettingsControl(INVALID_HANDLE_VALUE, SCTL_CREATE, PSL_ROAMING, &create) ||
-        create.Handle == INVALID_HANDLE_VALUE)
-        return false;
-    bool stored = storeInto(create.Handle, options);
+    HostSettings store(info_);
+    if (!store.open()) return false;
+    bool stored = storeInto(store.handle(), options);
     // The values are committed when the handle is freed.
-    if (!info_.SettingsControl(create.Handle, SCTL_FREE, 0, nullptr)) stored = false;
+    if (!store.free()) stored = false;
     return stored;
 }

@@ -23,12 +23,14 @@ long gLiveBlocks = 0;
 long gAllocCalls = 0;  // HeapAlloc and HeapReAlloc calls, never reset
 long gAllocations = 0;
 long gFailCountdown = 0;
+SIZE_T gLargestRequest = 0;
 bool gFailAfter = false;
 bool gExhausted = false;
 
-// Counts one allocation call; true when it is to give no block.
-bool refuseAllocation() {
+// Counts one allocation call of bytes; true when it is to give no block.
+bool refuseAllocation(SIZE_T bytes) {
     ++gAllocations;
+    if (bytes > gLargestRequest) gLargestRequest = bytes;
     if (gExhausted) return true;
     if (gFailCountdown <= 0 || --gFailCountdown != 0) return false;
     gExhausted = gFailAfter;
@@ -61,6 +63,7 @@ namespace standin_internal {
 
 void resetHeapFaults() {
     gAllocations = 0;
+    gLargestRequest = 0;
     gFailCountdown = 0;
     gFailAfter = false;
     gExhausted = false;
@@ -79,6 +82,7 @@ long liveHeapBlocks() { return gLiveBlocks; }
 long heapAllocCalls() { return gAllocCalls; }
 
 long heapAllocations() { return gAllocations; }
+SIZE_T largestHeapRequest() { return gLargestRequest; }
 
 void failHeapAllocation(long nth, bool andAfter) {
     gFailCountdown = nth;
@@ -95,7 +99,7 @@ HANDLE WINAPI GetProcessHeap(void) { return &gProcessHeap; }
 LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
     checkHeap(heap, "HeapAlloc");
     ++gAllocCalls;
-    if (refuseAllocation()) return nullptr;
+    if (refuseAllocation(bytes)) return nullptr;
     Header* header = static_cast<Header*>(malloc(sizeof(Header) + bytes));
     if (!header) return nullptr;
     header->size = bytes;
@@ -116,7 +120,7 @@ LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes) 
     }
     ++gAllocCalls;
     Header* header = headerOf(block, "HeapReAlloc");
-    if (refuseAllocation()) return nullptr;
+    if (refuseAllocation(bytes)) return nullptr;
     size_t oldSize = header->size;
     Header* moved = static_cast<Header*>(realloc(header, sizeof(Header) + bytes));
     if (!moved) return nullptr;

@@ -18,7 +18,6 @@
 #include <standin/control.h>
 
 #include <string.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -27,35 +26,12 @@ namespace {
 
 const char kRoot[] = "Software\\Far Manager\\Plugins";
 const char kSettingsKey[] = "Software\\Far Manager\\Plugins\\Ravelin";
-const char kNtKey[] = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
-const char kWin9xKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
 const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
                                      "enumNet",  "enumReg",  "useAdminShare"};
 
-const char kConfigXml[] =
-    "<profiles computerName=\"SERVER\">"
-    "<shares><share name=\"DATA\" path=\"C:\\Data\"/><share name=\"HID$\" path=\"C:\\Hid\"/>"
-    "</shares>"
-    "<profile name=\"Quoted\" resultTo=\"Clipboard\" QuoteSpaces=\"true\" pattern=\"file:$1\">"
-    "<replace what=\"\\\" to=\"/\"/></profile>"
-    "<profile name=\"Own\" resultTo=\"CommandLine\" QuoteSpaces=\"false\" computerName=\"PC\">"
-    "<shares><share name=\"R\" path=\"C:\\Data\\Reports\"/></shares></profile>"
-    "<profile name=\"Broken\" resultTo=\"Clipboard\" QuoteSpaces=\"false\">"
-    "<shares><share name=\"D\" path=\"C:\\Data\"/><share name=\"NOPATH\"/></shares></profile>"
-    "</profiles>";
-
-// The plug-in's folder with its config.xml (a Unix folder: the module asks for "\config.xml").
+// The plug-in's folder with its config.xml.
 const std::string& moduleName() {
-    static std::string name = [] {
-        char folder[] = "/tmp/ravelin-fuzz-panel-XXXXXX";
-        FUZZ_CHECK(mkdtemp(folder));
-        std::string config = std::string(folder) + "/\\config.xml";
-        FILE* file = fopen(config.c_str(), "wb");
-        FUZZ_CHECK(file);
-        fwrite(kConfigXml, 1, sizeof(kConfigXml) - 1, file);
-        fclose(file);
-        return std::string(folder) + "/Ravelin.dll";
-    }();
+    static std::string name = configFolder("panel", kPanelConfigXml) + "/Ravelin.dll";
     return name;
 }
 
@@ -286,20 +262,7 @@ struct Outcome {
 // The machine: made afresh now and then (the stand-in's call logs grow), otherwise only what
 // a life of the module may change is put back.
 void setUpMachine(const Script& s) {
-    static long lives = 0;
-    if (lives++ % 1000 == 0) {
-        standin::reset();
-        standin::setDosDevice("S:", "\\??\\C:\\Data");
-        standin::setNetShares({{u"DATA", 0, u"C:\\Data"}, {u"HID$", 0, u"C:\\Hid"},
-                               {u"IPC$", 3, u""}, {u"ADMIN$", 0x80000000u, u"C:\\"}});
-        standin::regSetMultiString(
-            HKEY_LOCAL_MACHINE, kNtKey, "DATA",
-            {"CSCFlags=0", "MaxUses=4294967295", "Path=C:\\Data", "Type=0"});
-        standin::regSetMultiString(HKEY_LOCAL_MACHINE, kNtKey, "Reports",
-                                   {"MaxUses=1", "Path", "Path=C:\\Data\\Reports"});
-        standin::regSetString(HKEY_LOCAL_MACHINE, (std::string(kWin9xKey) + "\\DATA").c_str(),
-                              "Path", "C:\\Data");
-    }
+    freshShareMachineNowAndThen();
     standin::setPlatform(s.platform, s.platform == VER_PLATFORM_WIN32_NT ? 5 : 4,
                          s.platform == VER_PLATFORM_WIN32_NT ? 1 : 10);
     standin::regDeleteTree(HKEY_CURRENT_USER, kSettingsKey);
@@ -313,18 +276,6 @@ void setUpMachine(const Script& s) {
     standin::setClipboardText(CF_TEXT, std::string("before", 7));
     standin::failClipboardFormat(s.refusedFormat);
     standin::setNetResult(s.netResult);
-}
-
-// What no command keeps once it returns, checked after each call that ends something.
-void checkNothingHeld(int comStarts) {
-    FUZZ_CHECK(standin::regOpenKeys() == 0);
-    FUZZ_CHECK(standin::netLiveBuffers() == 0);
-    FUZZ_CHECK(standin::liveLibraries() == 0);
-    FUZZ_CHECK(standin::liveMpr() == 0);
-    FUZZ_CHECK(!standin::clipboardOpen());
-    FUZZ_CHECK(standin::liveGlobalBlocks() == 0);
-    FUZZ_CHECK(standin::lockedGlobalBlocks() == 0);
-    FUZZ_CHECK(standin::coInitializeCalls() - standin::coUninitializeCalls() == comStarts);
 }
 
 // One life of the module: load, start-up, the plug-in menu, the commands, the dialog, exit.
@@ -395,19 +346,6 @@ Outcome live(Script& s, bool refuse) {
     if (s.refusedAllocation) outcome.options = storedOptions();
     gRun = nullptr;
     return outcome;
-}
-
-bool isPrefix(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
-    if (part.size() > whole.size()) return false;
-    for (size_t i = 0; i < part.size(); ++i)
-        if (part[i] != whole[i]) return false;
-    return true;
-}
-
-// A phase's texts on stderr, for a failing input's report.
-void showPhase(const char* title, const std::vector<std::string>& phase) {
-    fprintf(stderr, "%s:\n", title);
-    for (const std::string& text : phase) fprintf(stderr, "  %s\n", text.c_str());
 }
 
 }  // namespace

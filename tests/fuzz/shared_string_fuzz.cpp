@@ -19,22 +19,6 @@ constexpr int kSlots = 4;
 template <class C>
 using Model = std::basic_string<C>;
 
-// The fuzzer's bytes as units: bytes as they are, the top few as surrogates and Cyrillic.
-template <class C>
-Model<C> unitsOf(const std::string& bytes) {
-    if constexpr (std::is_same<C, char>::value) {
-        return bytes;
-    } else {
-        static const C kHigh[] = {0xD83D, 0xDC5C, 0xDE00, 0x0430, 0x044F, 0x0451, 0x00E9, 0x5E};
-        Model<C> out;
-        for (char b : bytes) {
-            const unsigned char byte = static_cast<unsigned char>(b);
-            out += byte >= 0xF8 ? kHigh[byte - 0xF8] : static_cast<C>(byte);
-        }
-        return out;
-    }
-}
-
 // True when every surrogate of the text is in a pair.
 bool pairedSurrogates(const std::u16string& s) {
     for (size_t i = 0; i < s.size(); ++i) {

@@ -366,6 +366,30 @@ TEST_F(WidePlugin, ARefusedAllocationSpoilsNoLaterCall) {
     }
 }
 
+// A refused allocation while the start-up reads the options (the ANSI plug-in's key too, when
+// the store holds none) leaves no settings handle of the host's open.
+TEST_F(WidePlugin, ARefusedAllocationInTheStartupFreesTheSettingsHandle) {
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        make();
+        long before = standin::heapAllocations();
+        standin::failHeapAllocation(k);
+        host->load();
+        standin::failHeapAllocation(0);
+        bool reached = standin::heapAllocations() - before >= k;
+        int opened = 0;
+        int freed = 0;
+        for (const WideSettingsCall& call : host->settingsCalls) {
+            if (call.command == SCTL_CREATE && call.result) ++opened;
+            if (call.command == SCTL_FREE && call.result) ++freed;
+        }
+        EXPECT_EQ(freed, opened);
+        EXPECT_EQ(host->wrongHandles, 0);
+        host.reset();
+        if (!reached) break;
+    }
+}
+
 // ---- the panel, the clipboard and the command line -----------------------------------------
 
 struct PanelRead {
@@ -432,6 +456,7 @@ TEST_F(WidePlugin, APanelAnswerThatDoesNotFitReadsNothing) {
         {"no folder", {FCTL_GETPANELDIRECTORY, 0}},
         {"a folder size smaller than its record", {FCTL_GETPANELDIRECTORY, small}},
         {"a folder size too small for the folder", {FCTL_GETPANELDIRECTORY, static_cast<intptr_t>(sizeof(FarPanelDirectory)), true}},
+        {"a folder size past any folder", {FCTL_GETPANELDIRECTORY, intptr_t(1) << 22}},
         {"no item", {FCTL_GETSELECTEDPANELITEM, 0}},
         {"an item size smaller than its record", {FCTL_GETSELECTEDPANELITEM, small}},
         {"an item answered but never written", {FCTL_GETSELECTEDPANELITEM, static_cast<intptr_t>(sizeof(PluginPanelItem))}},
@@ -442,6 +467,8 @@ TEST_F(WidePlugin, APanelAnswerThatDoesNotFitReadsNothing) {
         SCOPED_TRACE(c.label);
         h.setPanelFaults({c.fault});
         EXPECT_FALSE(readPanel().read);
+        // No block the size of an answer past any item or folder.
+        EXPECT_LE(standin::largestHeapRequest(), SIZE_T(1) << 20);
         // The command then shows nothing and delivers nothing.
         h.clearRecords();
         h.queueAnswer(0);
@@ -453,6 +480,94 @@ TEST_F(WidePlugin, APanelAnswerThatDoesNotFitReadsNothing) {
     }
     h.setPanelFaults({});
     EXPECT_TRUE(readPanel().read);
+}
+
+// A host of the test's own: the folder C:\Data and two selected items, whatever count of
+// selected items its panel record names.
+struct CountingPanel {
+    static size_t reported;
+    static intptr_t WINAPI control(HANDLE, FILE_CONTROL_COMMANDS command, intptr_t param1, void* param2) {
+        static const char16_t kFolder[] = u"C:\\Data";
+        static const char16_t* const kNames[] = {u"a.txt", u"b.txt"};
+        if (command == FCTL_GETPANELINFO) {
+            PanelInfo* info = static_cast<PanelInfo*>(param2);
+            info->SelectedItemsNumber = reported;
+            info->PanelType = PTYPE_FILEPANEL;
+            return 1;
+        }
+        if (command == FCTL_GETPANELDIRECTORY) {
+            const size_t needed = sizeof(FarPanelDirectory) + sizeof kFolder;
+            if (!param2 || static_cast<size_t>(param1) < needed) return static_cast<intptr_t>(needed);
+            FarPanelDirectory* dir = static_cast<FarPanelDirectory*>(param2);
+            WCHAR* name = reinterpret_cast<WCHAR*>(dir + 1);
+            memcpy(name, kFolder, sizeof kFolder);
+            dir->Name = name;
+            return static_cast<intptr_t>(needed);
+        }
+        if (command != FCTL_GETSELECTEDPANELITEM || param1 < 0 || param1 >= 2) return 0;
+        FarGetPluginPanelItem* get = static_cast<FarGetPluginPanelItem*>(param2);
+        const size_t needed = sizeof(PluginPanelItem) + 6 * sizeof(WCHAR);
+        if (get->Size < needed) return static_cast<intptr_t>(needed);
+        memset(get->Item, 0, sizeof(PluginPanelItem));
+        WCHAR* name = reinterpret_cast<WCHAR*>(get->Item + 1);
+        memcpy(name, kNames[param1], 6 * sizeof(WCHAR));
+        get->Item->FileName = name;
+        get->Item->Flags = PPIF_SELECTED;
+        return static_cast<intptr_t>(needed);
+    }
+    static intptr_t WINAPI menu(const Uuid*, const Uuid*, intptr_t, intptr_t, intptr_t, Flags64, const WCHAR*,
+                                const WCHAR*, const WCHAR*, const FarKey*, intptr_t*, const FarMenuItem*, size_t) { return -1; }
+    static intptr_t WINAPI message(const Uuid*, const Uuid*, Flags64, const WCHAR*, const WCHAR* const*, size_t,
+                                   intptr_t) { return -1; }
+    static const WCHAR* WINAPI getMsg(const Uuid*, intptr_t) { return nullptr; }
+    static HANDLE WINAPI dialogInit(const Uuid*, const Uuid*, intptr_t, intptr_t, intptr_t, intptr_t, const WCHAR*,
+                                    const FarDialogItem*, size_t, intptr_t, Flags64, DialogProcFn, void*) { return nullptr; }
+    static intptr_t WINAPI dialogRun(HANDLE) { return -1; }
+    static void WINAPI dialogFree(HANDLE) {}
+    static intptr_t WINAPI send(HANDLE, intptr_t, intptr_t, void*) { return 0; }
+    static intptr_t WINAPI settings(HANDLE, FAR_SETTINGS_CONTROL_COMMANDS, intptr_t, void*) { return 0; }
+    static BOOL WINAPI copy(FARCLIPBOARD_TYPE, const WCHAR*) { return TRUE; }
+};
+size_t CountingPanel::reported = 0;
+
+// The count of selected items is the host's word: a count far past the items it gives reads as
+// no panel, and the binding takes no block the size of the count on the way.
+TEST(WideHostPanel, ASelectionCountPastTheItemsTakesNoRoomForIt) {
+    standin::reset();
+    FarStandardFunctions fsf = FarStandardFunctions();
+    fsf.StructSize = sizeof fsf;
+    fsf.CopyToClipboard = &CountingPanel::copy;
+    PluginStartupInfo info = PluginStartupInfo();
+    info.StructSize = sizeof info;
+    info.Menu = &CountingPanel::menu;
+    info.Message = &CountingPanel::message;
+    info.GetMsg = &CountingPanel::getMsg;
+    info.PanelControl = &CountingPanel::control;
+    info.DialogInit = &CountingPanel::dialogInit;
+    info.DialogRun = &CountingPanel::dialogRun;
+    info.DialogFree = &CountingPanel::dialogFree;
+    info.SendDlgMessage = &CountingPanel::send;
+    info.SettingsControl = &CountingPanel::settings;
+    info.FSF = &fsf;
+    const long blocks = standin::liveHeapBlocks();
+    {
+        WideHost host;
+        ASSERT_TRUE(host.bind(&info));
+        for (size_t reported : {size_t(2), size_t(1) << 24}) {
+            SCOPED_TRACE(reported);
+            CountingPanel::reported = reported;
+            BasicPanelView<WCHAR> view;
+            EXPECT_EQ(host.activePanel(view), reported == 2);
+            if (reported == 2) {
+                ASSERT_EQ(view.selected.size(), 2);
+                EXPECT_EQ(wideToUtf8(view.selected.text(1)), "b.txt");
+            }
+            // No block past the largest an item may take.
+            EXPECT_LE(standin::largestHeapRequest(), SIZE_T(1) << 20);
+        }
+    }
+    releaseSharedEmpty();  // as ExitFARW does
+    EXPECT_EQ(standin::liveHeapBlocks(), blocks);
 }
 
 TEST_F(WidePlugin, TheClipboardAndTheCommandLineGetEveryCharacter) {

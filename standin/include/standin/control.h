@@ -19,6 +19,7 @@ void reset();
 long liveHeapBlocks();
 long heapAllocCalls();  // HeapAlloc and HeapReAlloc calls since the process began
 long heapAllocations();  // HeapAlloc and HeapReAlloc calls, the refused ones included
+SIZE_T largestHeapRequest();  // the most bytes one of those calls asked for
 // The nth HeapAlloc or HeapReAlloc from now (1-based) gives no block (HeapReAlloc leaves the
 // old one as it was); with andAfter every later one too, until the next call. 0: none.
 void failHeapAllocation(long nth, bool andAfter = false);
