@@ -768,6 +768,13 @@ TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
         if (i < 20) manyLines.push_back(u8"\\\\HOST\\Ω\\ф" + std::to_string(i + 10));
     }
     manyLines.push_back(more);
+    // The host draws 126 units of an item: the line through Ω would be cut between the two
+    // halves of 𝄞, so it loses the pair; the longer lines are cut among the n's.
+    const std::string longName = std::string(116, 'n') + u8"𝄞x.txt";
+    const std::vector<std::string> cutLines = {
+        u8"\\\\HOST\\Ω\\" + std::string(116, 'n'),
+        u8"\\\\HOST\\ПРОЕКТЫ\\Отчёт\\" + std::string(105, 'n'),
+        u8"\\\\HOST\\ALL\\Проекты\\Отчёт\\" + std::string(101, 'n')};
     struct Case {
         const char* label;
         std::vector<PanelEntry> items;
@@ -780,6 +787,8 @@ TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
     const std::vector<Case> cases = {
         {"Enter on the second share", {{u8"日本.txt", true}}, {{0, true}, {1, false}}, through, {-1},
          through[1], ""},
+        {"lines past the host's width cut at whole characters", {{longName, true}},
+         {{0, true}, {0, false}}, cutLines, {-1}, u8"\\\\HOST\\Ω\\" + longName, ""},
         {"the command line gets the chosen one", {{u8"日本.txt", true}}, {{1, true}, {2, false}},
          through, {-1}, "", through[2]},
         {"Esc back to the same profile, then Esc", {{u8"日本.txt", true}},
