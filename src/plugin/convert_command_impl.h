@@ -13,6 +13,7 @@
 #include "plugin/message_builder.h"
 
 #include <stdarg.h>
+#include <stdint.h>
 #include <string.h>
 
 namespace {
@@ -206,6 +207,18 @@ void addCountItem(BasicMenuBuilder<C>& menu, const C* format, int count, ...) {
     va_end(values);
 }
 
+// The first item's result tells the size of the whole well enough: the text takes its room
+// once rather than growing item by item (a hint only: a longer item still grows it).
+template <class Text>
+void makeRoomForAll(Text& result, int separatorLength, int items) {
+    const int64_t kMostRoom = int64_t(1) << 26;  // units; past it the text grows as it goes
+    const int have = result.length();
+    const int64_t room = (int64_t(have) + separatorLength) * items;
+    if (items < 2 || have == 0 || room >= kMostRoom) return;
+    result.setLength(static_cast<int>(room));
+    result.setLength(have);
+}
+
 // What the preview's answer asks for.
 enum class PreviewAnswer { back, deliver, deliverChosen };
 
@@ -301,6 +314,7 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
             inItem = true;
             bool converted = converter.convert(folder, name, profile, separator, result);
             inItem = false;
+            if (i == 0) makeRoomForAll(result, separator.length(), selected);
             if (!converted) {
                 ++failures;
                 failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
