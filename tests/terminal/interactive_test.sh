@@ -16,7 +16,12 @@ deadline=$((SECONDS + ${RAVELIN_TERMINAL_SECONDS:-100}))
 # A server of our own, on a socket of our own: nothing of another run is touched.
 socket="ravelin-interactive-$$"
 tmx() { tmux -u -L "$socket" "$@"; }
+# Made by a cleanup that ran: the watcher below then leaves the prefix alone, since the next
+# test may already be running in it.
+ended="${TMPDIR:-/tmp}/$socket.ended"
+rm -f "$ended"
 cleanup() {
+  touch "$ended"
   tmx kill-server >/dev/null 2>&1
   [[ -n "${RAVELIN_WINEPREFIX:-}" ]] && bash "$here/../../scripts/wine-stop" >/dev/null 2>&1
 }
@@ -29,7 +34,7 @@ for name in RAVELIN_WINEPREFIX RAVELIN_NETAPI RAVELIN_MPR LC_ALL; do
 done
 for arg in "$@"; do command+="$(printf '%q' "$arg") "; done
 # The tmux server is a daemon that outlives a script killed outright (SIGKILL, which no trap
-# sees): a watcher in the session ends the server once this script is gone.
+# sees): a watcher in the session ends the server once this script is gone without its cleanup.
 # Under Wine the program runs apart from the pane's processes: the prefix's wineserver goes first.
 stop_wine=""
 if [[ -n "${RAVELIN_WINEPREFIX:-}" ]]; then
@@ -37,7 +42,8 @@ if [[ -n "${RAVELIN_WINEPREFIX:-}" ]]; then
   stop_wine+=" bash $(printf '%q' "$here/../../scripts/wine-stop");"
 fi
 watcher="(trap '' HUP; while kill -0 $$ 2>/dev/null; do sleep 1; done;"
-watcher+=" $stop_wine tmux -L $socket kill-server) &"
+watcher+=" if [ -e $(printf '%q' "$ended") ]; then rm -f $(printf '%q' "$ended"); else"
+watcher+=" $stop_wine tmux -L $socket kill-server; fi) &"
 command="$watcher env $command interactive --demo-machine; echo \"[ravelin-host ended: \$?]\"; sleep 600"
 
 screen() { tmx capture-pane -p -J -S - -E -; }
