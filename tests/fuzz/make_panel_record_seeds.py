@@ -123,13 +123,18 @@ def seeds():
     return s
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for old in os.listdir(OUT):
-        os.remove(os.path.join(OUT, old))
-    for name, data in sorted(seeds().items()):
-        with open(os.path.join(OUT, name), "wb") as f:
+def write_seeds(out, named):
+    """The folder out holds exactly the seeds named (name -> bytes)."""
+    os.makedirs(out, exist_ok=True)
+    for old in os.listdir(out):
+        os.remove(os.path.join(out, old))
+    for name, data in sorted(named.items()):
+        with open(os.path.join(out, name), "wb") as f:
             f.write(data)
+
+
+def main():
+    write_seeds(OUT, seeds())
 
 
 if __name__ == "__main__":

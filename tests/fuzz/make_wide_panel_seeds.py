@@ -12,6 +12,8 @@ shows what a seed shows the host.
 import base64
 import os
 
+from make_panel_record_seeds import write_seeds
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "seeds", "wide_panel_fuzz")
 
@@ -158,12 +160,7 @@ def seeds():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for old in os.listdir(OUT):
-        os.remove(os.path.join(OUT, old))
-    for name, data in sorted(seeds().items()):
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
+    write_seeds(OUT, seeds())
 
 
 if __name__ == "__main__":
