@@ -4,7 +4,7 @@
 # windows or windows64 builds just that one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${RAVELIN_JOBS:-$(nproc)}  # a shared machine sets fewer
 what=${1:-all}
 case $what in
   all | native | fuzz | windows | windows64) ;;

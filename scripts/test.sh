@@ -46,8 +46,8 @@ run_suite() {  # name, ctest arguments...
   rm -f "$log"
 }
 
-run_suite "native tests (stand-in, ASan+UBSan)" --test-dir build/native -j"$(nproc)"
-run_suite "fuzz tests (libFuzzer, bounded runs)" --test-dir build/fuzz -j"$(nproc)"
+run_suite "native tests (stand-in, ASan+UBSan)" --test-dir build/native -j"${RAVELIN_JOBS:-$(nproc)}"
+run_suite "fuzz tests (libFuzzer, bounded runs)" --test-dir build/fuzz -j"${RAVELIN_JOBS:-$(nproc)}"
 export RAVELIN_WINEPREFIX=$prefix32
 run_suite "Windows tests, 32-bit (real DLL under Wine)" --test-dir build/windows
 export RAVELIN_WINEPREFIX=$prefix64
