@@ -10,10 +10,12 @@ bool readSettingsKey(Settings& settings, const char* rootKey) {
     const WideString none;
     WideRegKey key(asciiText<WCHAR>(rootKey ? rootKey : "").data(),
                    asciiText<WCHAR>("\\Ravelin").data());
+    UniqueRegKey open = key.open(HKEY_CURRENT_USER, none.data());
+    if (!open) return false;
     bool any = false;
     for (const OptionField& option : kOptionFields) {
-        DWORD value = key.readDword(none.data(), asciiText<WCHAR>(option.name).data(), kMissing,
-                                    HKEY_CURRENT_USER);
+        DWORD value =
+            WideRegKey::readDword(open.get(), asciiText<WCHAR>(option.name).data(), kMissing);
         if (value == kMissing) continue;
         settings.*option.flag = value != 0 ? 1 : 0;
         any = true;
