@@ -28,7 +28,9 @@ set(RAVELIN_WIN_SOURCES ${RAVELIN_ALL_SOURCES})
 list(FILTER RAVELIN_WIN_SOURCES INCLUDE REGEX "_msxml\\.cpp$")
 add_library(ravelin_parts STATIC ${RAVELIN_SOURCES} ${RAVELIN_WIN_SOURCES})
 target_include_directories(ravelin_parts PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(ravelin_parts PUBLIC ole32 oleaut32 uuid user32 advapi32)
+# COM's libraries are no import of the DLLs: the XML reader loads them from the system folder
+# when it reads config.xml (src/core/owners.h). The programs of the tests call COM themselves.
+target_link_libraries(ravelin_parts PUBLIC uuid user32 advapi32)
 
 # Gives a DLL of the plug-in its version resource (src/plugin/version.rc.in): the version of
 # src/plugin/plugin_version.h, the product name and author, and this file's name and description.
@@ -82,7 +84,7 @@ add_custom_command(TARGET Ravelin3 POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${RAVELIN_LANG_UTF8_FILES} ${CMAKE_BINARY_DIR}/bin/Ravelin3)
 
 # The DLLs as the host meets them: a DLL of the host's machine type, only system DLLs
-# imported, the entry points of its interface by plain name.
+# imported (COM's two not among them), the entry points of its interface by plain name.
 add_test(NAME dll.imports_and_exports
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:Ravelin>
                  -DARCH=${RAVELIN_ARCH} -P ${CMAKE_SOURCE_DIR}/cmake/check_dll.cmake)
@@ -163,11 +165,18 @@ add_test(NAME package.zip_contents_unicode
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/zip_test.sh ${RAVELIN3_ZIP} ${RAVELIN_ARCH}
                  Ravelin3 ${RAVELIN3_PACKAGE_NAMES})
 
+# The doubles of system DLLs stand where Windows keeps the real ones: they are built into
+# <build>/system-doubles, never beside a program, and scripts/wine-run puts them into the
+# prefix's system folder, where the native override lets them stand in for Wine's.
+set(RAVELIN_SYSTEM_DOUBLES ${CMAKE_BINARY_DIR}/system-doubles)
+# Earlier builds left them beside the programs, where a search by bare name finds them first.
+file(REMOVE ${CMAKE_BINARY_DIR}/bin/netapi32.dll ${CMAKE_BINARY_DIR}/bin/mpr.dll)
 # A netapi32.dll of our own for the tests, loaded in place of the system's; never shipped.
 file(GLOB NETAPI_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/netapi_double/*.cpp)
 add_library(netapi32_double SHARED ${NETAPI_DOUBLE_SOURCES}
             ${CMAKE_SOURCE_DIR}/tools/netapi_double/netapi32${RAVELIN_DEF_SUFFIX}.def)
-set_target_properties(netapi32_double PROPERTIES PREFIX "" OUTPUT_NAME netapi32)
+set_target_properties(netapi32_double PROPERTIES PREFIX "" OUTPUT_NAME netapi32
+                      RUNTIME_OUTPUT_DIRECTORY ${RAVELIN_SYSTEM_DOUBLES})
 target_link_options(netapi32_double PRIVATE ${RAVELIN_KILL_AT})
 target_link_libraries(netapi32_double PRIVATE advapi32)
 
@@ -176,7 +185,8 @@ target_link_libraries(netapi32_double PRIVATE advapi32)
 file(GLOB MPR_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/mpr_double/*.cpp)
 add_library(mpr_double SHARED ${MPR_DOUBLE_SOURCES}
             ${CMAKE_SOURCE_DIR}/tools/mpr_double/mpr${RAVELIN_DEF_SUFFIX}.def)
-set_target_properties(mpr_double PROPERTIES PREFIX "" OUTPUT_NAME mpr)
+set_target_properties(mpr_double PROPERTIES PREFIX "" OUTPUT_NAME mpr
+                      RUNTIME_OUTPUT_DIRECTORY ${RAVELIN_SYSTEM_DOUBLES})
 target_link_options(mpr_double PRIVATE ${RAVELIN_KILL_AT})
 
 # A Unicode plug-in of the tests' own (the six W exports) for the host double's Unicode face.
@@ -191,6 +201,7 @@ file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
 list(FILTER HOST_SOURCES EXCLUDE REGEX "(_native|main)\\.cpp$")
 add_library(host_double STATIC ${HOST_SOURCES})
 target_include_directories(host_double PUBLIC ${CMAKE_SOURCE_DIR}/host ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(host_double PUBLIC ole32 oleaut32)
 add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
 target_link_libraries(ravelin-host PRIVATE host_double)
 add_dependencies(ravelin-host Ravelin)
