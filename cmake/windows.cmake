@@ -196,6 +196,11 @@ set_target_properties(farw_fake_plugin PROPERTIES PREFIX "" OUTPUT_NAME FakeW)
 target_include_directories(farw_fake_plugin PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_options(farw_fake_plugin PRIVATE ${RAVELIN_KILL_AT})
 
+# A library that says in its process's environment that it was loaded, planted by the tests
+# under system libraries' names where they must not be looked for; never shipped.
+add_library(planted_library SHARED ${CMAKE_SOURCE_DIR}/tests/wine/plugins/planted_library.cpp)
+set_target_properties(planted_library PROPERTIES PREFIX "" OUTPUT_NAME Planted)
+
 # The console host double as a Win32 program that loads the real DLL.
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
 list(FILTER HOST_SOURCES EXCLUDE REGEX "(_native|main)\\.cpp$")
@@ -269,6 +274,7 @@ foreach(source ${WINE_TEST_SOURCES})
   add_dependencies(${name} Ravelin3)
   add_dependencies(${name} netapi32_double)
   add_dependencies(${name} mpr_double)
+  add_dependencies(${name} planted_library)
   add_test(NAME wine.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
 endforeach()
@@ -283,6 +289,9 @@ set_tests_properties(wine.test_double_byte_e2e PROPERTIES ENVIRONMENT "LC_ALL=ja
 target_compile_definitions(test_wide_e2e PRIVATE
                            RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
 add_dependencies(test_wide_e2e ravelin_lang_utf8)
+target_compile_definitions(test_system_libraries PRIVATE
+                           RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
+add_dependencies(test_system_libraries ravelin_lang_utf8)
 add_test(NAME wine.test_wide_e2e_cyrillic COMMAND test_wide_e2e
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(wine.test_wide_e2e PROPERTIES

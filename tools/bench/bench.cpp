@@ -757,7 +757,7 @@ int main(int argc, char** argv) {
     // otherwise what a command pays to load it would depend on the rows before it.
     HMODULE mpr = LoadLibraryA("mpr");
     if (!netapi || !netDouble()) {
-        fprintf(stderr, "bench: netapi32.dll beside the program is not the test double\n");
+        fprintf(stderr, "bench: the system folder's netapi32.dll is not the test double (see scripts/wine-run)\n");
         return 1;
     }
 
