@@ -254,7 +254,11 @@ set_tests_properties(package.sample_config PROPERTIES RESOURCE_LOCK wine_machine
 add_executable(ravelin-bench ${CMAKE_SOURCE_DIR}/tools/bench/bench.cpp)
 target_include_directories(ravelin-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
 target_link_libraries(ravelin-bench PRIVATE host_double ravelin_parts)
-add_dependencies(ravelin-bench Ravelin netapi32_double)
+add_dependencies(ravelin-bench Ravelin netapi32_double bench_empty_dll)
+# The start-up row's floor: an empty DLL, loaded and unloaded beside the plug-in's start.
+add_library(bench_empty_dll SHARED ${CMAKE_SOURCE_DIR}/tools/bench/empty_dll.cpp)
+set_target_properties(bench_empty_dll PROPERTIES PREFIX "" OUTPUT_NAME BenchEmpty)
+target_link_options(bench_empty_dll PRIVATE -s)
 if(TARGET Ravelin3)
   add_dependencies(ravelin-bench Ravelin3)
 endif()
