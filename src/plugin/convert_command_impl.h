@@ -5,7 +5,7 @@
 #include "plugin/convert_command.h"
 
 #include "core/platform_text.h"
-#include "core/ve_error.h"
+#include "core/conversion_failure.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
 #include "plugin/menu_builder.h"
@@ -146,9 +146,9 @@ bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedIte
 
 // The help page about the lines the error box shows.
 const char* errorBoxTopic(ConversionFailure error, bool enumNet) {
-    if (error == veShareEnum && enumNet) return kHelpShareListFailed;
-    if (error == veShareEnum || error == veNotConverted) return kHelpNotConverted;
-    if (error == veNotLocalPath) return kHelpNotLocalDrive;
+    if (error == kShareListFailed && enumNet) return kHelpShareListFailed;
+    if (error == kShareListFailed || error == kSomeNotConverted) return kHelpNotConverted;
+    if (error == kNotLocalPath) return kHelpNotLocalDrive;
     return kHelpMessages;
 }
 
@@ -157,15 +157,15 @@ void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int
                   int total, const typename CoreOf<C>::Text& reason) {
     BasicMessageBuilder<C> box(host, kBoxWarning, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
-    if (error == veShareEnum && enumNet) {
+    if (error == kShareListFailed && enumNet) {
         box.addLine(kMsgShareEnum1);
         box.addLine(kMsgShareEnum2);
-    } else if (error == veShareEnum || error == veNotConverted) {
+    } else if (error == kShareListFailed || error == kSomeNotConverted) {
         if (failures == total)
             box.addLine(kMsgAllFailed);
         else
             box.addFormattedLine(kMsgSomeFailed, 2, failures, total);
-    } else if (error == veNotLocalPath) {
+    } else if (error == kNotLocalPath) {
         box.addLine(kMsgNotLocalPath);
     }
     // Why the item that ended the command did not convert.
@@ -274,6 +274,58 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     return PreviewAnswer::deliver;
 }
 
+// How a command's items went: how many it tried, how many failed, and why the last one did.
+template <class C>
+struct CommandTally {
+    int total = 0;
+    int failures = 0;
+    bool inItem = false;  // a conversion is running: its kShareListFailed fails that item
+    typename CoreOf<C>::Text failedReason;  // why the last failed item did not convert, until shown
+};
+
+// One item of folder (name null: the folder itself) converted onto result; a failed one is
+// counted with its reason.
+template <class C>
+bool convertItem(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
+                 typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Text& folder,
+                 const C* name, const typename CoreOf<C>::Text& separator,
+                 typename CoreOf<C>::Text& result, CommandTally<C>& tally) {
+    tally.inItem = true;
+    bool converted = converter.convert(folder, name, profile, separator, result);
+    tally.inItem = false;
+    if (!converted) {
+        ++tally.failures;
+        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
+    }
+    return converted;
+}
+
+// The host reports no selection while the cursor stands on "..": then the folder itself.
+template <class C>
+void convertParentStep(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
+                       typename CoreOf<C>::Converter& converter, const BasicPanelView<C>& panel,
+                       const typename CoreOf<C>::Text& separator, typename CoreOf<C>::Text& result,
+                       CommandTally<C>& tally) {
+    if (!result.isEmpty() || !panel.cursorOnParent) return;
+    ++tally.total;
+    convertItem<C>(host, profile, converter, panel.folder, nullptr, separator, result, tally);
+}
+
+// The failure that ended the command, told in the error box: a listing that broke down during
+// an item leaves that item unconverted too.
+template <class C>
+void reportFailure(BasicHost<C>& host, const Settings& options,
+                   typename CoreOf<C>::Converter& converter, const BasicPanelView<C>& panel,
+                   ConversionFailure error, CommandTally<C>& tally) {
+    if (error == kShareListFailed && tally.inItem) {
+        ++tally.failures;
+        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
+                                           panel.folder);
+    }
+    showErrorBox<C>(host, options.enumNet != 0, error, tally.failures, tally.total,
+                    tally.failedReason);
+}
+
 // The selection converted with profile and delivered as it says; the result is returned too.
 template <class C>
 typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
@@ -284,10 +336,7 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
     using Core = CoreOf<C>;
     using Text = typename Core::Text;
     Text result;
-    int total = 0;
-    int failures = 0;
-    bool inItem = false;  // a conversion is running: its veShareEnum fails that item
-    Text failedReason;    // why the last failed item did not convert, until it is shown
+    CommandTally<C> tally;
     CommandSources<typename Core::Converter> sources(converter);
     try {
         startCommand<C>(converter, profile, options, configFilePath);
@@ -297,50 +346,29 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
-            ++total;
+            ++tally.total;
             if (!failedItem.isEmpty()) {
                 Text asked = failedItem;
-                Text why = failedReason;
+                Text why = tally.failedReason;
                 failedItem = Text();
-                failedReason = Text();
+                tally.failedReason = Text();
                 if (!askToContinue<C>(host, asked, why)) {
                     // The items the user stopped before did not arrive either.
-                    failures += selected - i;
-                    total = selected;
+                    tally.failures += selected - i;
+                    tally.total = selected;
                     break;
                 }
             }
             const C* name = panel.selected.text(i);
-            inItem = true;
-            bool converted = converter.convert(folder, name, profile, separator, result);
-            inItem = false;
+            bool converted =
+                convertItem<C>(host, profile, converter, folder, name, separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
-            if (!converted) {
-                ++failures;
-                failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
-            }
+            if (!converted) failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
         }
-        // The host reports no selection while the cursor stands on "..": the folder itself.
-        if (result.isEmpty() && panel.cursorOnParent) {
-            ++total;
-            inItem = true;
-            bool converted = converter.convert(folder, nullptr, profile, separator, result);
-            inItem = false;
-            if (!converted) {
-                ++failures;
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
-            }
-        }
-        if (failures != 0) throw veNotConverted;
+        convertParentStep<C>(host, profile, converter, panel, separator, result, tally);
+        if (tally.failures != 0) throw kSomeNotConverted;
     } catch (ConversionFailure error) {
-        // A listing that broke down during an item leaves that item unconverted.
-        if (error == veShareEnum && inItem) {
-            ++failures;
-            failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
-                                         panel.folder);
-        }
-        showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
+        reportFailure<C>(host, options, converter, panel, error, tally);
     }
 
     if (profile.toCommandLine)

@@ -121,7 +121,6 @@ extern "C" void WINAPI GetPluginInfoW(PluginInfo* info) {
     }
 }
 
-// NULL in every case: no panel is opened (INVALID_HANDLE_VALUE would mean "stop" here).
 namespace {
 
 // The macro's answer and its one string, in one block that the host's Callback gives back.
@@ -190,6 +189,7 @@ HANDLE runMacro(WideModule& state, const OpenInfo* info) {
 
 }  // namespace
 
+// No panel is ever opened: null, or a macro's answer (INVALID_HANDLE_VALUE would mean "stop").
 extern "C" HANDLE WINAPI OpenW(const OpenInfo* info) {
     if (!reaches(info, offsetof(OpenInfo, Guid) + sizeof info->Guid)) return nullptr;
     if (info->OpenFrom == OPEN_FROMMACRO) {
