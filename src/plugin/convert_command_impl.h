@@ -5,6 +5,11 @@
 #include "plugin/convert_command.h"
 
 #include "core/platform_text.h"
+#include "core/text_road.h"
+#include "core/version_record.h"
+#include "enumerators/net_share_enumerator.h"
+#include "enumerators/registry_enumerator.h"
+#include "enumerators/xml_share_enumerator.h"
 #include "core/conversion_failure.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
@@ -52,7 +57,7 @@ typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
     if (insidePair(path.data(), path.length(), head)) --head;
     if (insidePair(path.data(), path.length(), tailStart)) ++tailStart;
     typename CoreOf<C>::Text text = path.left(head);
-    text.append(CoreOf<C>::ascii("..."));
+    text.append(asciiText<C>("..."));
     text.append(path.tail(tailStart));
     return text;
 }
@@ -123,7 +128,7 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
     }
     Text line = reasonMessage<C>(host, kMsgReasonNoShare, where, none);
     if (!reason.nearestName.isEmpty()) {
-        line.append(Core::ascii(" "));
+        line.append(asciiText<C>(" "));
         line.append(reasonMessage<C>(host, kMsgReasonNearest, reason.nearestName,
                                      shortenedPath<C>(reason.nearestPath)));
     }
@@ -180,11 +185,38 @@ const C* profileName(const BasicHost<C>& host, const typename CoreOf<C>::Profile
     return profile.nameMessage >= 0 ? host.message(profile.nameMessage) : profile.name.data();
 }
 
+// The chain of share sources that the profile and the options call for.
+template <class C>
+Owned<BasicShareEnumerator<C>> shareSources(const typename CoreOf<C>::Profile& profile,
+                                            const Settings& options,
+                                            const typename CoreOf<C>::Text& configFilePath) {
+    using Source = BasicShareEnumerator<C>;
+    const typename CoreOf<C>::Text configPath = TextRoad<C>::shareOfPanel(configFilePath);
+    Owned<Source> xml, net, reg;
+    if (profile.hasShares) {
+        // A profile with its own share list sees those shares and nothing else.
+        xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/profile",
+                                                 profile.elementIndex, "shares/share"));
+    } else {
+        if (platformId() == VER_PLATFORM_WIN32_NT) {
+            if (options.enumNet) net.reset(new BasicNetShareEnumerator<C>());
+            if (options.enumReg) reg.reset(new BasicNtRegistryEnumerator<C>());
+        } else if (options.enumReg) {
+            reg = win9xRegistryShares(static_cast<C*>(nullptr));
+        }
+        if (options.enumXML)
+            xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/shares/share"));
+    }
+    return Owned<Source>(new BasicCompositeEnumerator<C>(static_cast<Owned<Source>&&>(xml),
+                                                         static_cast<Owned<Source>&&>(net),
+                                                         static_cast<Owned<Source>&&>(reg)));
+}
+
 // Readies the converter for a command with profile: its share sources and the options' rules.
 template <class C>
 void startCommand(typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Profile& profile,
                   const Settings& options, const typename CoreOf<C>::Text& configFilePath) {
-    converter.setEnumerator(CoreOf<C>::shareSources(profile, options, configFilePath));
+    converter.setEnumerator(shareSources<C>(profile, options, configFilePath));
     MatchRules rules;
     rules.allowHidden = options.allowHidden != 0;
     rules.allowSpecial = options.allowSpecial != 0;
@@ -341,7 +373,7 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
     try {
         startCommand<C>(converter, profile, options, configFilePath);
 
-        Text separator = Core::ascii(profile.toCommandLine ? " " : "\r\n");
+        Text separator = asciiText<C>(profile.toCommandLine ? " " : "\r\n");
         const Text& folder = panel.folder;
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
