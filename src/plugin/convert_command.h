@@ -26,3 +26,14 @@ typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& o
 template <class C>
 int profileNamed(const BasicHost<C>& host, const typename CoreOf<C>::Profiles& profiles,
                  const C* name);
+
+extern template void runConvertCommand<char>(BasicHost<char>&, const Settings&, const ProfileList&,
+                                             PathConverter&, const SharedString&);
+extern template void runConvertCommand<WCHAR>(BasicHost<WCHAR>&, const Settings&,
+                                              const WideProfileList&, WidePathConverter&,
+                                              const WideString&);
+extern template WideString runProfileCommand<WCHAR>(BasicHost<WCHAR>&, const Settings&,
+                                                    const WideProfileList&, WidePathConverter&,
+                                                    const WideString&, int);
+extern template int profileNamed<WCHAR>(const BasicHost<WCHAR>&, const WideProfileList&,
+                                        const WCHAR*);

@@ -22,3 +22,7 @@ template <class C>
 void refreshProfiles(BasicHost<C>& host, const Settings& options,
                      typename CoreOf<C>::Profiles& profiles, ProfileOrigin& origin,
                      const typename CoreOf<C>::Text& configFilePath);
+extern template void refreshProfiles<char>(BasicHost<char>&, const Settings&, ProfileList&,
+                                           ProfileOrigin&, const SharedString&);
+extern template void refreshProfiles<WCHAR>(BasicHost<WCHAR>&, const Settings&, WideProfileList&,
+                                            ProfileOrigin&, const WideString&);
