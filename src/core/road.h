@@ -1,19 +1,40 @@
-// What differs between the two roads a text travels: bytes (OEM panel texts, ANSI share texts,
-// converted where they meet) or UTF-16 (one text for all, converted nowhere).
+// The two roads a text travels: bytes (OEM panel texts, ANSI share texts, converted where they
+// meet) or UTF-16 (one text for all, converted nowhere). Road<C> is all that differs.
 #pragma once
 
 #include "core/code_page_text.h"
+#include "core/module_vector.h"
 #include "core/shared_string.h"
+#include "core/text_list.h"
 
 #include <windows.h>
 
 #include <string.h>
 
+// The types each road's layers are made of, named once: the commands write Road<C>::Converter
+// and the rest. The layers above core declare them; a file that uses one includes its header.
 template <class C>
-struct TextRoad;
+class BasicPathConverter;
+template <class C>
+struct BasicProfile;
+template <class C>
+class BasicShareEnumerator;
+
+template <class C>
+struct RoadTypes {
+    using Text = BasicSharedString<C>;
+    using List = BasicTextList<C>;
+    using Converter = BasicPathConverter<C>;
+    using Profile = BasicProfile<C>;
+    using Profiles = ModuleVector<BasicProfile<C>>;
+    using ShareSource = BasicShareEnumerator<C>;
+};
+
+template <class C>
+struct Road;
 
 template <>
-struct TextRoad<char> {
+struct Road<char> : RoadTypes<char> {
     // The code page of the panel's texts and of the share sources' texts.
     static constexpr unsigned kPanelPage = kOemText;
     static constexpr unsigned kSharePage = kAnsiText;
@@ -22,10 +43,12 @@ struct TextRoad<char> {
     static void shareUnitsOfPanel(const char* from, char* to, DWORD count) {
         OemToCharBuffA(from, to, count);
     }
+    // A text of ASCII characters (a constant of the code).
+    static SharedString ascii(const char* text) { return SharedString(text); }
 };
 
 template <>
-struct TextRoad<WCHAR> {
+struct Road<WCHAR> : RoadTypes<WCHAR> {
     static constexpr unsigned kPanelPage = kOemText;  // ignored by the UTF-16 splits
     static constexpr unsigned kSharePage = kAnsiText;
     static const WideString& panelOfShare(const WideString& text) { return text; }
@@ -33,22 +56,16 @@ struct TextRoad<WCHAR> {
     static void shareUnitsOfPanel(const WCHAR* from, WCHAR* to, DWORD count) {
         memcpy(to, from, count * sizeof(WCHAR));
     }
+    static WideString ascii(const char* text) {
+        WideString result;
+        const int length = static_cast<int>(strlen(text));
+        result.setLength(length);
+        result.makeUnique();
+        for (int i = 0; i < length; ++i)
+            result.buffer()[i] = static_cast<unsigned char>(text[i]);
+        return result;
+    }
 };
-
-// A text of ASCII characters (a constant of the code) in the character type.
-template <class C>
-BasicSharedString<C> asciiText(const char* text) {
-    BasicSharedString<C> result;
-    int length = static_cast<int>(strlen(text));
-    result.setLength(length);
-    result.makeUnique();
-    for (int i = 0; i < length; ++i) result.buffer()[i] = static_cast<C>(text[i]);
-    return result;
-}
-template <>
-inline SharedString asciiText<char>(const char* text) {
-    return SharedString(text);
-}
 
 // Whether units of text equal the ASCII constant's.
 template <class C>
