@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <stddef.h>
 #include <string.h>
 
 // The types each road's layers are made of, named once: the commands write Road<C>::Converter
@@ -28,6 +29,20 @@ struct RoadTypes {
     using Profile = BasicProfile<C>;
     using Profiles = ModuleVector<BasicProfile<C>>;
     using ShareSource = BasicShareEnumerator<C>;
+
+    // The one way ASCII (a constant of the code) becomes the road's units: a unit per byte.
+    static constexpr C unitOf(char c) { return static_cast<C>(static_cast<unsigned char>(c)); }
+    // An ASCII text as the road's units, made by the compiler, for answers that need no heap.
+    template <size_t N>
+    struct AsciiUnits {
+        C units[N];
+    };
+    template <size_t N>
+    static constexpr AsciiUnits<N> asciiUnits(const char (&text)[N]) {
+        AsciiUnits<N> out{};
+        for (size_t i = 0; i < N; ++i) out.units[i] = unitOf(text[i]);
+        return out;
+    }
 };
 
 template <class C>
@@ -43,7 +58,7 @@ struct Road<char> : RoadTypes<char> {
     static void shareUnitsOfPanel(const char* from, char* to, DWORD count) {
         OemToCharBuffA(from, to, count);
     }
-    // A text of ASCII characters (a constant of the code).
+    // A text of ASCII characters (a constant of the code) in the road's text.
     static SharedString ascii(const char* text) { return SharedString(text); }
 };
 
@@ -61,8 +76,7 @@ struct Road<WCHAR> : RoadTypes<WCHAR> {
         const int length = static_cast<int>(strlen(text));
         result.setLength(length);
         result.makeUnique();
-        for (int i = 0; i < length; ++i)
-            result.buffer()[i] = static_cast<unsigned char>(text[i]);
+        for (int i = 0; i < length; ++i) result.buffer()[i] = unitOf(text[i]);
         return result;
     }
 };

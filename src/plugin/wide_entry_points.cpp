@@ -13,6 +13,12 @@ using namespace farw;
 
 namespace {
 
+// What the host shows of the plug-in, made by the compiler: the answer needs no heap.
+constexpr auto kTitle = Road<WCHAR>::asciiUnits(RAVELIN_PRODUCT_NAME);
+constexpr auto kAuthor = Road<WCHAR>::asciiUnits(RAVELIN_AUTHOR);
+constexpr auto kDescription =
+    Road<WCHAR>::asciiUnits("Network paths of the panel's files, for FAR Manager 3");
+
 // The oldest host build the binding is tested on.
 constexpr VersionInfo kMinFarVersion = {3, 0, 0, 6270, VS_RELEASE};
 
@@ -35,16 +41,10 @@ extern "C" void WINAPI GetGlobalInfoW(GlobalInfo* info) {
     info->Version = VersionInfo{RAVELIN_VERSION_MAJOR, RAVELIN_VERSION_MINOR,
                                 RAVELIN_VERSION_BUILD, RAVELIN_VERSION_PATCH, VS_RELEASE};
     info->Guid = kRavelinGuid;
-    info->Title = nullptr;
-    info->Description = nullptr;
-    info->Author = nullptr;
+    info->Title = kTitle.units;
+    info->Description = kDescription.units;
+    info->Author = kAuthor.units;
     info->Instance = nullptr;
-    wideModuleLoad();  // the objects the loading could not make
-    if (const WideModule* state = wideModule()) {
-        info->Title = state->title.data();
-        info->Description = state->description.data();
-        info->Author = state->author.data();
-    }
 }
 
 extern "C" void WINAPI SetStartupInfoW(const PluginStartupInfo* info) {

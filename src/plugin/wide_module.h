@@ -3,16 +3,9 @@
 #pragma once
 
 #include "plugin/binding.h"
-#include "plugin/plugin_version.h"
 #include "plugin/wide_host.h"
 
-struct WideModule : BindingModule<WCHAR, WideHost> {
-    // What GetGlobalInfoW tells the host, which may read them until the unloading.
-    WideString title = Road<WCHAR>::ascii(RAVELIN_PRODUCT_NAME);
-    WideString description =
-        Road<WCHAR>::ascii("Network paths of the panel's files, for FAR Manager 3");
-    WideString author = Road<WCHAR>::ascii(RAVELIN_AUTHOR);
-};
+struct WideModule : BindingModule<WCHAR, WideHost> {};
 
 // The loaded module's objects; null outside load and unload, and while the heap could not
 // hold them.
