@@ -17,8 +17,7 @@ void readSettings(Settings& settings, const char* rootKey, DWORD platform) {
                            : option.defaultValue;
         settings.*option.flag = value != 0 ? 1 : 0;
     }
-    // The network listing and the DNS name exist only on the NT family.
-    if (platform != VER_PLATFORM_WIN32_NT) settings.enumNet = settings.useDnsName = 0;
+    dropNtOnlyOptions(settings, platform);
 }
 
 void writeSettings(const Settings& settings, const char* rootKey) {

@@ -3,7 +3,7 @@
 // it, else by the full path in the system folder; never by a bare name, which the search would
 // look for in the host's folder and the current one first.
 #include "core/owners.h"
-#include "core/text_road.h"
+#include "core/road.h"
 #include "core/version_record.h"
 #include "enumerators/net_share_enumerator.h"
 #include "functions/network_path.h"
@@ -75,7 +75,7 @@ TYPED_TEST(SystemLibraries, EachFromTheSystemFolder) {
         share.path = u"C:\\DATA";
         standin::setNetShares({share});
 
-        BasicFolderPlace<C> place = placeFolder<C>(asciiText<C>("Z:\\Docs"));
+        BasicFolderPlace<C> place = placeFolder<C>(Road<C>::ascii("Z:\\Docs"));
         EXPECT_EQ(place.kind, BasicFolderPlace<C>::kNetwork);
         EXPECT_EQ(widetext::shown(place.path), "\\\\FILESERVER\\TEAM\\Docs");
         {
@@ -110,7 +110,7 @@ TYPED_TEST(SystemLibraries, NoneFromAnywhereElse) {
         standin::setNetLibraryPresent(false);
         standin::setComLibraryPresent("oleaut32", false);
 
-        EXPECT_EQ(placeFolder<C>(asciiText<C>("Z:\\Docs")).kind, BasicFolderPlace<C>::kLocal);
+        EXPECT_EQ(placeFolder<C>(Road<C>::ascii("Z:\\Docs")).kind, BasicFolderPlace<C>::kLocal);
         {
             BasicNetShareEnumerator<C> listing;
             uint32_t type = 0;
