@@ -5,12 +5,23 @@
 #include "plugin/host.h"
 #include "plugin/settings.h"
 
-// Runs one command from the plug-ins menu; no panel is opened.
+// Runs one command from the plug-ins menu on the active panel's selection; no panel is opened.
+// fromCommandLine: typed on the command line, which a command-line profile's result replaces.
 template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        const typename CoreOf<C>::Profiles& profiles,
                        typename CoreOf<C>::Converter& converter,
-                       const typename CoreOf<C>::Text& configFilePath);
+                       const typename CoreOf<C>::Text& configFilePath,
+                       bool fromCommandLine = false);
+
+// The same command on the items of view: the profile menu, the preview, the questions and the
+// delivery as from the panel.
+template <class C>
+void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
+                         const typename CoreOf<C>::Profiles& profiles,
+                         typename CoreOf<C>::Converter& converter,
+                         const typename CoreOf<C>::Text& configFilePath,
+                         const BasicPanelView<C>& view, bool fromCommandLine);
 
 // Runs one profile (its index in the list) on the selection without the menu, as a macro asks;
 // returns the result that was delivered, empty when there was none or no such profile.

@@ -244,13 +244,14 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
         try {
             startCommand<C>(converter, profile, options, configFilePath);
             if (single) {
-                converter.convertEvery(panel.folder, selected ? panel.selected.text(0) : nullptr,
+                converter.convertEvery(panel.folderOf(0), selected ? panel.selected.text(0) : nullptr,
                                        profile, lines);
             } else {
                 const Text none;
                 for (int i = 0; i < selected; ++i) {
                     Text one;
-                    if (converter.convert(panel.folder, panel.selected.text(i), profile, none, one))
+                    if (converter.convert(panel.folderOf(i), panel.selected.text(i), profile, none,
+                                          one))
                         lines.append(one);
                 }
             }
@@ -274,13 +275,27 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     return PreviewAnswer::deliver;
 }
 
+// The result delivered as profile says. A command typed on the command line replaces that
+// line, which the host emptied when it ran it, with what converted, and leaves it when nothing did.
+template <class C>
+void deliverResult(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
+                   const typename CoreOf<C>::Text& result, bool fromCommandLine) {
+    if (!profile.toCommandLine)
+        deliverToClipboard(host, result.data());
+    else if (!fromCommandLine)
+        deliverToCommandLine(host, result.data());
+    else if (!result.isEmpty())
+        host.setCommandLine(result.data());
+}
+
 // The selection converted with profile and delivered as it says; the result is returned too.
 template <class C>
 typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
                                            const typename CoreOf<C>::Profile& profile,
                                            typename CoreOf<C>::Converter& converter,
                                            const typename CoreOf<C>::Text& configFilePath,
-                                           const BasicPanelView<C>& panel) {
+                                           const BasicPanelView<C>& panel,
+                                           bool fromCommandLine = false) {
     using Core = CoreOf<C>;
     using Text = typename Core::Text;
     Text result;
@@ -293,7 +308,6 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
         startCommand<C>(converter, profile, options, configFilePath);
 
         Text separator = Core::ascii(profile.toCommandLine ? " " : "\r\n");
-        const Text& folder = panel.folder;
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
@@ -311,6 +325,7 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
                 }
             }
             const C* name = panel.selected.text(i);
+            const Text& folder = panel.folderOf(i);
             inItem = true;
             bool converted = converter.convert(folder, name, profile, separator, result);
             inItem = false;
@@ -323,6 +338,7 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
         }
         // The host reports no selection while the cursor stands on "..": the folder itself.
         if (result.isEmpty() && panel.cursorOnParent) {
+            const Text& folder = panel.folder;
             ++total;
             inItem = true;
             bool converted = converter.convert(folder, nullptr, profile, separator, result);
@@ -343,10 +359,7 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
         showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
     }
 
-    if (profile.toCommandLine)
-        deliverToCommandLine(host, result.data());
-    else
-        deliverToClipboard(host, result.data());
+    deliverResult<C>(host, profile, result, fromCommandLine);
     return result;
 }
 
@@ -356,12 +369,21 @@ template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        const typename CoreOf<C>::Profiles& profiles,
                        typename CoreOf<C>::Converter& converter,
-                       const typename CoreOf<C>::Text& configFilePath) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+                       const typename CoreOf<C>::Text& configFilePath, bool fromCommandLine) {
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
+    runConvertCommandOn<C>(host, options, profiles, converter, configFilePath, panel,
+                           fromCommandLine);
+}
 
+template <class C>
+void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
+                         const typename CoreOf<C>::Profiles& profiles,
+                         typename CoreOf<C>::Converter& converter,
+                         const typename CoreOf<C>::Text& configFilePath,
+                         const BasicPanelView<C>& panel, bool fromCommandLine) {
+    using Core = CoreOf<C>;
+    using Text = typename Core::Text;
     static const int kProfileMenuKeys[] = {kKeyF3, 0};
     int highlighted = -1;  // the entry a preview returned from
     int chosen = -1;
@@ -387,15 +409,13 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
                                               configFilePath, panel, picked);
         if (answer == PreviewAnswer::deliver) break;
         if (answer == PreviewAnswer::deliverChosen) {
-            if (profiles[chosen].toCommandLine)
-                deliverToCommandLine(host, picked.data());
-            else
-                deliverToClipboard(host, picked.data());
+            deliverResult<C>(host, profiles[chosen], picked, fromCommandLine);
             return;
         }
         highlighted = k;
     }
-    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
+                         fromCommandLine);
 }
 
 template <class C>

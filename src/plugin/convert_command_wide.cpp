@@ -4,7 +4,12 @@
 template void runConvertCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
                                        const WideProfileList& profiles,
                                        WidePathConverter& converter,
-                                       const WideString& configFilePath);
+                                       const WideString& configFilePath, bool fromCommandLine);
+template void runConvertCommandOn<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
+                                         const WideProfileList& profiles,
+                                         WidePathConverter& converter,
+                                         const WideString& configFilePath,
+                                         const BasicPanelView<WCHAR>& view, bool fromCommandLine);
 template WideString runProfileCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
                                              const WideProfileList& profiles,
                                              WidePathConverter& converter,

@@ -5,6 +5,7 @@
 #include "plugin/messages.h"
 #include "plugin/profile_refresh.h"
 #include "plugin/module.h"
+#include "plugin/place_commands.h"
 #include "plugin/settings.h"
 #include "plugin/string_list.h"
 
@@ -26,6 +27,30 @@ const StringList& currentMenu(Module& state, Owned<StringList>& list, int messag
     }
     list = static_cast<Owned<StringList>&&>(fresh);
     return *list;
+}
+
+// The command of the place the host opened the plug-in from: that alone tells where the user
+// is, since the host names an editor's or a viewer's file from the panels too.
+void runFrom(Module& state, int openFrom, intptr_t item) {
+    switch (openFrom) {
+        case OPEN_EDITOR:
+        case OPEN_VIEWER:
+            runWindowFileCommand<char>(state.host, state.settings, state.profiles, state.converter,
+                                       state.configFilePath,
+                                       openFrom == OPEN_EDITOR ? FileWindow::editor
+                                                               : FileWindow::viewer);
+            return;
+        case OPEN_COMMANDLINE: {
+            // The host frees its text when the call returns: the command works on a copy.
+            const char* text = reinterpret_cast<const char*>(item);
+            runPrefixCommand<char>(state.host, state.settings, state.profiles, state.converter,
+                                   state.configFilePath, SharedString(text ? text : ""));
+            return;
+        }
+        default:
+            runConvertCommand<char>(state.host, state.settings, state.profiles, state.converter,
+                                    state.configFilePath);
+    }
 }
 
 }  // namespace
@@ -74,6 +99,9 @@ extern "C" void WINAPI GetPluginInfo(PluginInfo* info) {
         info->PluginMenuStringsNumber = plugin.size();
         info->PluginConfigStrings = config.texts();
         info->PluginConfigStringsNumber = config.size();
+        // Offered in the editor and the viewer too, and on the command line as "unc:".
+        info->Flags = PF_EDITOR | PF_VIEWER;
+        info->CommandPrefix = kCommandPrefix;
     } catch (const OutOfMemory&) {
         // Nothing announced this time.
     }
@@ -85,10 +113,10 @@ extern "C" HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item) {
     try {
         refreshProfiles<char>(state->host, state->settings, state->profiles, state->profileOrigin,
                              state->configFilePath);
-        runConvertCommand<char>(state->host, state->settings, state->profiles, state->converter,
-                                state->configFilePath);
+        runFrom(*state, openFrom, item);
     } catch (const OutOfMemory&) {
     }
+    // No panel: from the command line the host takes this as "done" too.
     return INVALID_HANDLE_VALUE;
 }
 

@@ -4,6 +4,7 @@
 #include "plugin/farw_api.h"
 #include "plugin/messages.h"
 #include "plugin/profile_refresh.h"
+#include "plugin/place_commands.h"
 #include "plugin/plugin_version.h"
 #include "plugin/wide_entry_points.h"
 #include "plugin/wide_guids.h"
@@ -27,8 +28,11 @@ struct WideLiteral {
 
 constexpr WideLiteral<sizeof RAVELIN_PRODUCT_NAME> kTitle(RAVELIN_PRODUCT_NAME);
 constexpr WideLiteral<sizeof RAVELIN_AUTHOR> kAuthor(RAVELIN_AUTHOR);
+constexpr WideLiteral<sizeof kCommandPrefix> kPrefix(kCommandPrefix);
 constexpr WideLiteral<sizeof "Network paths of the panel's files, for FAR Manager 3"> kDescription(
     "Network paths of the panel's files, for FAR Manager 3");
+
+const WCHAR kNoText[1] = {0};
 
 // The oldest host build the binding is tested on.
 constexpr VersionInfo kMinFarVersion = {3, 0, 0, 6270, VS_RELEASE};
@@ -116,6 +120,9 @@ extern "C" void WINAPI GetPluginInfoW(PluginInfo* info) {
         const WideStringList& config = currentMenu(*state, state->configMenu, kMsgTitle);
         info->PluginMenu = PluginMenuItem{kPluginMenuGuids, plugin.texts(), 1};
         info->PluginConfig = PluginMenuItem{kConfigMenuGuids, config.texts(), 1};
+        // Offered in the editor and the viewer too, and on the command line as "unc:".
+        info->Flags = PF_EDITOR | PF_VIEWER;
+        info->CommandPrefix = kPrefix.text;
     } catch (const OutOfMemory&) {
         // Nothing announced this time.
     }
@@ -188,6 +195,17 @@ HANDLE runMacro(WideModule& state, const OpenInfo* info) {
     return macroAnswer(result);
 }
 
+// "unc:TEXT": the text after the prefix, copied before the host frees it.
+void runCommandLine(WideModule& state, const OpenCommandLineInfo* line) {
+    if (!reaches(line, offsetof(OpenCommandLineInfo, CommandLine) + sizeof line->CommandLine))
+        return;
+    refreshProfiles<WCHAR>(state.host, state.settings, state.profiles, state.profileOrigin,
+                           state.configFilePath);
+    runPrefixCommand<WCHAR>(state.host, state.settings, state.profiles, state.converter,
+                            state.configFilePath,
+                            WideString(line->CommandLine ? line->CommandLine : kNoText));
+}
+
 }  // namespace
 
 extern "C" HANDLE WINAPI OpenW(const OpenInfo* info) {
@@ -202,16 +220,34 @@ extern "C" HANDLE WINAPI OpenW(const OpenInfo* info) {
             return nullptr;
         }
     }
-    if (info->OpenFrom != OPEN_PLUGINSMENU || !info->Guid ||
-        !sameGuid(*info->Guid, kPluginMenuItemGuid))
-        return nullptr;
+    if (info->OpenFrom == OPEN_COMMANDLINE) {
+        if (!reaches(info, offsetof(OpenInfo, Data) + sizeof info->Data)) return nullptr;
+        WideModule* state = wideModule();
+        if (!state || !state->host.ready()) return nullptr;
+        try {
+            runCommandLine(*state, reinterpret_cast<const OpenCommandLineInfo*>(info->Data));
+        } catch (const OutOfMemory&) {
+        }
+        return nullptr;  // any other answer would be taken for a panel
+    }
+    const bool fromMenu = info->OpenFrom == OPEN_PLUGINSMENU || info->OpenFrom == OPEN_EDITOR ||
+                          info->OpenFrom == OPEN_VIEWER;
+    if (!fromMenu || !info->Guid || !sameGuid(*info->Guid, kPluginMenuItemGuid)) return nullptr;
     WideModule* state = wideModule();
     if (!state || !state->host.ready()) return nullptr;
     try {
         refreshProfiles<WCHAR>(state->host, state->settings, state->profiles, state->profileOrigin,
                              state->configFilePath);
-        runConvertCommand<WCHAR>(state->host, state->settings, state->profiles, state->converter,
-                                 state->configFilePath);
+        // Where the user is comes from OpenFrom alone: the host names an editor's or a viewer's
+        // file from the panels too.
+        if (info->OpenFrom == OPEN_PLUGINSMENU)
+            runConvertCommand<WCHAR>(state->host, state->settings, state->profiles,
+                                     state->converter, state->configFilePath);
+        else
+            runWindowFileCommand<WCHAR>(state->host, state->settings, state->profiles,
+                                        state->converter, state->configFilePath,
+                                        info->OpenFrom == OPEN_EDITOR ? FileWindow::editor
+                                                                      : FileWindow::viewer);
     } catch (const OutOfMemory&) {
     }
     return nullptr;
