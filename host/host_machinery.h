@@ -109,6 +109,7 @@ public:
     void setEditor(const WindowSetup& editor) { editor_ = editor; }
     void setViewer(const WindowSetup& viewer) { viewer_ = viewer; }
     size_t pendingAnswers() const { return answers_.size(); }
+    void dropAnswers() { answers_.clear(); }  // those a command left unasked
 
     // The language file in use: its path ("" when none) and the messages it gave.
     const std::string& languageFile() const { return languageFile_; }
