@@ -272,6 +272,10 @@ set_tests_properties(wine.test_double_byte_e2e PROPERTIES ENVIRONMENT "LC_ALL=ja
 target_compile_definitions(test_wide_e2e PRIVATE
                            RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
 add_dependencies(test_wide_e2e ravelin_lang_utf8)
+# The editor, the viewer and the command line on both DLLs: Ravelin3.dll's language files too.
+target_compile_definitions(test_places_e2e PRIVATE
+                           RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
+add_dependencies(test_places_e2e ravelin_lang_utf8)
 add_test(NAME wine.test_wide_e2e_cyrillic COMMAND test_wide_e2e
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(wine.test_wide_e2e PROPERTIES
