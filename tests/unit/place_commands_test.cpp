@@ -13,6 +13,8 @@
 #include <string.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -363,3 +365,42 @@ TEST_F(WidePlaces, AUnicodePathOnTheCommandLine) {
 }
 
 }  // namespace
+
+// ---- the macro file of FAR 3's archives -------------------------------------------------------
+
+namespace {
+
+std::string packageMacro() {
+    std::ifstream file(RAVELIN_SOURCE_DIR "/package/Ravelin.lua", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The first text in double quotes after marker.
+std::string quotedAfter(const std::string& text, const std::string& marker) {
+    size_t at = text.find(marker);
+    if (at == std::string::npos) return std::string();
+    size_t open = text.find('"', at + marker.size());
+    size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+    return close == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
+}
+
+}  // namespace
+
+TEST_F(WidePlaces, TheMacroFileCallsThisPluginsClipboardProfileOnCtrlShiftU) {
+    const std::string macro = packageMacro();
+    ASSERT_FALSE(macro.empty());
+    EXPECT_EQ("{" + quotedAfter(macro, "local Ravelin =") + "}", uuidText(kRavelinGuid));
+    EXPECT_EQ(quotedAfter(macro, "key ="), "CtrlShiftU");
+    EXPECT_EQ(quotedAfter(macro, "area ="), "Shell");
+    ASSERT_NE(macro.find("Plugin.Call(Ravelin, 1)"), std::string::npos);
+    // The call it makes: profile 1 puts the selection's network path on the clipboard.
+    prepare(dataPanel(), 0);
+    host->dropAnswers();
+    farw::FarMacroValue one{};
+    one.Type = farw::FMVT_INTEGER;
+    one.Value.Integer = 1;
+    WideHostDouble::MacroAnswer answer = host->callFromMacro({one});
+    EXPECT_TRUE(answer.answered);
+    EXPECT_TRUE(host->menus.empty());
+    EXPECT_EQ(outcome(0).delivered, "\\\\HOST\\DATA\\Reports\\June.txt");
+}
