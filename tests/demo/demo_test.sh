@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The demo end to end: runs "ravelin-host ... demo" and checks the lines that show what each
 # profile delivered, the SUBST drives, the non-ASCII folder, the unshared folder's box with its
-# reason, the network folder, the preview of an item two shares contain, the administrative share
-# and the DNS name. With --far3 it runs "ravelin-host ...
-# demo-far3" under ANSI 1251 / OEM 866 instead and checks that every name arrives whole on the
+# reason, the network folder, the preview of an item two shares contain, the editor's and the
+# viewer's file, unc: on the command line, the administrative share and the DNS name. With
+# --far3 it runs "ravelin-host ... demo-far3" under ANSI 1251 / OEM 866 instead and checks that every name arrives whole on the
 # Unicode road and that the ANSI road's replaced names are shown as not the file's path.
 #   demo_test.sh [--far3] HOST-COMMAND...   (the ravelin-host command line before the command)
 set -uo pipefail
@@ -84,6 +84,13 @@ expect 'Menu("Ravelin", 7 items) -> 0 "Network path to the &clipboard", by the b
 expect "preview line 1: \\\\$c\\ARCHIVE\\Letters.txt"
 expect "preview line 2: \\\\$c\\DATA\\Archive\\Letters.txt   <- Enter"
 expect "CF_OEMTEXT      \\\\$c\\DATA\\Archive\\Letters.txt"
+# The editor's and the viewer's file, and unc: on the command line.
+expect 'EditorControl(ECTL_GETINFO) -> 1, FileName "C:\Data\Annual Reports\Summary 2023.txt"'
+expect "CF_OEMTEXT      \\\\$c\\DATA\\Annual Reports\\Summary 2023.txt"
+expect 'ViewerControl(VCTL_GETINFO) -> 1, FileName "S:\Reports\June.txt"'
+expect 'Enter: the host empties the line, OpenPlugin(4, "June.txt "..\Annual Reports\Summary 2023.txt"")'
+expect "command line:  \\\\$c\\DATA\\Reports\\June.txt \\\\$c\\DATA\\Annual Reports\\Summary 2023.txt"
+expect 'Enter: the host empties the line, OpenPlugin(4, "")'
 # The DNS name: the dialog's box on, then a path through it.
 expect "║ [x] Use the computer's full DNS name"
 expect "CF_OEMTEXT      \\\\$dns\\DATA\\Reports\\June.txt"
