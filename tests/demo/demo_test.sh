@@ -47,8 +47,11 @@ if ((far3)); then
   expect 'paths right: Unicode road 5 of 5, ANSI road 1 of 5'
   expect "Unicode road  \\\\$c\\Ελληνικά\\Αθήνα.txt"
   expect "Unicode road  \\\\$c\\Łódź\\Raporty\\Zażółć.txt"
-  [[ $(grep -c 'paths right: Unicode road 1 of 1, ANSI road 0 of 1' <<<"$output") -eq 2 ]] ||
-    { echo "missing: the Greek and the Polish share whole on the Unicode road alone"; failed=1; }
+  [[ $(grep -c 'paths right: Unicode road 1 of 1, ANSI road 0 of 1' <<<"$output") -eq 3 ]] ||
+    { echo "missing: the Greek and the Polish share and the editor's file whole on the Unicode road alone"; failed=1; }
+  expect "Unicode road  \\\\$c\\DATA\\Docs\\Ωmega ŁÓDŹ 日本語 𝄞 – the long name of a file being edited.doc"
+  expect 'the command line       unc:"Résumé.txt" "Ωmega ŁÓDŹ.doc"'
+  expect 'paths right: Unicode road 2 of 2, ANSI road 0 of 2'
   expect "settings store under its GUID: enumReg = 1, taken once from the ANSI plug-in's key"
   expect 'ExitFAR and ExitFARW, then both plug-ins are unloaded'
 else
