@@ -5,7 +5,12 @@
 #include "plugin/convert_command.h"
 
 #include "core/platform_text.h"
-#include "core/ve_error.h"
+#include "core/road.h"
+#include "core/version_record.h"
+#include "enumerators/net_share_enumerator.h"
+#include "enumerators/registry_enumerator.h"
+#include "enumerators/xml_share_enumerator.h"
+#include "core/conversion_failure.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
 #include "plugin/menu_builder.h"
@@ -43,7 +48,7 @@ inline bool insidePair(const WCHAR* text, int length, int at) {
 // A path for a box line: one that is too long keeps its start and end around "...", cut at
 // whole characters.
 template <class C>
-typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
+typename Road<C>::Text shortenedPath(const typename Road<C>::Text& path) {
     const int kMax = 60;
     if (path.length() <= kMax) return path;
     const int kept = kMax - 3;
@@ -51,8 +56,8 @@ typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
     int tailStart = path.length() - (kept - head);
     if (insidePair(path.data(), path.length(), head)) --head;
     if (insidePair(path.data(), path.length(), tailStart)) ++tailStart;
-    typename CoreOf<C>::Text text = path.left(head);
-    text.append(CoreOf<C>::ascii("..."));
+    typename Road<C>::Text text = path.left(head);
+    text.append(Road<C>::ascii("..."));
     text.append(path.tail(tailStart));
     return text;
 }
@@ -76,14 +81,14 @@ inline WideString systemErrorText(DWORD code, WCHAR*) {
 
 // The message with %1 and %2 replaced: paths may hold any character, so no printf format.
 template <class C>
-typename CoreOf<C>::Text reasonMessage(const BasicHost<C>& host, int message,
-                                       const typename CoreOf<C>::Text& first,
-                                       const typename CoreOf<C>::Text& second) {
-    typename CoreOf<C>::Text text;
+typename Road<C>::Text reasonMessage(const BasicHost<C>& host, int message,
+                                       const typename Road<C>::Text& first,
+                                       const typename Road<C>::Text& second) {
+    typename Road<C>::Text text;
     const C* format = host.message(message);
     for (int i = 0; format[i] != 0; ++i) {
         if (format[i] == '%' && (format[i + 1] == '1' || format[i + 1] == '2')) {
-            const typename CoreOf<C>::Text& value = format[i + 1] == '1' ? first : second;
+            const typename Road<C>::Text& value = format[i + 1] == '1' ? first : second;
             text.append(value.data(), value.length());
             ++i;
             continue;
@@ -95,11 +100,11 @@ typename CoreOf<C>::Text reasonMessage(const BasicHost<C>& host, int message,
 
 // The line that says why an item of folder did not convert.
 template <class C>
-typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
+typename Road<C>::Text reasonLine(const BasicHost<C>& host,
                                     const BasicFailureReason<C>& reason,
-                                    const typename CoreOf<C>::Text& folder) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+                                    const typename Road<C>::Text& folder) {
+    using R = Road<C>;
+    using Text = typename R::Text;
     const Text where = shortenedPath<C>(folder);
     const Text none;
     switch (reason.kind) {
@@ -123,7 +128,7 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
     }
     Text line = reasonMessage<C>(host, kMsgReasonNoShare, where, none);
     if (!reason.nearestName.isEmpty()) {
-        line.append(Core::ascii(" "));
+        line.append(Road<C>::ascii(" "));
         line.append(reasonMessage<C>(host, kMsgReasonNearest, reason.nearestName,
                                      shortenedPath<C>(reason.nearestPath)));
     }
@@ -132,8 +137,8 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
 
 // After a failed item: 0 (the first button) means go on with the next one.
 template <class C>
-bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedItem,
-                   const typename CoreOf<C>::Text& reason) {
+bool askToContinue(BasicHost<C>& host, const typename Road<C>::Text& failedItem,
+                   const typename Road<C>::Text& reason) {
     BasicMessageBuilder<C> question(host, kBoxWarning, kHelpItemFailed);
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
@@ -146,26 +151,26 @@ bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedIte
 
 // The help page about the lines the error box shows.
 const char* errorBoxTopic(ConversionFailure error, bool enumNet) {
-    if (error == veShareEnum && enumNet) return kHelpShareListFailed;
-    if (error == veShareEnum || error == veNotConverted) return kHelpNotConverted;
-    if (error == veNotLocalPath) return kHelpNotLocalDrive;
+    if (error == kShareListFailed && enumNet) return kHelpShareListFailed;
+    if (error == kShareListFailed || error == kSomeNotConverted) return kHelpNotConverted;
+    if (error == kNotLocalPath) return kHelpNotLocalDrive;
     return kHelpMessages;
 }
 
 template <class C>
 void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int failures,
-                  int total, const typename CoreOf<C>::Text& reason) {
+                  int total, const typename Road<C>::Text& reason) {
     BasicMessageBuilder<C> box(host, kBoxWarning, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
-    if (error == veShareEnum && enumNet) {
+    if (error == kShareListFailed && enumNet) {
         box.addLine(kMsgShareEnum1);
         box.addLine(kMsgShareEnum2);
-    } else if (error == veShareEnum || error == veNotConverted) {
+    } else if (error == kShareListFailed || error == kSomeNotConverted) {
         if (failures == total)
             box.addLine(kMsgAllFailed);
         else
             box.addFormattedLine(kMsgSomeFailed, 2, failures, total);
-    } else if (error == veNotLocalPath) {
+    } else if (error == kNotLocalPath) {
         box.addLine(kMsgNotLocalPath);
     }
     // Why the item that ended the command did not convert.
@@ -176,15 +181,42 @@ void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int
 
 // The name the profile menu shows: a built-in profile's comes from the language file now.
 template <class C>
-const C* profileName(const BasicHost<C>& host, const typename CoreOf<C>::Profile& profile) {
+const C* profileName(const BasicHost<C>& host, const typename Road<C>::Profile& profile) {
     return profile.nameMessage >= 0 ? host.message(profile.nameMessage) : profile.name.data();
+}
+
+// The chain of share sources that the profile and the options call for.
+template <class C>
+Owned<BasicShareEnumerator<C>> shareSources(const typename Road<C>::Profile& profile,
+                                            const Settings& options,
+                                            const typename Road<C>::Text& configFilePath) {
+    using Source = BasicShareEnumerator<C>;
+    const typename Road<C>::Text configPath = Road<C>::shareOfPanel(configFilePath);
+    Owned<Source> xml, net, reg;
+    if (profile.hasShares) {
+        // A profile with its own share list sees those shares and nothing else.
+        xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/profile",
+                                                 profile.elementIndex, "shares/share"));
+    } else {
+        if (platformId() == VER_PLATFORM_WIN32_NT) {
+            if (options.enumNet) net.reset(new BasicNetShareEnumerator<C>());
+            if (options.enumReg) reg.reset(new BasicNtRegistryEnumerator<C>());
+        } else if (options.enumReg) {
+            reg = win9xRegistryShares(static_cast<C*>(nullptr));
+        }
+        if (options.enumXML)
+            xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/shares/share"));
+    }
+    return Owned<Source>(new BasicCompositeEnumerator<C>(static_cast<Owned<Source>&&>(xml),
+                                                         static_cast<Owned<Source>&&>(net),
+                                                         static_cast<Owned<Source>&&>(reg)));
 }
 
 // Readies the converter for a command with profile: its share sources and the options' rules.
 template <class C>
-void startCommand(typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Profile& profile,
-                  const Settings& options, const typename CoreOf<C>::Text& configFilePath) {
-    converter.setEnumerator(CoreOf<C>::shareSources(profile, options, configFilePath));
+void startCommand(typename Road<C>::Converter& converter, const typename Road<C>::Profile& profile,
+                  const Settings& options, const typename Road<C>::Text& configFilePath) {
+    converter.setEnumerator(shareSources<C>(profile, options, configFilePath));
     MatchRules rules;
     rules.allowHidden = options.allowHidden != 0;
     rules.allowSpecial = options.allowSpecial != 0;
@@ -230,17 +262,17 @@ constexpr int kPreviewLines = 20;
 // chosen.
 template <class C>
 PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
-                          const typename CoreOf<C>::Profile& profile,
-                          typename CoreOf<C>::Converter& converter,
-                          const typename CoreOf<C>::Text& configFilePath,
-                          const BasicPanelView<C>& panel, typename CoreOf<C>::Text& chosen) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+                          const typename Road<C>::Profile& profile,
+                          typename Road<C>::Converter& converter,
+                          const typename Road<C>::Text& configFilePath,
+                          const BasicPanelView<C>& panel, typename Road<C>::Text& chosen) {
+    using R = Road<C>;
+    using Text = typename R::Text;
     ModuleVector<Text> lines{8};
     const int selected = panel.selected.size();
     bool single = selected == 1 || (selected == 0 && panel.cursorOnParent);
     {
-        CommandSources<typename Core::Converter> sources(converter);
+        CommandSources<typename R::Converter> sources(converter);
         try {
             startCommand<C>(converter, profile, options, configFilePath);
             if (single) {
@@ -278,8 +310,8 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
 // The result delivered as profile says. A command typed on the command line replaces that
 // line, which the host emptied when it ran it, with what converted, and leaves it when nothing did.
 template <class C>
-void deliverResult(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
-                   const typename CoreOf<C>::Text& result, bool fromCommandLine) {
+void deliverResult(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                   const typename Road<C>::Text& result, bool fromCommandLine) {
     if (!profile.toCommandLine)
         deliverToClipboard(host, result.data());
     else if (!fromCommandLine)
@@ -288,75 +320,102 @@ void deliverResult(BasicHost<C>& host, const typename CoreOf<C>::Profile& profil
         host.setCommandLine(result.data());
 }
 
-// The selection converted with profile and delivered as it says; the result is returned too.
+// How a command's items went: how many it tried, how many failed, and why the last one did.
 template <class C>
-typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
-                                           const typename CoreOf<C>::Profile& profile,
-                                           typename CoreOf<C>::Converter& converter,
-                                           const typename CoreOf<C>::Text& configFilePath,
-                                           const BasicPanelView<C>& panel,
-                                           bool fromCommandLine = false) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
-    Text result;
+struct CommandTally {
     int total = 0;
     int failures = 0;
-    bool inItem = false;  // a conversion is running: its veShareEnum fails that item
-    Text failedReason;    // why the last failed item did not convert, until it is shown
-    CommandSources<typename Core::Converter> sources(converter);
+    bool inItem = false;  // a conversion is running: its kShareListFailed fails that item
+    typename Road<C>::Text failedReason;  // why the last failed item did not convert, until shown
+};
+
+// One item of folder (name null: the folder itself) converted onto result; a failed one is
+// counted with its reason.
+template <class C>
+bool convertItem(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                 typename Road<C>::Converter& converter, const typename Road<C>::Text& folder,
+                 const C* name, const typename Road<C>::Text& separator,
+                 typename Road<C>::Text& result, CommandTally<C>& tally) {
+    tally.inItem = true;
+    bool converted = converter.convert(folder, name, profile, separator, result);
+    tally.inItem = false;
+    if (!converted) {
+        ++tally.failures;
+        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
+    }
+    return converted;
+}
+
+// The host reports no selection while the cursor stands on "..": then the folder itself.
+template <class C>
+void convertParentStep(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                       typename Road<C>::Converter& converter, const BasicPanelView<C>& panel,
+                       const typename Road<C>::Text& separator, typename Road<C>::Text& result,
+                       CommandTally<C>& tally) {
+    if (!result.isEmpty() || !panel.cursorOnParent) return;
+    ++tally.total;
+    convertItem<C>(host, profile, converter, panel.folder, nullptr, separator, result, tally);
+}
+
+// The failure that ended the command, told in the error box: a listing that broke down during
+// an item leaves that item unconverted too.
+template <class C>
+void reportFailure(BasicHost<C>& host, const Settings& options,
+                   typename Road<C>::Converter& converter, const BasicPanelView<C>& panel,
+                   ConversionFailure error, CommandTally<C>& tally) {
+    if (error == kShareListFailed && tally.inItem) {
+        ++tally.failures;
+        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
+                                           panel.folder);
+    }
+    showErrorBox<C>(host, options.enumNet != 0, error, tally.failures, tally.total,
+                    tally.failedReason);
+}
+
+// The selection converted with profile and delivered as it says; the result is returned too.
+template <class C>
+typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
+                                           const typename Road<C>::Profile& profile,
+                                           typename Road<C>::Converter& converter,
+                                           const typename Road<C>::Text& configFilePath,
+                                           const BasicPanelView<C>& panel,
+                                           bool fromCommandLine = false) {
+    using R = Road<C>;
+    using Text = typename R::Text;
+    Text result;
+    CommandTally<C> tally;
+    CommandSources<typename R::Converter> sources(converter);
     try {
         startCommand<C>(converter, profile, options, configFilePath);
 
-        Text separator = Core::ascii(profile.toCommandLine ? " " : "\r\n");
+        Text separator = Road<C>::ascii(profile.toCommandLine ? " " : "\r\n");
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
-            ++total;
+            ++tally.total;
             if (!failedItem.isEmpty()) {
                 Text asked = failedItem;
-                Text why = failedReason;
+                Text why = tally.failedReason;
                 failedItem = Text();
-                failedReason = Text();
+                tally.failedReason = Text();
                 if (!askToContinue<C>(host, asked, why)) {
                     // The items the user stopped before did not arrive either.
-                    failures += selected - i;
-                    total = selected;
+                    tally.failures += selected - i;
+                    tally.total = selected;
                     break;
                 }
             }
             const C* name = panel.selected.text(i);
             const Text& folder = panel.folderOf(i);
-            inItem = true;
-            bool converted = converter.convert(folder, name, profile, separator, result);
-            inItem = false;
+            bool converted =
+                convertItem<C>(host, profile, converter, folder, name, separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
-            if (!converted) {
-                ++failures;
-                failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
-            }
+            if (!converted) failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
         }
-        // The host reports no selection while the cursor stands on "..": the folder itself.
-        if (result.isEmpty() && panel.cursorOnParent) {
-            const Text& folder = panel.folder;
-            ++total;
-            inItem = true;
-            bool converted = converter.convert(folder, nullptr, profile, separator, result);
-            inItem = false;
-            if (!converted) {
-                ++failures;
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
-            }
-        }
-        if (failures != 0) throw veNotConverted;
+        convertParentStep<C>(host, profile, converter, panel, separator, result, tally);
+        if (tally.failures != 0) throw kSomeNotConverted;
     } catch (ConversionFailure error) {
-        // A listing that broke down during an item leaves that item unconverted.
-        if (error == veShareEnum && inItem) {
-            ++failures;
-            failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
-                                         panel.folder);
-        }
-        showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
+        reportFailure<C>(host, options, converter, panel, error, tally);
     }
 
     deliverResult<C>(host, profile, result, fromCommandLine);
@@ -367,9 +426,9 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
 
 template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
-                       const typename CoreOf<C>::Profiles& profiles,
-                       typename CoreOf<C>::Converter& converter,
-                       const typename CoreOf<C>::Text& configFilePath, bool fromCommandLine) {
+                       const typename Road<C>::Profiles& profiles,
+                       typename Road<C>::Converter& converter,
+                       const typename Road<C>::Text& configFilePath, bool fromCommandLine) {
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
     runConvertCommandOn<C>(host, options, profiles, converter, configFilePath, panel,
@@ -378,12 +437,11 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
 
 template <class C>
 void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
-                         const typename CoreOf<C>::Profiles& profiles,
-                         typename CoreOf<C>::Converter& converter,
-                         const typename CoreOf<C>::Text& configFilePath,
+                         const typename Road<C>::Profiles& profiles,
+                         typename Road<C>::Converter& converter,
+                         const typename Road<C>::Text& configFilePath,
                          const BasicPanelView<C>& panel, bool fromCommandLine) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+    using Text = typename Road<C>::Text;
     static const int kProfileMenuKeys[] = {kKeyF3, 0};
     int highlighted = -1;  // the entry a preview returned from
     int chosen = -1;
@@ -419,19 +477,19 @@ void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
 }
 
 template <class C>
-typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
-                                           const typename CoreOf<C>::Profiles& profiles,
-                                           typename CoreOf<C>::Converter& converter,
-                                           const typename CoreOf<C>::Text& configFilePath,
+typename Road<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
+                                           const typename Road<C>::Profiles& profiles,
+                                           typename Road<C>::Converter& converter,
+                                           const typename Road<C>::Text& configFilePath,
                                            int chosen) {
     BasicPanelView<C> panel;
-    if (chosen < 0 || chosen >= profiles.size()) return typename CoreOf<C>::Text();
-    if (!host.activePanel(panel) || !panel.isFilePanel) return typename CoreOf<C>::Text();
+    if (chosen < 0 || chosen >= profiles.size()) return typename Road<C>::Text();
+    if (!host.activePanel(panel) || !panel.isFilePanel) return typename Road<C>::Text();
     return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
 }
 
 template <class C>
-int profileNamed(const BasicHost<C>& host, const typename CoreOf<C>::Profiles& profiles,
+int profileNamed(const BasicHost<C>& host, const typename Road<C>::Profiles& profiles,
                  const C* name) {
     const int length = textLength(name);
     for (int i = 0; i < profiles.size(); ++i) {

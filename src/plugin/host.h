@@ -5,7 +5,9 @@
 
 #include "core/module_heap.h"
 #include "core/module_vector.h"
-#include "plugin/core_of.h"
+#include "core/road.h"
+#include "functions/path_converter.h"
+#include "profiles/profile.h"
 #include "plugin/host_ui.h"
 #include "plugin/settings.h"
 
@@ -13,14 +15,14 @@
 template <class C>
 struct BasicPanelView {
     bool isFilePanel = false;
-    typename CoreOf<C>::Text folder;      // the panel's folder, as the host shows it
-    typename CoreOf<C>::TextList selected;  // the selected items' names, in panel order
+    typename Road<C>::Text folder;      // the panel's folder, as the host shows it
+    typename Road<C>::List selected;  // the selected items' names, in panel order
     bool cursorOnParent = false;          // the cursor stands on ".."
     // Items that lie in folders of their own (the command line's paths): item i's folder;
     // none: every item lies in folder.
-    ModuleVector<typename CoreOf<C>::Text> folders{4};
+    ModuleVector<typename Road<C>::Text> folders{4};
 
-    const typename CoreOf<C>::Text& folderOf(int item) const {
+    const typename Road<C>::Text& folderOf(int item) const {
         return item < folders.size() ? folders[item] : folder;
     }
 };
@@ -61,7 +63,7 @@ public:
     // The full path of the file the host's current editor or viewer shows, "" for a file
     // without a name yet; false when the host names none. The host answers it from any window,
     // so only the place the plug-in was opened from tells whether the user is in one.
-    virtual bool windowFile(FileWindow window, typename CoreOf<C>::Text& path) {
+    virtual bool windowFile(FileWindow window, typename Road<C>::Text& path) {
         return false;
     }
     // 1 when the text is on the clipboard (or there was none to put); 0 when it stayed busy.

@@ -30,8 +30,8 @@ bool uncPath(const C* text, int length) {
 
 // A path's text with its slashes turned into backslashes (a slash is never a trail byte).
 template <class C>
-typename CoreOf<C>::Text withBackslashes(const typename CoreOf<C>::Text& path) {
-    typename CoreOf<C>::Text text = path;
+typename Road<C>::Text withBackslashes(const typename Road<C>::Text& path) {
+    typename Road<C>::Text text = path;
     if (text.findChar('/') < 0) return text;
     text.makeUnique();
     for (int i = 0; i < text.length(); ++i)
@@ -44,12 +44,12 @@ typename CoreOf<C>::Text withBackslashes(const typename CoreOf<C>::Text& path) {
 // its share).
 template <class C>
 struct PathWalk {
-    typename CoreOf<C>::Text out;
+    typename Road<C>::Text out;
     int steps = 0;
     int kept = 0;
 
     // The steps of rest, from its start up to its end.
-    void walk(const typename CoreOf<C>::Text& rest, int from = 0) {
+    void walk(const typename Road<C>::Text& rest, int from = 0) {
         const C* text = rest.data();
         const int length = rest.length();
         while (from <= length) {
@@ -78,7 +78,7 @@ struct PathWalk {
     }
 
     // Starts at a full path's root and walks its steps; false when it is no full path.
-    bool start(const typename CoreOf<C>::Text& full) {
+    bool start(const typename Road<C>::Text& full) {
         const C* text = full.data();
         if (uncPath(text, full.length())) {
             out = full.left(1);
@@ -94,7 +94,7 @@ struct PathWalk {
         return false;
     }
 
-    typename CoreOf<C>::Text path() {
+    typename Road<C>::Text path() {
         // A drive's root keeps its backslash.
         if (steps == 0 && out.length() == 2) {
             static const C backslash[] = {'\\', 0};
@@ -117,8 +117,8 @@ void showNothingToConvert(BasicHost<C>& host, int message, const char* topic) {
 }  // namespace
 
 template <class C>
-void commandPaths(const typename CoreOf<C>::Text& text, typename CoreOf<C>::TextList& paths) {
-    typename CoreOf<C>::Text path;
+void commandPaths(const typename Road<C>::Text& text, typename Road<C>::List& paths) {
+    typename Road<C>::Text path;
     const C* units = text.data();
     const int length = text.length();
     bool quoted = false;
@@ -137,9 +137,9 @@ void commandPaths(const typename CoreOf<C>::Text& text, typename CoreOf<C>::Text
 }
 
 template <class C>
-typename CoreOf<C>::Text fullPathFrom(const typename CoreOf<C>::Text& folder,
-                                      const typename CoreOf<C>::Text& path) {
-    using Text = typename CoreOf<C>::Text;
+typename Road<C>::Text fullPathFrom(const typename Road<C>::Text& folder,
+                                      const typename Road<C>::Text& path) {
+    using Text = typename Road<C>::Text;
     const Text given = withBackslashes<C>(path);
     PathWalk<C> walk;
     if (walk.start(given)) return walk.path();
@@ -153,8 +153,8 @@ typename CoreOf<C>::Text fullPathFrom(const typename CoreOf<C>::Text& folder,
 }
 
 template <class C>
-void addPathItem(BasicPanelView<C>& view, const typename CoreOf<C>::Text& path) {
-    using Text = typename CoreOf<C>::Text;
+void addPathItem(BasicPanelView<C>& view, const typename Road<C>::Text& path) {
+    using Text = typename Road<C>::Text;
     const int cut = lastBackslashIn(path.data(), path.length(), kOemText);
     Text folder = path.left(cut);
     // The root's folder keeps its backslash; the root itself is its own folder.
@@ -167,10 +167,10 @@ void addPathItem(BasicPanelView<C>& view, const typename CoreOf<C>::Text& path) 
 
 template <class C>
 void runWindowFileCommand(BasicHost<C>& host, const Settings& options,
-                          const typename CoreOf<C>::Profiles& profiles,
-                          typename CoreOf<C>::Converter& converter,
-                          const typename CoreOf<C>::Text& configFilePath, FileWindow window) {
-    using Text = typename CoreOf<C>::Text;
+                          const typename Road<C>::Profiles& profiles,
+                          typename Road<C>::Converter& converter,
+                          const typename Road<C>::Text& configFilePath, FileWindow window) {
+    using Text = typename Road<C>::Text;
     Text name;
     if (!host.windowFile(window, name) || name.isEmpty()) {
         showNothingToConvert<C>(host, kMsgUnnamedFile, kHelpUnnamedFile);
@@ -189,12 +189,12 @@ void runWindowFileCommand(BasicHost<C>& host, const Settings& options,
 
 template <class C>
 void runPrefixCommand(BasicHost<C>& host, const Settings& options,
-                      const typename CoreOf<C>::Profiles& profiles,
-                      typename CoreOf<C>::Converter& converter,
-                      const typename CoreOf<C>::Text& configFilePath,
-                      const typename CoreOf<C>::Text& text) {
-    using Text = typename CoreOf<C>::Text;
-    typename CoreOf<C>::TextList paths;
+                      const typename Road<C>::Profiles& profiles,
+                      typename Road<C>::Converter& converter,
+                      const typename Road<C>::Text& configFilePath,
+                      const typename Road<C>::Text& text) {
+    using Text = typename Road<C>::Text;
+    typename Road<C>::List paths;
     commandPaths<C>(text, paths);
     if (paths.size() == 0) {
         runConvertCommand<C>(host, options, profiles, converter, configFilePath, true);
