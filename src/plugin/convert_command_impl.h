@@ -276,13 +276,14 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
         try {
             startCommand<C>(converter, profile, options, configFilePath);
             if (single) {
-                converter.convertEvery(panel.folder, selected ? panel.selected.text(0) : nullptr,
+                converter.convertEvery(panel.folderOf(0), selected ? panel.selected.text(0) : nullptr,
                                        profile, lines);
             } else {
                 const Text none;
                 for (int i = 0; i < selected; ++i) {
                     Text one;
-                    if (converter.convert(panel.folder, panel.selected.text(i), profile, none, one))
+                    if (converter.convert(panel.folderOf(i), panel.selected.text(i), profile, none,
+                                          one))
                         lines.append(one);
                 }
             }
@@ -304,6 +305,19 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
         return PreviewAnswer::deliverChosen;
     }
     return PreviewAnswer::deliver;
+}
+
+// The result delivered as profile says. A command typed on the command line replaces that
+// line, which the host emptied when it ran it, with what converted, and leaves it when nothing did.
+template <class C>
+void deliverResult(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                   const typename Road<C>::Text& result, bool fromCommandLine) {
+    if (!profile.toCommandLine)
+        deliverToClipboard(host, result.data());
+    else if (!fromCommandLine)
+        deliverToCommandLine(host, result.data());
+    else if (!result.isEmpty())
+        host.setCommandLine(result.data());
 }
 
 // How a command's items went: how many it tried, how many failed, and why the last one did.
@@ -364,7 +378,8 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
                                            const typename Road<C>::Profile& profile,
                                            typename Road<C>::Converter& converter,
                                            const typename Road<C>::Text& configFilePath,
-                                           const BasicPanelView<C>& panel) {
+                                           const BasicPanelView<C>& panel,
+                                           bool fromCommandLine = false) {
     using R = Road<C>;
     using Text = typename R::Text;
     Text result;
@@ -374,7 +389,6 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
         startCommand<C>(converter, profile, options, configFilePath);
 
         Text separator = Road<C>::ascii(profile.toCommandLine ? " " : "\r\n");
-        const Text& folder = panel.folder;
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
@@ -392,6 +406,7 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
                 }
             }
             const C* name = panel.selected.text(i);
+            const Text& folder = panel.folderOf(i);
             bool converted =
                 convertItem<C>(host, profile, converter, folder, name, separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
@@ -403,10 +418,7 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
         reportFailure<C>(host, options, converter, panel, error, tally);
     }
 
-    if (profile.toCommandLine)
-        deliverToCommandLine(host, result.data());
-    else
-        deliverToClipboard(host, result.data());
+    deliverResult<C>(host, profile, result, fromCommandLine);
     return result;
 }
 
@@ -416,12 +428,20 @@ template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        const typename Road<C>::Profiles& profiles,
                        typename Road<C>::Converter& converter,
-                       const typename Road<C>::Text& configFilePath) {
-    using R = Road<C>;
-    using Text = typename R::Text;
+                       const typename Road<C>::Text& configFilePath, bool fromCommandLine) {
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
+    runConvertCommandOn<C>(host, options, profiles, converter, configFilePath, panel,
+                           fromCommandLine);
+}
 
+template <class C>
+void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
+                         const typename Road<C>::Profiles& profiles,
+                         typename Road<C>::Converter& converter,
+                         const typename Road<C>::Text& configFilePath,
+                         const BasicPanelView<C>& panel, bool fromCommandLine) {
+    using Text = typename Road<C>::Text;
     static const int kProfileMenuKeys[] = {kKeyF3, 0};
     int highlighted = -1;  // the entry a preview returned from
     int chosen = -1;
@@ -447,15 +467,13 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
                                               configFilePath, panel, picked);
         if (answer == PreviewAnswer::deliver) break;
         if (answer == PreviewAnswer::deliverChosen) {
-            if (profiles[chosen].toCommandLine)
-                deliverToCommandLine(host, picked.data());
-            else
-                deliverToClipboard(host, picked.data());
+            deliverResult<C>(host, profiles[chosen], picked, fromCommandLine);
             return;
         }
         highlighted = k;
     }
-    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
+                         fromCommandLine);
 }
 
 template <class C>
