@@ -914,6 +914,11 @@ intptr_t WideHostDouble::settingsControl(HANDLE handle, int command, intptr_t pa
         if (owned.get() == handle && !owned->freed) open = owned.get();
     }
     if (command != SCTL_CREATE && !open) ++wrongHandles;
+    if (command == settingsFaultCommand_ && settingsFaultCountdown_ > 0 &&
+        --settingsFaultCountdown_ == 0) {
+        record(settingsCalls, HostCallKind::Settings, call);
+        return 0;
+    }
     switch (command) {
     case SCTL_CREATE: {
         FarSettingsCreate* create = static_cast<FarSettingsCreate*>(param2);

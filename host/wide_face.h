@@ -232,6 +232,12 @@ public:
         alternateNames_ = std::move(names);
     }
     void setPanelFaults(std::vector<WidePanelFault> faults) { panelFaults_ = std::move(faults); }
+    // The nth SettingsControl call of command from now (1-based; 0: none) answers 0 and does
+    // nothing, as a store that cannot write.
+    void failSettingsCall(int command, int nth) {
+        settingsFaultCommand_ = command;
+        settingsFaultCountdown_ = nth;
+    }
 
     // The panel as the host keeps it: its layout and its items' names in UTF-16, in the
     // layout's order. With cheap panels (setCheapPanels) it is built once per setPanel, the
@@ -326,6 +332,8 @@ private:
     size_t startupSize_ = 0, fsfSize_ = 0;
     std::function<void(farw::PluginStartupInfo&, farw::FarStandardFunctions&)> startupEdit_;
     std::vector<WidePanelFault> panelFaults_;
+    int settingsFaultCommand_ = -1;
+    int settingsFaultCountdown_ = 0;
     HeldPanel held_;
     std::map<std::string, std::string> alternateNames_;
     std::vector<std::u16string> wideMessages_;

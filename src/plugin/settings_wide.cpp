@@ -4,12 +4,11 @@
 #include "core/reg_key.h"
 #include "core/text_road.h"
 
-bool readSettingsKey(Settings& settings, const char* rootKey) {
+bool readSettingsKey(Settings& settings, const WCHAR* rootKey) {
     // No option is ever stored as this value: it stands for one that is missing.
     const DWORD kMissing = 0xFFFFFFFFu;
     const WideString none;
-    WideRegKey key(asciiText<WCHAR>(rootKey ? rootKey : "").data(),
-                   asciiText<WCHAR>("\\Ravelin").data());
+    WideRegKey key(rootKey ? rootKey : none.data(), asciiText<WCHAR>("\\Ravelin").data());
     bool any = false;
     for (const OptionField& option : kOptionFields) {
         DWORD value = key.readDword(none.data(), asciiText<WCHAR>(option.name).data(), kMissing,

@@ -1,6 +1,7 @@
 #include "plugin/wide_host.h"
 
 #include "core/module_vector.h"
+#include "core/text_road.h"
 #include "core/version_record.h"
 #include "plugin/help_topics.h"
 #include "plugin/wide_guids.h"
@@ -151,6 +152,28 @@ private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     bool open_ = false;
 };
+
+// The key FAR's wrapper kept the ANSI plug-ins' options in for the user FAR runs as.
+WideString ansiOptionsRoot() {
+    const WideString variable = asciiText<WCHAR>("FARUSER");
+    const DWORD kRoom = 64;
+    WCHAR room[kRoom];
+    DWORD length = GetEnvironmentVariableW(variable.data(), room, kRoom);
+    if (length == 0) return asciiText<WCHAR>(kAnsiOptionsKey);
+    WideString user;
+    if (length < kRoom) {
+        user = WideString(room, static_cast<int>(length));
+    } else {
+        ModuleBuffer longer(length * sizeof(WCHAR));  // the units it needs, its zero counted
+        DWORD got = GetEnvironmentVariableW(variable.data(), longer.as<WCHAR>(), length);
+        if (got == 0 || got >= length) return asciiText<WCHAR>(kAnsiOptionsKey);
+        user = WideString(longer.as<WCHAR>(), static_cast<int>(got));
+    }
+    WideString root = asciiText<WCHAR>(kAnsiUserOptionsKey);
+    root.append(user);
+    root.append(asciiText<WCHAR>("\\Plugins"));
+    return root;
+}
 
 }  // namespace
 
@@ -344,6 +367,18 @@ bool WideHost::storeInto(HANDLE settings, const Settings& options) {
     return stored;
 }
 
+void WideHost::forgetOptions(HANDLE settings) {
+    for (const OptionField& option : kOptionFields) {
+        AsciiText name(option.name);
+        FarSettingsValue value;
+        memset(&value, 0, sizeof value);
+        value.StructSize = sizeof value;
+        value.Root = 0;
+        value.Value = name.data();
+        info_.SettingsControl(settings, SCTL_DELETE, 0, &value);
+    }
+}
+
 void WideHost::readOptions(Settings& options) {
     for (const OptionField& option : kOptionFields)
         options.*option.flag = option.defaultValue ? 1 : 0;
@@ -364,8 +399,11 @@ void WideHost::readOptions(Settings& options) {
                 }
             }
             // The user's choices of the ANSI plug-in come along once: stored here, the key is
-            // not read again.
-            if (!any && readSettingsKey(options, kAnsiOptionsKey)) storeInto(store.handle(), options);
+            // not read again. A store that refused one of them keeps none, so that the next
+            // start takes them all again.
+            if (!any && readSettingsKey(options, ansiOptionsRoot().data()) &&
+                !storeInto(store.handle(), options))
+                forgetOptions(store.handle());
         }
     }
     // The network listing and the DNS name exist only on the NT family.

@@ -31,6 +31,7 @@ public:
 
 private:
     bool storeInto(HANDLE settings, const Settings& options);
+    void forgetOptions(HANDLE settings);
 
     farw::PluginStartupInfo info_ = farw::PluginStartupInfo();
     farw::FarStandardFunctions fsf_ = farw::FarStandardFunctions();
@@ -38,5 +39,8 @@ private:
     bool ready_ = false;
 };
 
-// The registry key the ANSI plug-in kept its options in under FAR 3, below HKEY_CURRENT_USER.
+// The registry key the ANSI plug-in kept its options in under FAR 3, below HKEY_CURRENT_USER;
+// FAR started with -u NAME keeps them under kAnsiUserOptionsKey NAME "\Plugins" and tells its
+// plug-ins NAME in the environment variable FARUSER.
 constexpr char kAnsiOptionsKey[] = "Software\\Far Manager\\Plugins";
+constexpr char kAnsiUserOptionsKey[] = "Software\\Far Manager\\Users\\";

@@ -331,6 +331,70 @@ TEST_F(WidePlugin, TheAnsiPluginsOptionsAreTakenOnce) {
     EXPECT_EQ(stored(), "1001000");
 }
 
+// FAR started with -u NAME keeps the ANSI plug-ins' options under that user's key and names the
+// user in FARUSER: that key is the one taken.
+TEST_F(WidePlugin, TheAnsiOptionsOfTheUserFarRunsAs) {
+    struct Case {
+        const char* label;
+        const char* user;      // FARUSER's value in UTF-8; nullptr: not set
+        const char* userRoot;  // the user's key in the ANSI code page (1251)
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"no FARUSER: the common key", nullptr, nullptr, "1001100"},
+        {"FARUSER: the user's key", "anna", "Software\\Far Manager\\Users\\anna\\Plugins", "0101100"},
+        {"a Cyrillic user name", u8"Анна", "Software\\Far Manager\\Users\\\xC0\xED\xED\xE0\\Plugins", "0101100"},
+        {"a user whose key holds nothing", "bob", "Software\\Far Manager\\Users\\anna\\Plugins", "-------"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        writeStoredOption(kAnsiRoot, "isHidden", 1);
+        if (c.userRoot) writeStoredOption(c.userRoot, "isSystem", 1);
+        if (c.user) standin::setEnvironmentVariable("FARUSER", utf8ToWide(c.user));
+        start();
+        EXPECT_EQ(stored(), c.stored);
+        host->exitFar();
+        host.reset();
+    }
+}
+
+// A store that refuses a value while the ANSI plug-in's options are taken keeps none of them:
+// the next start takes them all again.
+TEST_F(WidePlugin, AStoreThatRefusedTheAnsiOptionsGetsThemAtTheNextStart) {
+    struct Case {
+        const char* label;
+        int command;
+        int nth;
+    };
+    const Case cases[] = {
+        {"the first value refused", SCTL_SET, 1},
+        {"the third value refused", SCTL_SET, 3},
+        {"the last value refused", SCTL_SET, 8},
+        {"the store not committed", SCTL_FREE, 1},
+    };
+    writeStoredOption(kAnsiRoot, "isHidden", 1);
+    writeStoredOption(kAnsiRoot, "enumNet", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        make();
+        host->failSettingsCall(c.command, c.nth);
+        ASSERT_TRUE(host->load());
+        EXPECT_EQ(stored(), "-------");
+        // This session still works with the options taken.
+        host->queueAnswer(-1);
+        host->configure(&kConfigMenuItemGuid);
+        ASSERT_EQ(host->dialogs.size(), 1u);
+        EXPECT_EQ(shown(host->dialogs[0]), "1001000");
+        host->exitFar();
+        host->unload();
+        ASSERT_TRUE(host->load());
+        EXPECT_EQ(stored(), "1001000");
+        host->exitFar();
+        host.reset();
+    }
+}
+
 TEST_F(WidePlugin, NoStoreAndNoKeyLeaveTheDefaultsUnstored) {
     WideHostDouble& h = start();
     EXPECT_EQ(stored(), "-------");

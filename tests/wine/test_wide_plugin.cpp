@@ -554,3 +554,37 @@ TEST_CASE(ravelin3_answers_a_macro_call_by_number_or_name) {
     host.exitFar();
     host.unload();
 }
+
+// FAR started with -u NAME names the user in FARUSER, and its wrapper kept the ANSI plug-ins'
+// options under that user's key: Ravelin3.dll takes them from there. A store that refuses one
+// of them keeps none, and the next start takes them again.
+TEST_CASE(ravelin3_takes_the_ansi_options_of_the_user_far_runs_as) {
+    const char kUserRoot[] = "Software\\Far Manager\\Users\\anna\\Plugins";
+    clearStoredOptions(kAnsiRoot);
+    clearStoredOptions(kUserRoot);
+    REQUIRE(writeStoredOption(kAnsiRoot, "isHidden", 1));
+    REQUIRE(writeStoredOption(kUserRoot, "isSystem", 1));
+    REQUIRE(SetEnvironmentVariableW(L"FARUSER", L"anna"));
+    {
+        WideHostDouble host(makeWidePluginModule(kDll));
+        REQUIRE(host.load());
+        CHECK_EQ_STR(stored(host), "0101100");
+        host.exitFar();
+        host.unload();
+    }
+    REQUIRE(SetEnvironmentVariableW(L"FARUSER", nullptr));
+    {
+        WideHostDouble host(makeWidePluginModule(kDll));
+        host.failSettingsCall(farw::SCTL_SET, 3);
+        REQUIRE(host.load());
+        CHECK_EQ_STR(stored(host), "-------");
+        host.exitFar();
+        host.unload();
+        REQUIRE(host.load());
+        CHECK_EQ_STR(stored(host), "1001100");
+        host.exitFar();
+        host.unload();
+    }
+    clearStoredOptions(kAnsiRoot);
+    clearStoredOptions(kUserRoot);
+}
