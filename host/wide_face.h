@@ -274,6 +274,8 @@ public:
         bool callbackCalled = false;
         std::vector<farw::FARMACROVARTYPE> types;
         std::vector<std::string> strings;  // each FMVT_STRING value in UTF-8, "" for others
+        std::vector<long long> integers;   // each FMVT_INTEGER value, 0 for others
+        bool aligned = false;              // the values lie where their type's alignment wants
     };
     MacroAnswer callFromMacro(const std::vector<farw::FarMacroValue>& values);
     intptr_t configure(const farw::Uuid* item);

@@ -12,10 +12,18 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        typename CoreOf<C>::Converter& converter,
                        const typename CoreOf<C>::Text& configFilePath);
 
-// Runs one profile (its index in the list) on the selection without the menu, as a macro asks;
-// returns the result that was delivered, empty when there was none or no such profile.
+// What a command without the user delivered: the text (empty when nothing converted or no
+// such profile ran) and the number of items that could not be converted.
 template <class C>
-typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
+struct CommandOutcome {
+    typename CoreOf<C>::Text text;
+    int unconverted = 0;
+};
+
+// Runs one profile (its index in the list) on the selection without the menu, as a macro asks:
+// no question and no box; what converts is delivered as the profile says and returned.
+template <class C>
+CommandOutcome<C> runProfileCommand(BasicHost<C>& host, const Settings& options,
                                            const typename CoreOf<C>::Profiles& profiles,
                                            typename CoreOf<C>::Converter& converter,
                                            const typename CoreOf<C>::Text& configFilePath,

@@ -274,18 +274,25 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     return PreviewAnswer::deliver;
 }
 
+// Whether a command may ask the user and show boxes: a macro's may not, since the host lets
+// the macro go on while a box waits.
+enum class Asking { user, nobody };
+
 // The selection converted with profile and delivered as it says; the result is returned too.
 template <class C>
-typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
-                                           const typename CoreOf<C>::Profile& profile,
-                                           typename CoreOf<C>::Converter& converter,
-                                           const typename CoreOf<C>::Text& configFilePath,
-                                           const BasicPanelView<C>& panel) {
+CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
+                                    const typename CoreOf<C>::Profile& profile,
+                                    typename CoreOf<C>::Converter& converter,
+                                    const typename CoreOf<C>::Text& configFilePath,
+                                    const BasicPanelView<C>& panel, Asking asking = Asking::user) {
     using Core = CoreOf<C>;
     using Text = typename Core::Text;
+    const bool ask = asking == Asking::user;
     Text result;
     int total = 0;
     int failures = 0;
+    int converted = 0;             // selected items that converted
+    bool folderConverted = false;  // the folder, for the cursor on ".."
     bool inItem = false;  // a conversion is running: its veShareEnum fails that item
     Text failedReason;    // why the last failed item did not convert, until it is shown
     CommandSources<typename Core::Converter> sources(converter);
@@ -298,7 +305,7 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
             ++total;
-            if (!failedItem.isEmpty()) {
+            if (ask && !failedItem.isEmpty()) {
                 Text asked = failedItem;
                 Text why = failedReason;
                 failedItem = Text();
@@ -312,24 +319,31 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
             }
             const C* name = panel.selected.text(i);
             inItem = true;
-            bool converted = converter.convert(folder, name, profile, separator, result);
+            bool itemConverted = converter.convert(folder, name, profile, separator, result);
             inItem = false;
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
-            if (!converted) {
+            if (itemConverted) {
+                ++converted;
+            } else {
                 ++failures;
-                failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
+                if (ask) {
+                    failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
+                    failedReason =
+                        reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
+                }
             }
         }
         // The host reports no selection while the cursor stands on "..": the folder itself.
         if (result.isEmpty() && panel.cursorOnParent) {
             ++total;
             inItem = true;
-            bool converted = converter.convert(folder, nullptr, profile, separator, result);
+            folderConverted = converter.convert(folder, nullptr, profile, separator, result);
             inItem = false;
-            if (!converted) {
+            if (!folderConverted) {
                 ++failures;
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
+                if (ask)
+                    failedReason =
+                        reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
             }
         }
         if (failures != 0) throw veNotConverted;
@@ -337,17 +351,23 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
         // A listing that broke down during an item leaves that item unconverted.
         if (error == veShareEnum && inItem) {
             ++failures;
-            failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
-                                         panel.folder);
+            if (ask)
+                failedReason = reasonLine<C>(
+                    host, converter.whyNotConverted(panel.folder, nullptr), panel.folder);
         }
-        showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
+        if (ask) showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
     }
 
-    if (profile.toCommandLine)
-        deliverToCommandLine(host, result.data());
-    else
-        deliverToClipboard(host, result.data());
-    return result;
+    deliver<C>(host, profile.toCommandLine, result.data(), ask);
+    CommandOutcome<C> outcome;
+    outcome.text = result;
+    // Every selected item that did not arrive, the ones a broken-down listing left unread too.
+    const int selected = panel.selected.size();
+    if (selected > 0)
+        outcome.unconverted = selected - converted;
+    else if (panel.cursorOnParent && !folderConverted)
+        outcome.unconverted = 1;
+    return outcome;
 }
 
 }  // namespace
@@ -387,10 +407,7 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
                                               configFilePath, panel, picked);
         if (answer == PreviewAnswer::deliver) break;
         if (answer == PreviewAnswer::deliverChosen) {
-            if (profiles[chosen].toCommandLine)
-                deliverToCommandLine(host, picked.data());
-            else
-                deliverToClipboard(host, picked.data());
+            deliver<C>(host, profiles[chosen].toCommandLine, picked.data(), true);
             return;
         }
         highlighted = k;
@@ -399,15 +416,15 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
 }
 
 template <class C>
-typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
-                                           const typename CoreOf<C>::Profiles& profiles,
-                                           typename CoreOf<C>::Converter& converter,
-                                           const typename CoreOf<C>::Text& configFilePath,
-                                           int chosen) {
+CommandOutcome<C> runProfileCommand(BasicHost<C>& host, const Settings& options,
+                                    const typename CoreOf<C>::Profiles& profiles,
+                                    typename CoreOf<C>::Converter& converter,
+                                    const typename CoreOf<C>::Text& configFilePath, int chosen) {
     BasicPanelView<C> panel;
-    if (chosen < 0 || chosen >= profiles.size()) return typename CoreOf<C>::Text();
-    if (!host.activePanel(panel) || !panel.isFilePanel) return typename CoreOf<C>::Text();
-    return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+    if (chosen < 0 || chosen >= profiles.size()) return CommandOutcome<C>();
+    if (!host.activePanel(panel) || !panel.isFilePanel) return CommandOutcome<C>();
+    return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
+                                Asking::nobody);
 }
 
 template <class C>

@@ -5,7 +5,7 @@ template void runConvertCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& o
                                        const WideProfileList& profiles,
                                        WidePathConverter& converter,
                                        const WideString& configFilePath);
-template WideString runProfileCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
+template CommandOutcome<WCHAR> runProfileCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
                                              const WideProfileList& profiles,
                                              WidePathConverter& converter,
                                              const WideString& configFilePath, int chosen);

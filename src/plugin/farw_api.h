@@ -314,6 +314,13 @@ struct FarMacroCall {
     void* CallbackData;
 };
 
+// The plug-in's answer to a macro in one block: the call, then its values, which need the
+// values' 8-byte alignment also where the call is 20 bytes long; the texts follow the block.
+struct MacroAnswerBlock {
+    FarMacroCall Call;
+    FarMacroValue Values[2];
+};
+
 struct ConfigureInfo {
     size_t StructSize;
     const Uuid* Guid;
@@ -610,6 +617,10 @@ RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Count),                   4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Values),                  8,  16);
 RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Callback),               12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, CallbackData),           16,  32);
+RAVELIN_FARW_LAYOUT(sizeof(MacroAnswerBlock),                       56,  88);
+RAVELIN_FARW_LAYOUT(alignof(MacroAnswerBlock),                        8,   8);
+RAVELIN_FARW_LAYOUT(offsetof(MacroAnswerBlock, Values),              24,  40);
+RAVELIN_FARW_LAYOUT(offsetof(MacroAnswerBlock, Values[1]),           40,  64);
 
 RAVELIN_FARW_LAYOUT(sizeof(ConfigureInfo),                          12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(ConfigureInfo, Guid),                   4,   8);

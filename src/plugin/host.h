@@ -46,7 +46,8 @@ public:
     virtual int dialog(BasicDialogSpec<C>& dialog) = 0;
     // False when the host gives no panel.
     virtual bool activePanel(BasicPanelView<C>& panel) = 0;
-    virtual void setCommandLine(const C* text) = 0;
+    // False when the host refused the text.
+    virtual bool setCommandLine(const C* text) = 0;
     // 1 when the text is on the clipboard (or there was none to put); 0 when it stayed busy.
     virtual int copyToClipboard(const C* text) = 0;
     // The stored options, the defaults where none are stored.

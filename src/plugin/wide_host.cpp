@@ -41,6 +41,7 @@ const Uuid* windowGuid(const char* topic) {
     if (strcmp(topic, kHelpOptions) == 0) return &kOptionsDialogGuid;
     if (strcmp(topic, kHelpItemFailed) == 0) return &kItemFailedBoxGuid;
     if (strcmp(topic, kHelpClipboardBusy) == 0) return &kClipboardBusyBoxGuid;
+    if (strcmp(topic, kHelpCommandLineRefused) == 0) return &kCommandLineRefusedBoxGuid;
     return &kErrorBoxGuid;
 }
 
@@ -339,10 +340,10 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
     return true;
 }
 
-void WideHost::setCommandLine(const WCHAR* text) {
-    if (!ready_) return;
-    info_.PanelControl(panelActive(), FCTL_SETCMDLINE, 0,
-                       const_cast<WCHAR*>(text ? text : kEmpty));
+bool WideHost::setCommandLine(const WCHAR* text) {
+    if (!ready_) return false;
+    return info_.PanelControl(panelActive(), FCTL_SETCMDLINE, 0,
+                              const_cast<WCHAR*>(text ? text : kEmpty)) != 0;
 }
 
 int WideHost::copyToClipboard(const WCHAR* text) {

@@ -71,6 +71,7 @@ TEST(HelpFiles, EveryTopicThePlugInNamesIsInBothFiles) {
         {kHelpMessages, "Messages"},         {kHelpItemFailed, "ItemFailed"},
         {kHelpNotConverted, "NotConverted"}, {kHelpShareListFailed, "ShareListFailed"},
         {kHelpNotLocalDrive, "NotLocalDrive"}, {kHelpClipboardBusy, "ClipboardBusy"},
+        {kHelpCommandLineRefused, "CommandLineRefused"},
         {kHelpPreview, "Preview"},
     };
     for (const Language& language : kLanguages) {
