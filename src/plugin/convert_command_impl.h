@@ -5,7 +5,12 @@
 #include "plugin/convert_command.h"
 
 #include "core/platform_text.h"
-#include "core/ve_error.h"
+#include "core/text_road.h"
+#include "core/version_record.h"
+#include "enumerators/net_share_enumerator.h"
+#include "enumerators/registry_enumerator.h"
+#include "enumerators/xml_share_enumerator.h"
+#include "core/conversion_failure.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
 #include "plugin/menu_builder.h"
@@ -52,7 +57,7 @@ typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
     if (insidePair(path.data(), path.length(), head)) --head;
     if (insidePair(path.data(), path.length(), tailStart)) ++tailStart;
     typename CoreOf<C>::Text text = path.left(head);
-    text.append(CoreOf<C>::ascii("..."));
+    text.append(asciiText<C>("..."));
     text.append(path.tail(tailStart));
     return text;
 }
@@ -123,7 +128,7 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
     }
     Text line = reasonMessage<C>(host, kMsgReasonNoShare, where, none);
     if (!reason.nearestName.isEmpty()) {
-        line.append(Core::ascii(" "));
+        line.append(asciiText<C>(" "));
         line.append(reasonMessage<C>(host, kMsgReasonNearest, reason.nearestName,
                                      shortenedPath<C>(reason.nearestPath)));
     }
@@ -146,9 +151,9 @@ bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedIte
 
 // The help page about the lines the error box shows.
 const char* errorBoxTopic(ConversionFailure error, bool enumNet) {
-    if (error == veShareEnum && enumNet) return kHelpShareListFailed;
-    if (error == veShareEnum || error == veNotConverted) return kHelpNotConverted;
-    if (error == veNotLocalPath) return kHelpNotLocalDrive;
+    if (error == kShareListFailed && enumNet) return kHelpShareListFailed;
+    if (error == kShareListFailed || error == kSomeNotConverted) return kHelpNotConverted;
+    if (error == kNotLocalPath) return kHelpNotLocalDrive;
     return kHelpMessages;
 }
 
@@ -157,15 +162,15 @@ void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int
                   int total, const typename CoreOf<C>::Text& reason) {
     BasicMessageBuilder<C> box(host, kBoxWarning, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
-    if (error == veShareEnum && enumNet) {
+    if (error == kShareListFailed && enumNet) {
         box.addLine(kMsgShareEnum1);
         box.addLine(kMsgShareEnum2);
-    } else if (error == veShareEnum || error == veNotConverted) {
+    } else if (error == kShareListFailed || error == kSomeNotConverted) {
         if (failures == total)
             box.addLine(kMsgAllFailed);
         else
             box.addFormattedLine(kMsgSomeFailed, 2, failures, total);
-    } else if (error == veNotLocalPath) {
+    } else if (error == kNotLocalPath) {
         box.addLine(kMsgNotLocalPath);
     }
     // Why the item that ended the command did not convert.
@@ -180,11 +185,38 @@ const C* profileName(const BasicHost<C>& host, const typename CoreOf<C>::Profile
     return profile.nameMessage >= 0 ? host.message(profile.nameMessage) : profile.name.data();
 }
 
+// The chain of share sources that the profile and the options call for.
+template <class C>
+Owned<BasicShareEnumerator<C>> shareSources(const typename CoreOf<C>::Profile& profile,
+                                            const Settings& options,
+                                            const typename CoreOf<C>::Text& configFilePath) {
+    using Source = BasicShareEnumerator<C>;
+    const typename CoreOf<C>::Text configPath = TextRoad<C>::shareOfPanel(configFilePath);
+    Owned<Source> xml, net, reg;
+    if (profile.hasShares) {
+        // A profile with its own share list sees those shares and nothing else.
+        xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/profile",
+                                                 profile.elementIndex, "shares/share"));
+    } else {
+        if (platformId() == VER_PLATFORM_WIN32_NT) {
+            if (options.enumNet) net.reset(new BasicNetShareEnumerator<C>());
+            if (options.enumReg) reg.reset(new BasicNtRegistryEnumerator<C>());
+        } else if (options.enumReg) {
+            reg = win9xRegistryShares(static_cast<C*>(nullptr));
+        }
+        if (options.enumXML)
+            xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/shares/share"));
+    }
+    return Owned<Source>(new BasicCompositeEnumerator<C>(static_cast<Owned<Source>&&>(xml),
+                                                         static_cast<Owned<Source>&&>(net),
+                                                         static_cast<Owned<Source>&&>(reg)));
+}
+
 // Readies the converter for a command with profile: its share sources and the options' rules.
 template <class C>
 void startCommand(typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Profile& profile,
                   const Settings& options, const typename CoreOf<C>::Text& configFilePath) {
-    converter.setEnumerator(CoreOf<C>::shareSources(profile, options, configFilePath));
+    converter.setEnumerator(shareSources<C>(profile, options, configFilePath));
     MatchRules rules;
     rules.allowHidden = options.allowHidden != 0;
     rules.allowSpecial = options.allowSpecial != 0;
@@ -278,6 +310,59 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
 // the macro go on while a box waits.
 enum class Asking { user, nobody };
 
+// How a command's items went: how many it tried, how many failed, and why the last one did.
+template <class C>
+struct CommandTally {
+    int total = 0;
+    int failures = 0;
+    bool inItem = false;  // a conversion is running: its kShareListFailed fails that item
+    typename CoreOf<C>::Text failedReason;  // why the last failed item did not convert, until shown
+};
+
+// One item of folder (name null: the folder itself) converted onto result; a failed one is
+// counted with its reason.
+template <class C>
+bool convertItem(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
+                 typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Text& folder,
+                 const C* name, const typename CoreOf<C>::Text& separator,
+                 typename CoreOf<C>::Text& result, CommandTally<C>& tally) {
+    tally.inItem = true;
+    bool converted = converter.convert(folder, name, profile, separator, result);
+    tally.inItem = false;
+    if (!converted) {
+        ++tally.failures;
+        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
+    }
+    return converted;
+}
+
+// The host reports no selection while the cursor stands on "..": then the folder itself.
+template <class C>
+void convertParentStep(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
+                       typename CoreOf<C>::Converter& converter, const BasicPanelView<C>& panel,
+                       const typename CoreOf<C>::Text& separator, typename CoreOf<C>::Text& result,
+                       CommandTally<C>& tally) {
+    if (!result.isEmpty() || !panel.cursorOnParent) return;
+    ++tally.total;
+    convertItem<C>(host, profile, converter, panel.folder, nullptr, separator, result, tally);
+}
+
+// The failure that ended the command, told in the error box (when show): a listing that broke
+// down during an item leaves that item unconverted too.
+template <class C>
+void reportFailure(BasicHost<C>& host, const Settings& options,
+                   typename CoreOf<C>::Converter& converter, const BasicPanelView<C>& panel,
+                   ConversionFailure error, CommandTally<C>& tally, bool show) {
+    if (error == kShareListFailed && tally.inItem) {
+        ++tally.failures;
+        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
+                                           panel.folder);
+    }
+    if (show)
+        showErrorBox<C>(host, options.enumNet != 0, error, tally.failures, tally.total,
+                        tally.failedReason);
+}
+
 // The selection converted with profile and delivered as it says; the result is returned too.
 template <class C>
 CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
@@ -289,73 +374,43 @@ CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
     using Text = typename Core::Text;
     const bool ask = asking == Asking::user;
     Text result;
-    int total = 0;
-    int failures = 0;
-    int converted = 0;             // selected items that converted
-    bool folderConverted = false;  // the folder, for the cursor on ".."
-    bool inItem = false;  // a conversion is running: its veShareEnum fails that item
-    Text failedReason;    // why the last failed item did not convert, until it is shown
+    CommandTally<C> tally;
+    int arrived = 0;  // selected items that converted
     CommandSources<typename Core::Converter> sources(converter);
     try {
         startCommand<C>(converter, profile, options, configFilePath);
 
-        Text separator = Core::ascii(profile.toCommandLine ? " " : "\r\n");
+        Text separator = asciiText<C>(profile.toCommandLine ? " " : "\r\n");
         const Text& folder = panel.folder;
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
-            ++total;
+            ++tally.total;
             if (ask && !failedItem.isEmpty()) {
                 Text asked = failedItem;
-                Text why = failedReason;
+                Text why = tally.failedReason;
                 failedItem = Text();
-                failedReason = Text();
+                tally.failedReason = Text();
                 if (!askToContinue<C>(host, asked, why)) {
                     // The items the user stopped before did not arrive either.
-                    failures += selected - i;
-                    total = selected;
+                    tally.failures += selected - i;
+                    tally.total = selected;
                     break;
                 }
             }
             const C* name = panel.selected.text(i);
-            inItem = true;
-            bool itemConverted = converter.convert(folder, name, profile, separator, result);
-            inItem = false;
+            bool converted =
+                convertItem<C>(host, profile, converter, folder, name, separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
-            if (itemConverted) {
-                ++converted;
-            } else {
-                ++failures;
-                if (ask) {
-                    failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
-                    failedReason =
-                        reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
-                }
-            }
+            if (converted)
+                ++arrived;
+            else
+                failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
         }
-        // The host reports no selection while the cursor stands on "..": the folder itself.
-        if (result.isEmpty() && panel.cursorOnParent) {
-            ++total;
-            inItem = true;
-            folderConverted = converter.convert(folder, nullptr, profile, separator, result);
-            inItem = false;
-            if (!folderConverted) {
-                ++failures;
-                if (ask)
-                    failedReason =
-                        reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
-            }
-        }
-        if (failures != 0) throw veNotConverted;
+        convertParentStep<C>(host, profile, converter, panel, separator, result, tally);
+        if (tally.failures != 0) throw kSomeNotConverted;
     } catch (ConversionFailure error) {
-        // A listing that broke down during an item leaves that item unconverted.
-        if (error == veShareEnum && inItem) {
-            ++failures;
-            if (ask)
-                failedReason = reasonLine<C>(
-                    host, converter.whyNotConverted(panel.folder, nullptr), panel.folder);
-        }
-        if (ask) showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
+        reportFailure<C>(host, options, converter, panel, error, tally, ask);
     }
 
     deliver<C>(host, profile.toCommandLine, result.data(), ask);
@@ -364,9 +419,9 @@ CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
     // Every selected item that did not arrive, the ones a broken-down listing left unread too.
     const int selected = panel.selected.size();
     if (selected > 0)
-        outcome.unconverted = selected - converted;
-    else if (panel.cursorOnParent && !folderConverted)
-        outcome.unconverted = 1;
+        outcome.unconverted = selected - arrived;
+    else if (panel.cursorOnParent && result.isEmpty())
+        outcome.unconverted = 1;  // the folder of the ".." step
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include "plugin/help_topics.h"
 #include "plugin/host.h"
 #include "plugin/message_builder.h"
+#include "plugin/messages.h"
 
 // Puts OEM text on Win32's clipboard as OEM, ANSI and, on NT, UTF-16 text. A clipboard that
 // another program holds is tried again for about 100 ms.
@@ -14,7 +15,6 @@ int CopyToClipboard(const char* text);
 // True when the text is there.
 template <class C>
 bool deliverToClipboard(BasicHost<C>& host, const C* text, bool tell = true) {
-    enum : int { kMsgOk = 3, kMsgErrorTitle = 12, kMsgClipboardBusy = 23 };
     if (host.copyToClipboard(text)) return true;
     if (!tell) return false;
     BasicMessageBuilder<C> box(host, kBoxWarning, kHelpClipboardBusy);
@@ -29,13 +29,6 @@ bool deliverToClipboard(BasicHost<C>& host, const C* text, bool tell = true) {
 // goes to the clipboard rather than nowhere, and a box (when tell) says where it went.
 template <class C>
 void deliverToCommandLine(BasicHost<C>& host, const C* text, bool tell = true) {
-    enum : int {
-        kMsgOk = 3,
-        kMsgErrorTitle = 12,
-        kMsgClipboardBusy = 23,
-        kMsgCommandLineRefused = 38,
-        kMsgOnClipboardInstead = 39
-    };
     if (host.setCommandLine(text)) return;
     if (!text || !*text) return;  // nothing was lost
     const bool copied = host.copyToClipboard(text) != 0;

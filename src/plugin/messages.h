@@ -24,6 +24,7 @@ enum Message : int {
     kMsgAllFailed = 20,
     kMsgNotLocalPath = 21,
     kMsgUseAdminShare = 22,
+    kMsgClipboardBusy = 23,
     // Why an item did not convert; %1 is its folder.
     kMsgReasonNoShare = 24,
     kMsgReasonNearest = 25,  // %1 the nearest share's name, %2 its folder
@@ -35,4 +36,6 @@ enum Message : int {
     kMsgPreviewMore = 31,  // the preview's last line past its first lines: "... and %d more"
     kMsgUseDnsName = 32,
     kMsgConfigUnreadable = 33,
+    kMsgCommandLineRefused = 38,  // the box when the host refused the command line
+    kMsgOnClipboardInstead = 39,
 };
