@@ -29,6 +29,7 @@
 
 #include <math.h>
 #include <stddef.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -984,14 +985,17 @@ struct MacroValues {
     }
 };
 
-// The macro's answer, read and given back through its callback: 2 a text, 1 none.
+// The macro's answer, read and given back through its callback: 2 a text, 1 none. Its values:
+// the text and the number of items not converted, 8-aligned.
 int takeMacroAnswer(HANDLE answer, Units& text) {
     if (!answer) return 1;
     FUZZ_CHECK(answer != INVALID_HANDLE_VALUE);
     FarMacroCall* call = static_cast<FarMacroCall*>(answer);
     FUZZ_CHECK(call->StructSize == sizeof(FarMacroCall));
-    FUZZ_CHECK(call->Count == 1 && call->Values);
+    FUZZ_CHECK(call->Count == 2 && call->Values);
+    FUZZ_CHECK(reinterpret_cast<uintptr_t>(call->Values) % alignof(FarMacroValue) == 0);
     FUZZ_CHECK(call->Values[0].Type == FMVT_STRING);
+    FUZZ_CHECK(call->Values[1].Type == FMVT_INTEGER && call->Values[1].Value.Integer >= 0);
     text = lent(call->Values[0].Value.String, 1 << 24);
     FUZZ_CHECK(call->Callback);
     call->Callback(call->CallbackData, call->Values, call->Count);
