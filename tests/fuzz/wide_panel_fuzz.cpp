@@ -835,6 +835,23 @@ intptr_t WINAPI settingsControl(HANDLE handle, FAR_SETTINGS_CONTROL_COMMANDS com
             for (const Units& set : open->sets) gRun->writes.back().push_back(set);
         return 1;
     }
+    if (command == SCTL_DELETE) {
+        // Values a refused import had stored are taken back.
+        const FarSettingsValue* value = static_cast<const FarSettingsValue*>(param2);
+        FUZZ_CHECK(value && value->StructSize == sizeof(FarSettingsValue) && value->Root == 0);
+        const Units name = lent(value->Value, 63);
+        bool known = false;
+        for (const char* option : kOptionNames) known = known || name == widen(option);
+        FUZZ_CHECK(known);
+        note(u"settings delete " + name);
+        if (b % 4 == 3) return 0;
+        if (!open->work.erase(name)) return 0;
+        std::vector<Units> kept;
+        for (const Units& set : open->sets)
+            if (set.compare(0, name.size() + 1, name + u"=") != 0) kept.push_back(set);
+        open->sets = kept;
+        return 1;
+    }
     FUZZ_CHECK(command == SCTL_GET || command == SCTL_SET);
     FarSettingsItem* item = static_cast<FarSettingsItem*>(param2);
     FUZZ_CHECK(item && item->StructSize == sizeof(FarSettingsItem) && item->Root == 0);
