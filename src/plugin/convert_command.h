@@ -1,22 +1,24 @@
 // The convert command: the active panel's selection to network paths, delivered by a profile.
 #pragma once
 
-#include "plugin/core_of.h"
+#include "core/road.h"
+#include "functions/path_converter.h"
+#include "profiles/profile.h"
 #include "plugin/host.h"
 #include "plugin/settings.h"
 
 // Runs one command from the plug-ins menu; no panel is opened.
 template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
-                       const typename CoreOf<C>::Profiles& profiles,
-                       typename CoreOf<C>::Converter& converter,
-                       const typename CoreOf<C>::Text& configFilePath);
+                       const typename Road<C>::Profiles& profiles,
+                       typename Road<C>::Converter& converter,
+                       const typename Road<C>::Text& configFilePath);
 
 // What a command without the user delivered: the text (empty when nothing converted or no
 // such profile ran) and the number of items that could not be converted.
 template <class C>
 struct CommandOutcome {
-    typename CoreOf<C>::Text text;
+    typename Road<C>::Text text;
     int unconverted = 0;
 };
 
@@ -24,13 +26,26 @@ struct CommandOutcome {
 // no question and no box; what converts is delivered as the profile says and returned.
 template <class C>
 CommandOutcome<C> runProfileCommand(BasicHost<C>& host, const Settings& options,
-                                           const typename CoreOf<C>::Profiles& profiles,
-                                           typename CoreOf<C>::Converter& converter,
-                                           const typename CoreOf<C>::Text& configFilePath,
+                                           const typename Road<C>::Profiles& profiles,
+                                           typename Road<C>::Converter& converter,
+                                           const typename Road<C>::Text& configFilePath,
                                            int chosen);
 
 // The index of the profile that name names as the menu shows it (with or without its hot-key
 // marks); -1 when none.
 template <class C>
-int profileNamed(const BasicHost<C>& host, const typename CoreOf<C>::Profiles& profiles,
+int profileNamed(const BasicHost<C>& host, const typename Road<C>::Profiles& profiles,
                  const C* name);
+
+extern template void runConvertCommand<char>(BasicHost<char>&, const Settings&, const ProfileList&,
+                                             PathConverter&, const SharedString&);
+extern template void runConvertCommand<WCHAR>(BasicHost<WCHAR>&, const Settings&,
+                                              const WideProfileList&, WidePathConverter&,
+                                              const WideString&);
+extern template CommandOutcome<WCHAR> runProfileCommand<WCHAR>(BasicHost<WCHAR>&,
+                                                               const Settings&,
+                                                               const WideProfileList&,
+                                                               WidePathConverter&,
+                                                               const WideString&, int);
+extern template int profileNamed<WCHAR>(const BasicHost<WCHAR>&, const WideProfileList&,
+                                        const WCHAR*);

@@ -1,7 +1,6 @@
 #include "plugin/wide_host.h"
 
 #include "core/module_vector.h"
-#include "core/text_road.h"
 #include "core/version_record.h"
 #include "plugin/help_topics.h"
 #include "plugin/wide_guids.h"
@@ -19,20 +18,28 @@ constexpr size_t kNeededFsfSize =
 
 const WCHAR kEmpty[1] = {0};
 
-// A topic name or a value name of ASCII characters, as the interface takes it.
-class AsciiText {
-public:
-    explicit AsciiText(const char* text) {
-        size_t i = 0;
-        for (; text && text[i] && i < sizeof text_ / sizeof text_[0] - 1; ++i)
-            text_[i] = static_cast<unsigned char>(text[i]);
-        text_[i] = 0;
+// The eight options' value names as the interface takes them, all made before the first is
+// used: running out of memory then stores or reads none of them rather than some.
+struct OptionNames {
+    WideString names[sizeof kOptionFields / sizeof kOptionFields[0]];
+    OptionNames() {
+        for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
+            names[i] = Road<WCHAR>::ascii(kOptionFields[i].name);
     }
-    const WCHAR* data() const { return text_; }
-
-private:
-    WCHAR text_[64];
 };
+
+// Takes back the options a store kept of a refused import; allocates nothing, so that running
+// out of memory cannot leave some of them behind.
+void forgetOptions(const PluginStartupInfo& info, HANDLE settings, const OptionNames& names) {
+    for (const WideString& name : names.names) {
+        FarSettingsValue value;
+        memset(&value, 0, sizeof value);
+        value.StructSize = sizeof value;
+        value.Root = 0;
+        value.Value = name.data();
+        info.SettingsControl(settings, SCTL_DELETE, 0, &value);
+    }
+}
 
 // Every window of the plug-in has its own GUID; the help topic tells which window it is.
 const Uuid* windowGuid(const char* topic) {
@@ -156,23 +163,23 @@ private:
 
 // The key FAR's wrapper kept the ANSI plug-ins' options in for the user FAR runs as.
 WideString ansiOptionsRoot() {
-    const WideString variable = asciiText<WCHAR>("FARUSER");
+    const WideString variable = Road<WCHAR>::ascii("FARUSER");
     const DWORD kRoom = 64;
     WCHAR room[kRoom];
     DWORD length = GetEnvironmentVariableW(variable.data(), room, kRoom);
-    if (length == 0) return asciiText<WCHAR>(kAnsiOptionsKey);
+    if (length == 0) return Road<WCHAR>::ascii(kAnsiOptionsKey);
     WideString user;
     if (length < kRoom) {
         user = WideString(room, static_cast<int>(length));
     } else {
         ModuleBuffer longer(length * sizeof(WCHAR));  // the units it needs, its zero counted
         DWORD got = GetEnvironmentVariableW(variable.data(), longer.as<WCHAR>(), length);
-        if (got == 0 || got >= length) return asciiText<WCHAR>(kAnsiOptionsKey);
+        if (got == 0 || got >= length) return Road<WCHAR>::ascii(kAnsiOptionsKey);
         user = WideString(longer.as<WCHAR>(), static_cast<int>(got));
     }
-    WideString root = asciiText<WCHAR>(kAnsiUserOptionsKey);
+    WideString root = Road<WCHAR>::ascii(kAnsiUserOptionsKey);
     root.append(user);
-    root.append(asciiText<WCHAR>("\\Plugins"));
+    root.append(Road<WCHAR>::ascii("\\Plugins"));
     return root;
 }
 
@@ -233,7 +240,7 @@ int WideHost::menu(const BasicMenuSpec<WCHAR>& menu) {
         }
         keys.appendZero();
     }
-    AsciiText topic(menu.helpTopic);
+    const WideString topic = Road<WCHAR>::ascii(menu.helpTopic);
     Flags64 flags = (menu.flags & kMenuWrap) ? Flags64(FMENU_WRAPMODE) : Flags64(0);
     intptr_t breakCode = -1;
     int chosen = static_cast<int>(info_.Menu(&kRavelinGuid, windowGuid(menu.helpTopic), -1, -1, 0,
@@ -247,7 +254,7 @@ int WideHost::menu(const BasicMenuSpec<WCHAR>& menu) {
 
 int WideHost::messageBox(const BasicBoxSpec<WCHAR>& box) {
     if (!ready_) return -1;
-    AsciiText topic(box.helpTopic);
+    const WideString topic = Road<WCHAR>::ascii(box.helpTopic);
     Flags64 flags = (box.flags & kBoxWarning) ? Flags64(FMSG_WARNING) : Flags64(0);
     return static_cast<int>(info_.Message(&kRavelinGuid, windowGuid(box.helpTopic), flags,
                                           topic.data(), box.lines, box.lineCount,
@@ -274,7 +281,7 @@ int WideHost::dialog(BasicDialogSpec<WCHAR>& dialog) {
         if (entry.flags & kItemFocus) record.Flags |= DIF_FOCUS;
         record.Data = entry.text ? entry.text : kEmpty;
     }
-    AsciiText topic(dialog.helpTopic);
+    const WideString topic = Road<WCHAR>::ascii(dialog.helpTopic);
     HANDLE handle = info_.DialogInit(&kRavelinGuid, windowGuid(dialog.helpTopic), -1, -1,
                                      dialog.width, dialog.height, topic.data(), records.data(),
                                      records.size(), 0, 0, nullptr, nullptr);
@@ -354,30 +361,19 @@ int WideHost::copyToClipboard(const WCHAR* text) {
 
 bool WideHost::storeInto(HANDLE settings, const Settings& options) {
     bool stored = true;
-    for (const OptionField& option : kOptionFields) {
-        AsciiText name(option.name);
+    const OptionNames names;
+    for (size_t i = 0; i < sizeof kOptionFields / sizeof kOptionFields[0]; ++i) {
+        const OptionField& option = kOptionFields[i];
         FarSettingsItem item;
         memset(&item, 0, sizeof item);
         item.StructSize = sizeof item;
         item.Root = 0;
-        item.Name = name.data();
+        item.Name = names.names[i].data();
         item.Type = FST_QWORD;
         item.Number = options.*option.flag ? 1 : 0;
         if (!info_.SettingsControl(settings, SCTL_SET, 0, &item)) stored = false;
     }
     return stored;
-}
-
-void WideHost::forgetOptions(HANDLE settings) {
-    for (const OptionField& option : kOptionFields) {
-        AsciiText name(option.name);
-        FarSettingsValue value;
-        memset(&value, 0, sizeof value);
-        value.StructSize = sizeof value;
-        value.Root = 0;
-        value.Value = name.data();
-        info_.SettingsControl(settings, SCTL_DELETE, 0, &value);
-    }
 }
 
 void WideHost::readOptions(Settings& options) {
@@ -387,12 +383,13 @@ void WideHost::readOptions(Settings& options) {
         HostSettings store(info_);
         if (store.open()) {
             bool any = false;
-            for (const OptionField& option : kOptionFields) {
-                AsciiText name(option.name);
+            const OptionNames names;
+            for (size_t i = 0; i < sizeof kOptionFields / sizeof kOptionFields[0]; ++i) {
+                const OptionField& option = kOptionFields[i];
                 FarSettingsItem item;
                 memset(&item, 0, sizeof item);
                 item.StructSize = sizeof item;
-                item.Name = name.data();
+                item.Name = names.names[i].data();
                 item.Type = FST_QWORD;
                 if (info_.SettingsControl(store.handle(), SCTL_GET, 0, &item)) {
                     options.*option.flag = item.Number != 0 ? 1 : 0;
@@ -404,7 +401,7 @@ void WideHost::readOptions(Settings& options) {
             // start takes them all again.
             if (!any && readSettingsKey(options, ansiOptionsRoot().data()) &&
                 !storeInto(store.handle(), options))
-                forgetOptions(store.handle());
+                forgetOptions(info_, store.handle(), names);
         }
     }
     dropNtOnlyOptions(options, platformId());

@@ -31,7 +31,6 @@ public:
 
 private:
     bool storeInto(HANDLE settings, const Settings& options);
-    void forgetOptions(HANDLE settings);
 
     farw::PluginStartupInfo info_ = farw::PluginStartupInfo();
     farw::FarStandardFunctions fsf_ = farw::FarStandardFunctions();
