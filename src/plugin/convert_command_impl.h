@@ -276,13 +276,14 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
         try {
             startCommand<C>(converter, profile, options, configFilePath);
             if (single) {
-                converter.convertEvery(panel.folder, selected ? panel.selected.text(0) : nullptr,
+                converter.convertEvery(panel.folderOf(0), selected ? panel.selected.text(0) : nullptr,
                                        profile, lines);
             } else {
                 const Text none;
                 for (int i = 0; i < selected; ++i) {
                     Text one;
-                    if (converter.convert(panel.folder, panel.selected.text(i), profile, none, one))
+                    if (converter.convert(panel.folderOf(i), panel.selected.text(i), profile, none,
+                                          one))
                         lines.append(one);
                 }
             }
@@ -309,6 +310,18 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
 // Whether a command may ask the user and show boxes: a macro's may not, since the host lets
 // the macro go on while a box waits.
 enum class Asking { user, nobody };
+
+// The result delivered as profile says (boxes, when tell, say what went wrong). A command typed
+// on the command line replaces that line, which the host emptied when it ran it, with what
+// converted, and leaves it when nothing did.
+template <class C>
+void deliverResult(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                   const typename Road<C>::Text& result, bool fromCommandLine, bool tell = true) {
+    if (!profile.toCommandLine)
+        deliverToClipboard(host, result.data(), tell);
+    else if (!fromCommandLine || !result.isEmpty())
+        deliverToCommandLine(host, result.data(), tell);
+}
 
 // How a command's items went: how many it tried, how many failed, and why the last one did.
 template <class C>
@@ -369,7 +382,8 @@ CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
                                     const typename Road<C>::Profile& profile,
                                     typename Road<C>::Converter& converter,
                                     const typename Road<C>::Text& configFilePath,
-                                    const BasicPanelView<C>& panel, Asking asking = Asking::user) {
+                                    const BasicPanelView<C>& panel, bool fromCommandLine = false,
+                                    Asking asking = Asking::user) {
     using R = Road<C>;
     using Text = typename R::Text;
     const bool ask = asking == Asking::user;
@@ -381,7 +395,6 @@ CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
         startCommand<C>(converter, profile, options, configFilePath);
 
         Text separator = Road<C>::ascii(profile.toCommandLine ? " " : "\r\n");
-        const Text& folder = panel.folder;
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
@@ -399,6 +412,7 @@ CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
                 }
             }
             const C* name = panel.selected.text(i);
+            const Text& folder = panel.folderOf(i);
             bool converted =
                 convertItem<C>(host, profile, converter, folder, name, separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
@@ -413,7 +427,7 @@ CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
         reportFailure<C>(host, options, converter, panel, error, tally, ask);
     }
 
-    deliver<C>(host, profile.toCommandLine, result.data(), ask);
+    deliverResult<C>(host, profile, result, fromCommandLine, ask);
     CommandOutcome<C> outcome;
     outcome.text = result;
     // Every selected item that did not arrive, the ones a broken-down listing left unread too.
@@ -431,12 +445,20 @@ template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        const typename Road<C>::Profiles& profiles,
                        typename Road<C>::Converter& converter,
-                       const typename Road<C>::Text& configFilePath) {
-    using R = Road<C>;
-    using Text = typename R::Text;
+                       const typename Road<C>::Text& configFilePath, bool fromCommandLine) {
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
+    runConvertCommandOn<C>(host, options, profiles, converter, configFilePath, panel,
+                           fromCommandLine);
+}
 
+template <class C>
+void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
+                         const typename Road<C>::Profiles& profiles,
+                         typename Road<C>::Converter& converter,
+                         const typename Road<C>::Text& configFilePath,
+                         const BasicPanelView<C>& panel, bool fromCommandLine) {
+    using Text = typename Road<C>::Text;
     static const int kProfileMenuKeys[] = {kKeyF3, 0};
     int highlighted = -1;  // the entry a preview returned from
     int chosen = -1;
@@ -462,12 +484,13 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
                                               configFilePath, panel, picked);
         if (answer == PreviewAnswer::deliver) break;
         if (answer == PreviewAnswer::deliverChosen) {
-            deliver<C>(host, profiles[chosen].toCommandLine, picked.data(), true);
+            deliverResult<C>(host, profiles[chosen], picked, fromCommandLine);
             return;
         }
         highlighted = k;
     }
-    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
+                         fromCommandLine);
 }
 
 template <class C>
@@ -479,7 +502,7 @@ CommandOutcome<C> runProfileCommand(BasicHost<C>& host, const Settings& options,
     if (chosen < 0 || chosen >= profiles.size()) return CommandOutcome<C>();
     if (!host.activePanel(panel) || !panel.isFilePanel) return CommandOutcome<C>();
     return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
-                                Asking::nobody);
+                                false, Asking::nobody);
 }
 
 template <class C>

@@ -40,12 +40,3 @@ void deliverToCommandLine(BasicHost<C>& host, const C* text, bool tell = true) {
     box.addButton(kMsgOk);
     box.show();
 }
-
-// The text to the command line or the clipboard.
-template <class C>
-void deliver(BasicHost<C>& host, bool toCommandLine, const C* text, bool tell) {
-    if (toCommandLine)
-        deliverToCommandLine(host, text, tell);
-    else
-        deliverToClipboard(host, text, tell);
-}

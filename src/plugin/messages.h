@@ -38,4 +38,5 @@ enum Message : int {
     kMsgConfigUnreadable = 33,
     kMsgCommandLineRefused = 38,  // the box when the host refused the command line
     kMsgOnClipboardInstead = 39,
+    kMsgUnnamedFile = 46,  // the editor's or the viewer's file has no name yet
 };

@@ -71,8 +71,9 @@ TEST(HelpFiles, EveryTopicThePlugInNamesIsInBothFiles) {
         {kHelpMessages, "Messages"},         {kHelpItemFailed, "ItemFailed"},
         {kHelpNotConverted, "NotConverted"}, {kHelpShareListFailed, "ShareListFailed"},
         {kHelpNotLocalDrive, "NotLocalDrive"}, {kHelpClipboardBusy, "ClipboardBusy"},
+        {kHelpPreview, "Preview"},           {kHelpUnnamedFile, "UnnamedFile"},
+        {kHelpEditorViewer, "EditorViewer"}, {kHelpCommandLine, "CommandLine"},
         {kHelpCommandLineRefused, "CommandLineRefused"},
-        {kHelpPreview, "Preview"},
     };
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.help);

@@ -179,8 +179,9 @@ TEST_F(WidePlugin, OneMenuItemAndOneConfigItemWithTheLanguagesTitle) {
     WideHostDouble& h = start();
     WidePluginInfoCall info = h.getPluginInfo(0xCC);
     EXPECT_EQ(info.record.StructSize, sizeof(PluginInfo));
-    EXPECT_EQ(info.record.Flags, 0u);
-    EXPECT_EQ(info.record.CommandPrefix, nullptr);
+    EXPECT_EQ(info.record.Flags, 0xCu);  // PF_EDITOR | PF_VIEWER
+    ASSERT_NE(info.record.CommandPrefix, nullptr);
+    EXPECT_EQ(wideToUtf8(info.record.CommandPrefix), "unc");
     EXPECT_TRUE(info.diskMenu.empty());
     ASSERT_EQ(info.pluginMenu.size(), 1u);
     ASSERT_EQ(info.configMenu.size(), 1u);
