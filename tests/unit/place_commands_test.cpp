@@ -5,7 +5,7 @@
 #include "test_support.h"
 
 #include "plugin/place_commands.h"
-#include "plugin/wide_entry_points.h"
+#include "ravelin3_entries.h"
 #include "plugin/wide_guids.h"
 #include "plugin/wide_module.h"
 #include "wide_face.h"
@@ -235,19 +235,6 @@ TEST_F(AnsiPlaces, TheCommandLinesPathsConvertAsASelection) {
 }
 
 // ---- the Unicode face ---------------------------------------------------------------------
-
-WideEntryPoints ravelin3() {
-    WideEntryPoints e;
-    e.getGlobalInfo = &GetGlobalInfoW;
-    e.setStartupInfo = &SetStartupInfoW;
-    e.getPluginInfo = &GetPluginInfoW;
-    e.open = &OpenW;
-    e.configure = &ConfigureW;
-    e.exitFar = &ExitFARW;
-    e.onLoad = &wideModuleLoad;
-    e.onUnload = &wideModuleUnload;
-    return e;
-}
 
 std::string fileMessage(int id) {
     std::vector<std::string> messages;

@@ -9,6 +9,7 @@
 
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,33 +75,49 @@ std::vector<LineRow> lineRows(const std::string& drive) {
     };
 }
 
+// The share WIN (C:\windows) from our netapi32 double, and a free drive letter SUBST onto its
+// folder, for as long as a test runs.
+struct WindowsShare {
+    HeldNetDouble net;
+    std::string drive;
+    std::unique_ptr<wc::SubstDrive> subst;
+    WindowsShare() {
+        net.add(L"WIN", L"C:\\windows");
+        const char letter = wc::freeDriveLetter();
+        if (!letter) return;
+        drive = std::string(1, letter) + ":";
+        subst.reset(new wc::SubstDrive(drive.c_str(), "C:\\windows"));
+    }
+    bool ok() const { return subst && subst->ok(); }
+};
+
 PanelSetup windowsPanel(bool fileSystem = true) {
     PanelSetup view = panel(fileSystem ? "C:\\windows" : "", {"system.ini"}, "system.ini");
     view.panelType = fileSystem ? 0 : 1;  // a tree panel: no items, no folder of its own here
     return view;
 }
 
-std::string joinedUnc(const std::vector<std::string>& rests, const char* separator) {
-    std::string all;
-    for (const std::string& rest : rests) all += (all.empty() ? "" : separator) + unc(rest);
-    return all;
-}
-
 // ---- Ravelin.dll ------------------------------------------------------------------------------
 
-void checkAnsi(PluginSession& session, int profile, const Expected& expected) {
-    HostDouble& host = *session.host;
+// What a row left on either face: the menu, the text delivered, the box.
+template <class Host>
+void checkRow(Host& host, const std::string& delivered, const std::string& boxText,
+              int profile, const Expected& expected) {
     CHECK_EQ_INT(host.menus.size(), expected.menu ? 1 : 0);
-    const std::string delivered = profile == 0 ? clipboard(CF_OEMTEXT) : host.commandLine;
-    CHECK_EQ_STR(delivered, joinedUnc(expected.rests, profile == 0 ? "\r\n" : " "));
+    std::string wanted;
+    for (const std::string& rest : expected.rests)
+        wanted += (wanted.empty() ? "" : profile == 0 ? "\r\n" : " ") + unc(rest);
+    CHECK_EQ_STR(delivered, wanted);
     std::string boxLine;
     if (!host.messageBoxes.empty() && host.messageBoxes.back().lines.size() > 1)
         boxLine = host.messageBoxes.back().lines[1].text;
-    CHECK_EQ_STR(boxLine, expected.box < 0 ? "" : session.message(expected.box));
+    CHECK_EQ_STR(boxLine, boxText);
 }
 
-void prepareAnsi(PluginSession& session, const PanelSetup& view, int profile) {
-    HostDouble& host = *session.host;
+// A row's start on either face: its panel, the profile's answer, then the first button of a
+// box, on an empty clipboard.
+template <class Host>
+void prepare(Host& host, const PanelSetup& view, int profile) {
     host.dropAnswers();
     host.clearRecords();
     host.setPanel(view);
@@ -109,18 +126,19 @@ void prepareAnsi(PluginSession& session, const PanelSetup& view, int profile) {
     hostClipboardEmpty();
 }
 
+void checkAnsi(PluginSession& session, int profile, const Expected& expected) {
+    HostDouble& host = *session.host;
+    checkRow(host, profile == 0 ? clipboard(CF_OEMTEXT) : host.commandLine,
+             expected.box < 0 ? "" : session.message(expected.box), profile, expected);
+}
+
 TEST_CASE(ansi_editor_and_viewer_convert_their_file) {
-    HeldNetDouble net;
-    net.add(L"WIN", L"C:\\windows");
-    char letter = wc::freeDriveLetter();
-    REQUIRE(letter != 0);
-    const std::string drive = std::string(1, letter) + ":";
-    wc::SubstDrive subst(drive.c_str(), "C:\\windows");
-    REQUIRE(subst.ok());
+    WindowsShare machine;
+    REQUIRE(machine.ok());
     PluginSession session(kRoot, "", "------");
-    for (const WindowRow& row : windowRows(drive)) {
+    for (const WindowRow& row : windowRows(machine.drive)) {
         SCOPE("%s", row.label.c_str());
-        prepareAnsi(session, windowsPanel(), row.profile);
+        prepare(*session.host, windowsPanel(), row.profile);
         session.host->setEditor(row.editor);
         session.host->setViewer(row.viewer);
         session.host->openPlugin(row.openFrom, 0);
@@ -129,17 +147,12 @@ TEST_CASE(ansi_editor_and_viewer_convert_their_file) {
 }
 
 TEST_CASE(ansi_command_line_prefix_converts_its_paths) {
-    HeldNetDouble net;
-    net.add(L"WIN", L"C:\\windows");
-    char letter = wc::freeDriveLetter();
-    REQUIRE(letter != 0);
-    const std::string drive = std::string(1, letter) + ":";
-    wc::SubstDrive subst(drive.c_str(), "C:\\windows");
-    REQUIRE(subst.ok());
+    WindowsShare machine;
+    REQUIRE(machine.ok());
     PluginSession session(kRoot, "", "------");
-    for (const LineRow& row : lineRows(drive)) {
+    for (const LineRow& row : lineRows(machine.drive)) {
         SCOPE("%s", row.label.c_str());
-        prepareAnsi(session, windowsPanel(row.fileSystemPanel), row.profile);
+        prepare(*session.host, windowsPanel(row.fileSystemPanel), row.profile);
         // The wrapper turns INVALID_HANDLE_VALUE into "no panel".
         CHECK(session.host->commandLineCall(row.text) == INVALID_HANDLE_VALUE);
         checkAnsi(session, row.profile, row.expected);
@@ -148,43 +161,20 @@ TEST_CASE(ansi_command_line_prefix_converts_its_paths) {
 
 // ---- Ravelin3.dll -----------------------------------------------------------------------------
 
+// The names here are ASCII: the UTF-8 the face records is the OEM text.
 void checkWide(WideSession& session, int profile, const Expected& expected) {
     WideHostDouble& host = *session.host;
-    CHECK_EQ_INT(host.menus.size(), expected.menu ? 1 : 0);
-    std::string delivered =
-        profile == 0 ? utf8(clipboardText()) : wideToUtf8(host.commandLineWide);
-    std::string wanted;
-    for (const std::string& rest : expected.rests)
-        wanted += (wanted.empty() ? "" : profile == 0 ? "\r\n" : " ") + utf8(uncWide(fromUtf8(rest)));
-    CHECK_EQ_STR(delivered, wanted);
-    std::string boxLine;
-    if (!host.messageBoxes.empty() && host.messageBoxes.back().lines.size() > 1)
-        boxLine = host.messageBoxes.back().lines[1].text;
-    CHECK_EQ_STR(boxLine, expected.box < 0 ? "" : session.message(expected.box));
-}
-
-void prepareWide(WideSession& session, const PanelSetup& view, int profile) {
-    SessionHost& host = *session.host;
-    host.dropAnswers();
-    host.clearRecords();
-    host.setPanel(view);
-    host.queueAnswer(profile);
-    host.queueAnswer(0);
-    hostClipboardEmpty();
+    checkRow(host, profile == 0 ? utf8(clipboardText()) : wideToUtf8(host.commandLineWide),
+             expected.box < 0 ? "" : session.message(expected.box), profile, expected);
 }
 
 TEST_CASE(wide_editor_and_viewer_convert_their_file) {
-    HeldNetDouble net;
-    net.add(L"WIN", L"C:\\windows");
-    char letter = wc::freeDriveLetter();
-    REQUIRE(letter != 0);
-    const std::string drive = std::string(1, letter) + ":";
-    wc::SubstDrive subst(drive.c_str(), "C:\\windows");
-    REQUIRE(subst.ok());
+    WindowsShare machine;
+    REQUIRE(machine.ok());
     WideSession session("", kNetOnly);
-    for (const WindowRow& row : windowRows(drive)) {
+    for (const WindowRow& row : windowRows(machine.drive)) {
         SCOPE("%s", row.label.c_str());
-        prepareWide(session, windowsPanel(), row.profile);
+        prepare(*session.host, windowsPanel(), row.profile);
         session.host->setEditor(row.editor);
         session.host->setViewer(row.viewer);
         CHECK(session.host->open(&kRavelin3MenuItem, row.openFrom) == nullptr);
@@ -197,7 +187,7 @@ TEST_CASE(wide_editor_keeps_every_character_of_a_long_name) {
     net.add(L"ΔΕΔΟΜΈΝΑ", L"C:\\Δεδομένα");
     WideSession session("", kNetOnly);
     const std::wstring rest = std::wstring(300, L'd') + L"\\Ωmega ŁÓDŹ 日本語 \U0001D11E.txt";
-    prepareWide(session, windowsPanel(), 0);
+    prepare(*session.host, windowsPanel(), 0);
     session.host->setEditor({true, utf8(L"C:\\Δεδομένα\\" + rest)});
     session.host->open(&kRavelin3MenuItem, 5);
     CHECK(session.host->messageBoxes.empty());
@@ -205,17 +195,12 @@ TEST_CASE(wide_editor_keeps_every_character_of_a_long_name) {
 }
 
 TEST_CASE(wide_command_line_prefix_converts_its_paths) {
-    HeldNetDouble net;
-    net.add(L"WIN", L"C:\\windows");
-    char letter = wc::freeDriveLetter();
-    REQUIRE(letter != 0);
-    const std::string drive = std::string(1, letter) + ":";
-    wc::SubstDrive subst(drive.c_str(), "C:\\windows");
-    REQUIRE(subst.ok());
+    WindowsShare machine;
+    REQUIRE(machine.ok());
     WideSession session("", kNetOnly);
-    for (const LineRow& row : lineRows(drive)) {
+    for (const LineRow& row : lineRows(machine.drive)) {
         SCOPE("%s", row.label.c_str());
-        prepareWide(session, windowsPanel(row.fileSystemPanel), row.profile);
+        prepare(*session.host, windowsPanel(row.fileSystemPanel), row.profile);
         // NULL: any other answer would be taken for a panel.
         CHECK(session.host->commandLineCall(utf8ToWide(row.text)) == nullptr);
         checkWide(session, row.profile, row.expected);
