@@ -603,17 +603,19 @@ bool WideHostDouble::load() {
 
 void WideHostDouble::sendStartupInfo() {
     if (!module_->loaded() || !module_->entries().setStartupInfo) return;
-    FarStandardFunctions fsf{};
-    fsf.StructSize = fsfSize_ ? fsfSize_ : sizeof(fsf);
-    fsf.QuoteSpaceOnly = &Services::quoteSpaceOnly;
-    fsf.PointToName = &Services::pointToName;
-    fsf.GetPathRoot = &Services::getPathRoot;
-    fsf.AddEndSlash = &Services::addEndSlash;
-    fsf.CopyToClipboard = &Services::copyToClipboard;
-    fsf.PasteFromClipboard = &Services::pasteFromClipboard;
-    fsf.ConvertPath = &Services::convertPath;
-    fsf.GetReparsePointInfo = &Services::getReparsePointInfo;
-    fsf.GetCurrentDirectory = &Services::getCurrentDirectory;
+    HostStandardFunctions helpers{};
+    helpers.StructSize = fsfSize_ ? fsfSize_ : sizeof(helpers);
+    helpers.QuoteSpaceOnly = &Services::quoteSpaceOnly;
+    helpers.PointToName = &Services::pointToName;
+    helpers.GetPathRoot = &Services::getPathRoot;
+    helpers.AddEndSlash = &Services::addEndSlash;
+    helpers.CopyToClipboard = &Services::copyToClipboard;
+    helpers.PasteFromClipboard = &Services::pasteFromClipboard;
+    helpers.ConvertPath = &Services::convertPath;
+    helpers.GetReparsePointInfo = &Services::getReparsePointInfo;
+    helpers.GetCurrentDirectory = &Services::getCurrentDirectory;
+    FarStandardFunctions fsf;  // the same record as the plug-in sees it
+    memcpy(&fsf, &helpers, sizeof fsf);
     PluginStartupInfo info{};
     info.StructSize = startupSize_ ? startupSize_ : sizeof(info);
     info.ModuleName = units(moduleName_);

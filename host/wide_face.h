@@ -9,7 +9,7 @@
 #pragma once
 
 #include "host_machinery.h"
-#include "plugin/farw_api.h"
+#include "farw_host_api.h"
 
 #include <stdint.h>
 

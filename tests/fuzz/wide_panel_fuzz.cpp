@@ -20,8 +20,8 @@
 // start-up. The seeds come from make_wide_panel_seeds.py; RAVELIN_FUZZ_SHOW=1 prints what an
 // input shows the host.
 #include "core/version_record.h"
+#include "farw_host_api.h"
 #include "fuzz_support.h"
-#include "plugin/farw_api.h"
 #include "plugin/wide_entry_points.h"
 #include "plugin/wide_guids.h"
 #include "plugin/wide_module.h"

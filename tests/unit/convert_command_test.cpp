@@ -1,5 +1,6 @@
 // The convert command end to end inside the module: the panel, the profile menu, the share
 // sources, the question after a failed item, the error box and the delivery of the result.
+#include "builder_peek.h"
 #include "test_support.h"
 
 #include "core/owners.h"
@@ -855,9 +856,9 @@ TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
         MessageBuilder builder(state().host, FMSG_WARNING, nullptr);
         builder.addButton(3);
         builder.addFormattedLine(19, 2, 7, 9);
-        ASSERT_EQ(builder.lineCount(), 2);
-        EXPECT_EQ(builder.lineTexts()[0], c.expected);
-        EXPECT_STREQ(builder.lineTexts()[1], "Msg3");
+        ASSERT_EQ(BuilderPeek::lineCount(builder), 2);
+        EXPECT_EQ(BuilderPeek::lineTexts(builder)[0], c.expected);
+        EXPECT_STREQ(BuilderPeek::lineTexts(builder)[1], "Msg3");
     }
 }
 
@@ -868,9 +869,9 @@ TEST_F(ConvertCommand, MessageLinesGoBeforeTheButtons) {
     builder.addLine(12);
     EXPECT_EQ(builder.addButton(15), 1);
     builder.addLine(13);
-    ASSERT_EQ(builder.lineCount(), 4);
-    EXPECT_EQ(builder.buttonCount(), 2);
-    const char* const* lines = builder.lineTexts();
+    ASSERT_EQ(BuilderPeek::lineCount(builder), 4);
+    EXPECT_EQ(BuilderPeek::buttonCount(builder), 2);
+    const char* const* lines = BuilderPeek::lineTexts(builder);
     EXPECT_EQ(Lines(lines, lines + 4), (Lines{"Msg12", "Msg13", "Msg14", "Msg15"}));
     host.queueAnswer(1);
     EXPECT_EQ(builder.show(), 1);
@@ -887,7 +888,7 @@ TEST_F(ConvertCommand, MenuItemsKeepTheirIndicesAndFlags) {
     EXPECT_EQ(builder.addSeparator(), 1);
     EXPECT_EQ(builder.addItem(std::string(127, 'z').c_str(), 0, 1), 2);
     EXPECT_EQ(builder.addItem(nullptr, 0, 0), 3);
-    ASSERT_EQ(builder.itemCount(), 4);
+    ASSERT_EQ(BuilderPeek::itemCount(builder), 4);
     host.queueAnswer(2);
     EXPECT_EQ(builder.show(), 2);
     EXPECT_EQ(testsupport::shown(host.menus[0].helpTopic), "Help");
