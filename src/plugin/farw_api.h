@@ -106,6 +106,7 @@ enum FAR_SETTINGS_CONTROL_COMMANDS : int {
     SCTL_FREE = 1,
     SCTL_SET = 2,
     SCTL_GET = 3,
+    SCTL_DELETE = 5,
 };
 
 enum FARSETTINGSTYPES : int {
@@ -330,6 +331,13 @@ struct FarSettingsCreate {
     size_t StructSize;
     Uuid Guid;
     HANDLE Handle;
+};
+
+// SCTL_DELETE: a value (or subkey) by name under Root.
+struct FarSettingsValue {
+    size_t StructSize;
+    size_t Root;
+    const WCHAR* Value;
 };
 
 struct FarSettingsItem {
@@ -605,6 +613,9 @@ RAVELIN_FARW_LAYOUT(sizeof(FarSettingsCreate),                      24,  32);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsCreate, Guid),               4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsCreate, Handle),            20,  24);
 
+RAVELIN_FARW_LAYOUT(sizeof(FarSettingsValue),                       12,  24);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Root),                4,   8);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Value),               8,  16);
 RAVELIN_FARW_LAYOUT(sizeof(FarSettingsItem),                        24,  48);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, Root),                 4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, Name),                 8,  16);
