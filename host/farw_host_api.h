@@ -58,7 +58,6 @@ constexpr PANELINFOTYPE PTYPE_QVIEWPANEL = static_cast<PANELINFOTYPE>(2);
 constexpr PANELINFOTYPE PTYPE_INFOPANEL = static_cast<PANELINFOTYPE>(3);
 using SettingsCommand = FAR_SETTINGS_CONTROL_COMMANDS;
 constexpr SettingsCommand SCTL_ENUM = static_cast<SettingsCommand>(4);
-constexpr SettingsCommand SCTL_DELETE = static_cast<SettingsCommand>(5);
 constexpr SettingsCommand SCTL_CREATESUBKEY = static_cast<SettingsCommand>(6);
 constexpr SettingsCommand SCTL_OPENSUBKEY = static_cast<SettingsCommand>(7);
 constexpr FARSETTINGSTYPES FST_SUBKEY = static_cast<FARSETTINGSTYPES>(1);
@@ -85,12 +84,6 @@ constexpr FARMACROVARTYPE FMVT_PANEL = static_cast<FARMACROVARTYPE>(9);
 constexpr FARMACROVARTYPE FMVT_ERROR = static_cast<FARMACROVARTYPE>(10);
 
 // ---- records --------------------------------------------------------------------------------
-
-struct FarSettingsValue {
-    size_t StructSize;
-    size_t Root;
-    const WCHAR* Value;
-};
 
 // SCTL_ENUM: the names (values and subkeys) under Root, valid until SCTL_FREE.
 struct FarSettingsName {
@@ -156,9 +149,6 @@ static_assert(offsetof(HostStandardFunctions, CopyToClipboard) ==
                   offsetof(FarStandardFunctions, CopyToClipboard),
               "the one helper the plug-in calls");
 
-RAVELIN_FARW_LAYOUT(sizeof(FarSettingsValue),                       12,  24);
-RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Root),                4,   8);
-RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Value),               8,  16);
 
 RAVELIN_FARW_LAYOUT(sizeof(FarSettingsName),                         8,  16);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsName, Type),                 4,   8);

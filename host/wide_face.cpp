@@ -1,6 +1,7 @@
 // The host double's Unicode face: the FAR 3 interface's records and services over the machinery.
 #include "wide_face.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -698,7 +699,10 @@ WideHostDouble::MacroAnswer WideHostDouble::callFromMacro(const std::vector<FarM
     if (!handle) return answer;
     FarMacroCall* call = static_cast<FarMacroCall*>(handle);
     answer.answered = call->StructSize >= sizeof(FarMacroCall);
+    answer.aligned = reinterpret_cast<uintptr_t>(call->Values) % alignof(FarMacroValue) == 0;
     for (size_t i = 0; answer.answered && i < call->Count; ++i) {
+        answer.integers.push_back(call->Values[i].Type == FMVT_INTEGER ? call->Values[i].Value.Integer
+                                                                      : 0);
         answer.types.push_back(call->Values[i].Type);
         answer.strings.push_back(call->Values[i].Type == FMVT_STRING && call->Values[i].Value.String
                                      ? wideToUtf8(call->Values[i].Value.String)
@@ -896,7 +900,7 @@ intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1
         case FCTL_SETCMDLINE:
         case FCTL_INSERTCMDLINE: {
             call.text = textOf(static_cast<const WCHAR*>(param2));
-            if (!param2) break;
+            if (!param2 || refuseCommandLine) break;
             std::u16string text = wideOf(static_cast<const WCHAR*>(param2));
             commandLineWide = command == FCTL_SETCMDLINE ? text : commandLineWide + text;
             commandLine = wideToUtf8(commandLineWide);
@@ -957,6 +961,11 @@ intptr_t WideHostDouble::settingsControl(HANDLE handle, int command, intptr_t pa
         if (owned.get() == handle && !owned->freed) open = owned.get();
     }
     if (command != SCTL_CREATE && !open) ++wrongHandles;
+    if (command == settingsFaultCommand_ && settingsFaultCountdown_ > 0 &&
+        --settingsFaultCountdown_ == 0) {
+        record(settingsCalls, HostCallKind::Settings, call);
+        return 0;
+    }
     switch (command) {
     case SCTL_CREATE: {
         FarSettingsCreate* create = static_cast<FarSettingsCreate*>(param2);

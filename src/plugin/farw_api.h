@@ -106,6 +106,7 @@ enum FAR_SETTINGS_CONTROL_COMMANDS : int {
     SCTL_FREE = 1,
     SCTL_SET = 2,
     SCTL_GET = 3,
+    SCTL_DELETE = 5,
 };
 
 enum FARSETTINGSTYPES : int {
@@ -251,6 +252,13 @@ struct FarMacroCall {
     void* CallbackData;
 };
 
+// The plug-in's answer to a macro in one block: the call, then its values, which need the
+// values' 8-byte alignment also where the call is 20 bytes long; the texts follow the block.
+struct MacroAnswerBlock {
+    FarMacroCall Call;
+    FarMacroValue Values[2];
+};
+
 struct ConfigureInfo {
     size_t StructSize;
     const Uuid* Guid;
@@ -323,6 +331,13 @@ struct FarSettingsCreate {
     size_t StructSize;
     Uuid Guid;
     HANDLE Handle;
+};
+
+// SCTL_DELETE: a value (or subkey) by name under Root.
+struct FarSettingsValue {
+    size_t StructSize;
+    size_t Root;
+    const WCHAR* Value;
 };
 
 struct FarSettingsItem {
@@ -511,6 +526,10 @@ RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Count),                   4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Values),                  8,  16);
 RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Callback),               12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, CallbackData),           16,  32);
+RAVELIN_FARW_LAYOUT(sizeof(MacroAnswerBlock),                       56,  88);
+RAVELIN_FARW_LAYOUT(alignof(MacroAnswerBlock),                        8,   8);
+RAVELIN_FARW_LAYOUT(offsetof(MacroAnswerBlock, Values),              24,  40);
+RAVELIN_FARW_LAYOUT(offsetof(MacroAnswerBlock, Values[1]),           40,  64);
 
 RAVELIN_FARW_LAYOUT(sizeof(ConfigureInfo),                          12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(ConfigureInfo, Guid),                   4,   8);
@@ -594,6 +613,9 @@ RAVELIN_FARW_LAYOUT(sizeof(FarSettingsCreate),                      24,  32);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsCreate, Guid),               4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsCreate, Handle),            20,  24);
 
+RAVELIN_FARW_LAYOUT(sizeof(FarSettingsValue),                       12,  24);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Root),                4,   8);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Value),               8,  16);
 RAVELIN_FARW_LAYOUT(sizeof(FarSettingsItem),                        24,  48);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, Root),                 4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, Name),                 8,  16);

@@ -422,6 +422,52 @@ TEST_F(ItemRun, AClipboardHeldByAnotherProgram) {
     EXPECT_TRUE(host.messageBoxes.empty());
 }
 
+// The host refuses the command line: the paths go to the clipboard instead, and a box says
+// where they are (or that the clipboard was held too).
+TEST_F(ItemRun, ACommandLineTheHostRefuses) {
+    const std::string paths = "\\\\HOST\\ONE \\\\HOST\\THREE";
+    struct Case {
+        const char* label;
+        bool refused;
+        int heldTries;  // the clipboard's, -1: for good
+        std::vector<Lines> boxes;
+        const char* clipboard;
+        const char* commandLine;  // what the host holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {"taken", false, 0, {}, "old", "\\\\HOST\\ONE \\\\HOST\\THREE"},
+        {"refused: on the clipboard instead", true, 0, {{"Msg12", "Msg38", "Msg39", "Msg3"}},
+         "\\\\HOST\\ONE \\\\HOST\\THREE", "before"},
+        {"refused, and the clipboard held too", true, -1, {{"Msg12", "Msg38", "Msg23", "Msg3"}},
+         "old", "before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+        host.commandLine = "before";
+        host.refuseCommandLine = c.refused;
+        standin::holdClipboard(c.heldTries);
+        setPanel("C:\\WORK", {"ONE.TXT", "THREE.TXT"});
+        run(1);
+        standin::holdClipboard(0);
+        EXPECT_EQ(commandLines(), std::vector<std::string>{paths});
+        EXPECT_EQ(host.commandLine, c.commandLine);
+        EXPECT_EQ(boxes(), c.boxes);
+        EXPECT_EQ(clipboard(CF_OEMTEXT), c.clipboard);
+        if (!c.boxes.empty()) {
+            EXPECT_EQ(testsupport::shown(host.messageBoxes[0].helpTopic), "CommandLineRefused");
+            EXPECT_EQ(host.messageBoxes[0].flags, static_cast<DWORD>(FMSG_WARNING));
+        }
+    }
+    // Nothing to put there loses nothing: no box beyond the count.
+    host.refuseCommandLine = true;
+    setPanel("C:\\WORK", {"TWO.TXT"});
+    run(1);
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(testsupport::shown(host.messageBoxes[0].helpTopic), "NotConverted");
+    host.refuseCommandLine = false;
+}
+
 // --- the ".." step ----------------------------------------------------------------------------
 
 TEST_F(ConvertCommand, NoSelectionOnParentConvertsTheFolder) {

@@ -143,7 +143,7 @@ public:
     }
     int dialog(DialogSpec&) override { return -1; }
     bool activePanel(PanelView&) override { return false; }
-    void setCommandLine(const char*) override {}
+    bool setCommandLine(const char*) override { return true; }
     int copyToClipboard(const char*) override { return 1; }
     void readOptions(Settings&) override {}
     bool storeOptions(const Settings&) override { return true; }
