@@ -53,11 +53,22 @@ protected:
         testsupport::Balanced<>::TearDown();
         versionRecord() = OSVERSIONINFOA();
     }
+    // The system, with Z: mapped by the provider.
     void becomes(const SystemCase& system) {
         standin::reset();
         versionRecord() = OSVERSIONINFOA();
         standin::setPlatform(system.platform, system.major, system.minor);
         standin::setSystemFolderSearchPresent(system.searchFlagKnown);
+        standin::setMprConnection("Z:", "\\\\FILESERVER\\TEAM");
+    }
+    // mpr, netapi32 and COM's two asked for once each, as the system can name them, and none
+    // of them still loaded.
+    static void expectAskedForEachOnce(const SystemCase& system) {
+        const std::vector<std::string> expected = {
+            requestFor(system, "mpr.dll"), requestFor(system, "netapi32.dll"),
+            requestFor(system, "ole32.dll"), requestFor(system, "oleaut32.dll")};
+        EXPECT_EQ(standin::libraryRequests(), expected);
+        testsupport::expectNothingHeld(system.name);
     }
 };
 TYPED_TEST_SUITE(SystemLibraries, testsupport::CharacterTypes, testsupport::TypeNames);
@@ -69,7 +80,6 @@ TYPED_TEST(SystemLibraries, EachFromTheSystemFolder) {
     for (const SystemCase& system : kSystems) {
         SCOPED_TRACE(system.name);
         this->becomes(system);
-        standin::setMprConnection("Z:", "\\\\FILESERVER\\TEAM");
         standin::NetShare share;
         share.name = u"DATA";
         share.path = u"C:\\DATA";
@@ -90,11 +100,7 @@ TYPED_TEST(SystemLibraries, EachFromTheSystemFolder) {
             ComInitialization com;
             EXPECT_TRUE(com.started());
         }
-        const std::vector<std::string> expected = {
-            requestFor(system, "mpr.dll"), requestFor(system, "netapi32.dll"),
-            requestFor(system, "ole32.dll"), requestFor(system, "oleaut32.dll")};
-        EXPECT_EQ(standin::libraryRequests(), expected);
-        testsupport::expectNothingHeld(system.name);
+        this->expectAskedForEachOnce(system);
     }
 }
 
@@ -105,7 +111,6 @@ TYPED_TEST(SystemLibraries, NoneFromAnywhereElse) {
     for (const SystemCase& system : kSystems) {
         SCOPED_TRACE(system.name);
         this->becomes(system);
-        standin::setMprConnection("Z:", "\\\\FILESERVER\\TEAM");
         standin::setMprLibraryPresent(false);
         standin::setNetLibraryPresent(false);
         standin::setComLibraryPresent("oleaut32", false);
@@ -122,11 +127,7 @@ TYPED_TEST(SystemLibraries, NoneFromAnywhereElse) {
             EXPECT_FALSE(com.started());
         }
         EXPECT_EQ(standin::coInitializeCalls(), 0);
-        const std::vector<std::string> expected = {
-            requestFor(system, "mpr.dll"), requestFor(system, "netapi32.dll"),
-            requestFor(system, "ole32.dll"), requestFor(system, "oleaut32.dll")};
-        EXPECT_EQ(standin::libraryRequests(), expected);
-        testsupport::expectNothingHeld(system.name);
+        this->expectAskedForEachOnce(system);
     }
 }
 
