@@ -84,6 +84,11 @@ protected:
         EXPECT_TRUE(host->load()) << host->rejection();
         return *host;
     }
+    // The options dialog opened and left: the options' first need, which takes the ANSI ones.
+    void leaveDialog() {
+        host->queueAnswer(-1);
+        host->configure(&kConfigMenuItemGuid);
+    }
     // The options in the store, seven digits in the registry's order, '-' where none is.
     std::string stored() {
         std::string digits;
@@ -313,12 +318,15 @@ TEST_F(WidePlugin, TheAnsiPluginsOptionsAreTakenOnce) {
     writeStoredOption(kAnsiRoot, "isHidden", 1);
     writeStoredOption(kAnsiRoot, "enumNet", 0);
     WideHostDouble& h = start();
+    EXPECT_EQ(stored(), "-------");  // the start-up reads no option
+    leaveDialog();
     // All seven land in the store: the key's two and the defaults of the others.
     EXPECT_EQ(stored(), "1001000");
     // The key changes later: the store wins from now on.
     writeStoredOption(kAnsiRoot, "isHidden", 0);
     h.unload();
     ASSERT_TRUE(h.load());
+    h.clearRecords();
     h.queueAnswer(-1);
     h.configure(&kConfigMenuItemGuid);
     ASSERT_EQ(h.dialogs.size(), 1u);
@@ -348,6 +356,7 @@ TEST_F(WidePlugin, TheAnsiOptionsOfTheUserFarRunsAs) {
         if (c.userRoot) writeStoredOption(c.userRoot, "isSystem", 1);
         if (c.user) standin::setEnvironmentVariable("FARUSER", utf8ToWide(c.user));
         start();
+        leaveDialog();
         EXPECT_EQ(stored(), c.stored);
         host->exitFar();
         host.reset();
@@ -375,15 +384,16 @@ TEST_F(WidePlugin, AStoreThatRefusedTheAnsiOptionsGetsThemAtTheNextStart) {
         make();
         host->failSettingsCall(c.command, c.nth);
         ASSERT_TRUE(host->load());
-        EXPECT_EQ(stored(), "-------");
         // This session still works with the options taken.
         host->queueAnswer(-1);
         host->configure(&kConfigMenuItemGuid);
         ASSERT_EQ(host->dialogs.size(), 1u);
         EXPECT_EQ(shown(host->dialogs[0]), "1001000");
+        EXPECT_EQ(stored(), "-------");
         host->exitFar();
         host->unload();
         ASSERT_TRUE(host->load());
+        leaveDialog();
         EXPECT_EQ(stored(), "1001000");
         host->exitFar();
         host.reset();
