@@ -118,8 +118,8 @@ State* readyModule(State* state) {
 }
 
 // The options read once per start-up, before the first thing that needs them; a store that
-// cannot be read gives the defaults. Running out of memory midway leaves them unread, for the
-// next call to read again.
+// cannot be read gives the defaults. The reading allocates nothing (the binding named its keys),
+// so running out of memory cannot leave a later call with other options than the first.
 template <class State>
 void needOptions(State& state) {
     if (state.optionsRead) return;

@@ -326,7 +326,6 @@ TEST_F(WidePlugin, TheAnsiPluginsOptionsAreTakenOnce) {
     writeStoredOption(kAnsiRoot, "isHidden", 0);
     h.unload();
     ASSERT_TRUE(h.load());
-    h.clearRecords();
     h.queueAnswer(-1);
     h.configure(&kConfigMenuItemGuid);
     ASSERT_EQ(h.dialogs.size(), 1u);
