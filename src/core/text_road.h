@@ -22,6 +22,16 @@ struct TextRoad<char> {
     static void shareUnitsOfPanel(const char* from, char* to, DWORD count) {
         OemToCharBuffA(from, to, count);
     }
+    // The panel page's no-break space (U+00A0); -1 when the page has none.
+    static int panelNoBreakSpace() {
+        const WCHAR space = 0x00A0;
+        char unit = 0;
+        BOOL defaulted = FALSE;
+        if (WideCharToMultiByte(CP_OEMCP, 0, &space, 1, &unit, 1, nullptr, &defaulted) != 1 ||
+            defaulted)
+            return -1;
+        return static_cast<unsigned char>(unit);
+    }
 };
 
 template <>
@@ -33,6 +43,7 @@ struct TextRoad<WCHAR> {
     static void shareUnitsOfPanel(const WCHAR* from, WCHAR* to, DWORD count) {
         memcpy(to, from, count * sizeof(WCHAR));
     }
+    static int panelNoBreakSpace() { return 0x00A0; }
 };
 
 // A text of ASCII characters (a constant of the code) in the character type.

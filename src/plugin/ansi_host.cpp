@@ -134,6 +134,7 @@ bool AnsiHost::activePanel(PanelView& view) {
     memset(&panel, 0, sizeof panel);
     info_.Control(INVALID_HANDLE_VALUE, FCTL_GETPANELINFO, &panel);
     view.isFilePanel = panel.PanelType == PTYPE_FILEPANEL;
+    view.pluginItems = panel.Plugin != 0 && !(panel.Flags & PFLAGS_REALNAMES);
     view.folder = fieldText(panel.CurDir, MAX_PATH);
     view.selected.clear();
     if (panel.SelectedItems && panel.SelectedItemsNumber > 0) {
@@ -152,9 +153,9 @@ bool AnsiHost::activePanel(PanelView& view) {
     return true;
 }
 
-void AnsiHost::setCommandLine(const char* text) {
+void AnsiHost::insertIntoCommandLine(const char* text) {
     if (!ready_) return;
-    info_.Control(INVALID_HANDLE_VALUE, FCTL_SETCMDLINE, const_cast<char*>(text));
+    info_.Control(INVALID_HANDLE_VALUE, FCTL_INSERTCMDLINE, const_cast<char*>(text));
 }
 
 int AnsiHost::copyToClipboard(const char* text) { return CopyToClipboard(text); }

@@ -5,6 +5,7 @@
 #include "plugin/convert_command.h"
 
 #include "core/platform_text.h"
+#include "core/text_road.h"
 #include "core/ve_error.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
@@ -219,6 +220,94 @@ void makeRoomForAll(Text& result, int separatorLength, int items) {
     result.setLength(have);
 }
 
+// A name that is itself a full path, as the temporary panel and the find results give them: a
+// drive-letter path with its backslash, or a network path.
+template <class C>
+bool isFullPathName(const C* name, int length) {
+    if (length >= 3 && name[1] == ':' && name[2] == '\\') {
+        const C letter = static_cast<C>(name[0] | 0x20);
+        return letter >= 'a' && letter <= 'z';
+    }
+    return length >= 3 && name[0] == '\\' && name[1] == '\\' &&
+           isNetworkPath<C>(typename CoreOf<C>::Text(name, length));
+}
+
+// The ".." under the cursor stands for the panel's folder only where that is a folder of files.
+template <class C>
+bool convertsFolder(const BasicPanelView<C>& panel) {
+    return panel.cursorOnParent && !panel.folder.isEmpty() && !panel.pluginItems;
+}
+
+// A plug-in's panel whose items asked for are not files: nothing of it converts.
+template <class C>
+bool showsPluginItems(const BasicPanelView<C>& panel) {
+    if (!panel.pluginItems) return false;
+    for (int i = 0; i < panel.selected.size(); ++i)
+        if (!isFullPathName(panel.selected.text(i), panel.selected.length(i))) return true;
+    return panel.selected.size() == 0 && panel.cursorOnParent && !panel.folder.isEmpty();
+}
+
+template <class C>
+void showPluginItemsBox(BasicHost<C>& host) {
+    BasicMessageBuilder<C> box(host, kBoxWarning, kHelpPluginItems);
+    box.addLine(kMsgErrorTitle);
+    box.addLine(kMsgPluginItems);
+    box.addButton(kMsgOk);
+    box.show();
+}
+
+// Where each selected item lies: a full-path name stands on its own, split at its last
+// backslash (a drive's root keeps it), any other name follows the panel's folder.
+template <class C>
+class PanelItems {
+public:
+    using Text = typename CoreOf<C>::Text;
+    explicit PanelItems(const BasicPanelView<C>& panel) : panel_(panel), folder_(&panel.folder) {}
+    PanelItems(const PanelItems&) = delete;
+    PanelItems& operator=(const PanelItems&) = delete;
+
+    // Readies item i for folder() and name().
+    void at(int i) {
+        const C* name = panel_.selected.text(i);
+        const int length = panel_.selected.length(i);
+        name_ = name;
+        whole_ = nullptr;
+        folder_ = &panel_.folder;
+        if (!isFullPathName(name, length)) return;
+        whole_ = name;
+        wholeLength_ = length;
+        int cut = lastBackslashIn(name, length, TextRoad<C>::kPanelPage);
+        int folderLength = cut == 2 && name[1] == ':' ? 3 : cut;
+        if (cut < 2) folderLength = cut = length;  // "\\SERVER": the server itself
+        // The items of one folder share its text, as the converter compares it by content.
+        if (own_.length() != folderLength ||
+            memcmp(own_.data(), name, static_cast<size_t>(folderLength) * sizeof(C)) != 0)
+            own_ = Text(name, folderLength);
+        folder_ = &own_;
+        name_ = cut + 1 < length ? name + cut + 1 : nullptr;
+    }
+    const Text& folder() const { return *folder_; }
+    const C* name() const { return name_; }  // null: the folder itself
+    // The item's whole path, for the question after it failed.
+    Text path(int i) const {
+        if (whole_) return Text(whole_, wholeLength_);
+        return Text::joinPath(panel_.folder, Text(panel_.selected.text(i), panel_.selected.length(i)));
+    }
+    // Back to the panel's own folder.
+    void atPanelFolder() {
+        folder_ = &panel_.folder;
+        name_ = nullptr;
+    }
+
+private:
+    const BasicPanelView<C>& panel_;
+    const Text* folder_;
+    const C* name_ = nullptr;
+    const C* whole_ = nullptr;
+    int wholeLength_ = 0;
+    Text own_;
+};
+
 // What the preview's answer asks for.
 enum class PreviewAnswer { back, deliver, deliverChosen };
 
@@ -238,19 +327,21 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     using Text = typename Core::Text;
     ModuleVector<Text> lines{8};
     const int selected = panel.selected.size();
-    bool single = selected == 1 || (selected == 0 && panel.cursorOnParent);
+    bool single = selected == 1 || (selected == 0 && convertsFolder(panel));
     {
         CommandSources<typename Core::Converter> sources(converter);
+        PanelItems<C> items(panel);
         try {
             startCommand<C>(converter, profile, options, configFilePath);
             if (single) {
-                converter.convertEvery(panel.folder, selected ? panel.selected.text(0) : nullptr,
-                                       profile, lines);
+                if (selected) items.at(0);
+                converter.convertEvery(items.folder(), items.name(), profile, lines);
             } else {
                 const Text none;
                 for (int i = 0; i < selected; ++i) {
                     Text one;
-                    if (converter.convert(panel.folder, panel.selected.text(i), profile, none, one))
+                    items.at(i);
+                    if (converter.convert(items.folder(), items.name(), profile, none, one))
                         lines.append(one);
                 }
             }
@@ -289,11 +380,11 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
     bool inItem = false;  // a conversion is running: its veShareEnum fails that item
     Text failedReason;    // why the last failed item did not convert, until it is shown
     CommandSources<typename Core::Converter> sources(converter);
+    PanelItems<C> items(panel);
     try {
         startCommand<C>(converter, profile, options, configFilePath);
 
         Text separator = Core::ascii(profile.toCommandLine ? " " : "\r\n");
-        const Text& folder = panel.folder;
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
@@ -310,20 +401,24 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
                     break;
                 }
             }
-            const C* name = panel.selected.text(i);
+            items.at(i);
             inItem = true;
-            bool converted = converter.convert(folder, name, profile, separator, result);
+            bool converted =
+                converter.convert(items.folder(), items.name(), profile, separator, result);
             inItem = false;
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
             if (!converted) {
                 ++failures;
-                failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
+                failedItem = items.path(i);
+                failedReason = reasonLine<C>(
+                    host, converter.whyNotConverted(items.folder(), items.name()), items.folder());
             }
         }
         // The host reports no selection while the cursor stands on "..": the folder itself.
-        if (result.isEmpty() && panel.cursorOnParent) {
+        if (result.isEmpty() && convertsFolder(panel)) {
             ++total;
+            items.atPanelFolder();
+            const Text& folder = panel.folder;
             inItem = true;
             bool converted = converter.convert(folder, nullptr, profile, separator, result);
             inItem = false;
@@ -337,8 +432,8 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
         // A listing that broke down during an item leaves that item unconverted.
         if (error == veShareEnum && inItem) {
             ++failures;
-            failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
-                                         panel.folder);
+            failedReason = reasonLine<C>(host, converter.whyNotConverted(items.folder(), nullptr),
+                                         items.folder());
         }
         showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
     }
@@ -361,6 +456,10 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
     using Text = typename Core::Text;
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
+    if (showsPluginItems(panel)) {
+        showPluginItemsBox(host);
+        return;
+    }
 
     static const int kProfileMenuKeys[] = {kKeyF3, 0};
     int highlighted = -1;  // the entry a preview returned from
@@ -407,6 +506,10 @@ typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& o
     BasicPanelView<C> panel;
     if (chosen < 0 || chosen >= profiles.size()) return typename CoreOf<C>::Text();
     if (!host.activePanel(panel) || !panel.isFilePanel) return typename CoreOf<C>::Text();
+    if (showsPluginItems(panel)) {
+        showPluginItemsBox(host);
+        return typename CoreOf<C>::Text();
+    }
     return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
 }
 

@@ -22,8 +22,10 @@ void deliverToClipboard(BasicHost<C>& host, const C* text) {
     box.show();
 }
 
-// Replaces the host's command line by the text, also when it is empty.
+// Inserts the text at the command line's cursor, keeping what the user typed; with nothing to
+// insert the command line stays as it was, as the clipboard does.
 template <class C>
 void deliverToCommandLine(BasicHost<C>& host, const C* text) {
-    host.setCommandLine(text);
+    if (!text || !*text) return;
+    host.insertIntoCommandLine(text);
 }

@@ -15,3 +15,4 @@ constexpr char kHelpNotConverted[] = "NotConverted";
 constexpr char kHelpShareListFailed[] = "ShareListFailed";
 constexpr char kHelpNotLocalDrive[] = "NotLocalDrive";
 constexpr char kHelpClipboardBusy[] = "ClipboardBusy";
+constexpr char kHelpPluginItems[] = "PluginItems";

@@ -15,6 +15,9 @@ struct BasicPanelView {
     typename CoreOf<C>::Text folder;      // the panel's folder, as the host shows it
     typename CoreOf<C>::TextList selected;  // the selected items' names, in panel order
     bool cursorOnParent = false;          // the cursor stands on ".."
+    // A plug-in's panel that does not say its names are the file system's (an archive, an FTP
+    // site): only those of its items whose names are full paths are files.
+    bool pluginItems = false;
 };
 using PanelView = BasicPanelView<char>;
 
@@ -46,7 +49,8 @@ public:
     virtual int dialog(BasicDialogSpec<C>& dialog) = 0;
     // False when the host gives no panel.
     virtual bool activePanel(BasicPanelView<C>& panel) = 0;
-    virtual void setCommandLine(const C* text) = 0;
+    // Inserts the text at the command line's cursor, as the host's own commands do.
+    virtual void insertIntoCommandLine(const C* text) = 0;
     // 1 when the text is on the clipboard (or there was none to put); 0 when it stayed busy.
     virtual int copyToClipboard(const C* text) = 0;
     // The stored options, the defaults where none are stored.

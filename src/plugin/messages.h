@@ -35,4 +35,5 @@ enum Message : int {
     kMsgPreviewMore = 31,  // the preview's last line past its first lines: "... and %d more"
     kMsgUseDnsName = 32,
     kMsgConfigUnreadable = 33,
+    kMsgPluginItems = 42,  // the panel shows a plug-in's items, not files
 };

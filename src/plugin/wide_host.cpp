@@ -273,6 +273,7 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
     panel.StructSize = sizeof panel;
     if (!info_.PanelControl(active, FCTL_GETPANELINFO, 0, &panel)) return false;
     view.isFilePanel = panel.PanelType == PTYPE_FILEPANEL;
+    view.pluginItems = (panel.Flags & PFLAGS_PLUGIN) && !(panel.Flags & PFLAGS_REALNAMES);
     view.selected.clear();
     view.cursorOnParent = false;
 
@@ -316,9 +317,9 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
     return true;
 }
 
-void WideHost::setCommandLine(const WCHAR* text) {
+void WideHost::insertIntoCommandLine(const WCHAR* text) {
     if (!ready_) return;
-    info_.PanelControl(panelActive(), FCTL_SETCMDLINE, 0,
+    info_.PanelControl(panelActive(), FCTL_INSERTCMDLINE, 0,
                        const_cast<WCHAR*>(text ? text : kEmpty));
 }
 

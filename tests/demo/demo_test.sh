@@ -75,6 +75,9 @@ expect 'CF_OEMTEXT      \\FILESERVER\Team\Plans\Budget.xls'
 expect '                \\FILESERVER\Team\Plans\Plan.txt'
 expect 'CF_OEMTEXT      file://FILESERVER/Team/Plans/Plan.txt'
 expect 'command line:  \\FILESERVER\Team\Plans\Plan.txt'
+# The find results: full paths from several folders and drives, inserted after the typed text.
+expect "command line:  copy \\\\$c\\DATA\\Reports\\May.txt \"\\\\$c\\DATA\\Annual Reports\\Budget.xls\" \\\\FILESERVER\\Team\\Plans\\Plan.txt"
+expect "║ The panel shows a plug-in's items, not files: nothing was converted. ║"
 # The administrative share: the dialog's new box, then the unshared folder through C$.
 expect '-> 12 "OK"'
 expect "║ [x] Use the drive's administrative share when no share fits"

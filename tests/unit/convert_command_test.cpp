@@ -466,12 +466,15 @@ TEST_F(ConvertCommand, CursorOutsideThePanelItemsSkipsTheParentStep) {
     }
 }
 
-TEST_F(ConvertCommand, NoSelectionElsewhereEmptiesACommandLine) {
+// Nothing converted: the command line keeps what it held, as the clipboard does.
+TEST_F(ConvertCommand, NoSelectionElsewhereLeavesTheCommandLine) {
     netShares({{"DATA", "C:\\DATA"}});
     setPanelRecord("C:\\DATA", {"..", "A.TXT"}, 1);
+    host.typeCommandLine("copy ");
     run(1);
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(commandLines(), std::vector<std::string>{""});
+    EXPECT_TRUE(commandLines().empty());
+    EXPECT_EQ(host.commandLine, "copy ");
 }
 
 // --- failures raised by the converter ----------------------------------------------------------
@@ -486,7 +489,7 @@ TEST_F(ConvertCommand, AFolderThatIsNoDrivePathShowsMessage21) {
         EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg21")}));
         EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
         run(1);
-        EXPECT_EQ(commandLines(), std::vector<std::string>{""});
+        EXPECT_TRUE(commandLines().empty());
     }
 }
 

@@ -586,7 +586,7 @@ TEST_F(WidePlugin, TheClipboardAndTheCommandLineGetEveryCharacter) {
     EXPECT_EQ(wideModule()->host.copyToClipboard(reinterpret_cast<const WCHAR*>(u"")), 1);
     EXPECT_EQ(h.standardCalls.size(), 1u);
 
-    wideModule()->host.setCommandLine(wide);
+    wideModule()->host.insertIntoCommandLine(wide);
     EXPECT_EQ(h.commandLineWide, result);
 }
 
