@@ -71,7 +71,7 @@ TEST(HelpFiles, EveryTopicThePlugInNamesIsInBothFiles) {
         {kHelpMessages, "Messages"},         {kHelpItemFailed, "ItemFailed"},
         {kHelpNotConverted, "NotConverted"}, {kHelpShareListFailed, "ShareListFailed"},
         {kHelpNotLocalDrive, "NotLocalDrive"}, {kHelpClipboardBusy, "ClipboardBusy"},
-        {kHelpPreview, "Preview"},
+        {kHelpPreview, "Preview"},           {kHelpPluginItems, "PluginItems"},
     };
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.help);
