@@ -5,7 +5,7 @@
 #include "core/code_page_text.h"
 #include "core/platform_text.h"
 #include "core/text_road.h"
-#include "core/ve_error.h"
+#include "core/conversion_failure.h"
 #include "core/version_record.h"
 #include "functions/functions.h"
 #include "functions/path_converter.h"
@@ -139,7 +139,7 @@ bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
     const FolderPlace& where = placeOf(folder);
     switch (where.kind) {
         case FolderPlace::kNoPath:
-            throw veNotLocalPath;
+            throw kNotLocalPath;
         case FolderPlace::kUnreachable:
             return false;
         case FolderPlace::kNetwork: {
@@ -243,7 +243,7 @@ void BasicPathConverter<C>::convertEvery(const Text& folder, const C* itemName,
     } catch (const ConversionFailure&) {
         throw;
     } catch (...) {
-        throw veShareEnum;
+        throw kShareListFailed;
     }
     if (results.size() == 0 && useAdminShare) {
         Text rest = adminShareMatch<C>(path);
@@ -284,7 +284,7 @@ const BasicFolderPlace<C>& BasicPathConverter<C>::placeOf(const Text& folder) {
 // The first match of a command reads the shares; a failed reading fails every later one.
 template <class C>
 BasicShareTable<C>& BasicPathConverter<C>::readShares() {
-    if (sharesFailed) throw veShareEnum;
+    if (sharesFailed) throw kShareListFailed;
     if (!sharesRead) {
         sharesFailed = true;
         table.read(enumerator.get());
@@ -306,7 +306,7 @@ bool BasicPathConverter<C>::match(const C* itemName, int nameLength) {
         forgetWinner();
         // The sources raise only over data that does not hold (a share element without its path).
         listingError = ERROR_INVALID_DATA;
-        throw veShareEnum;
+        throw kShareListFailed;
     }
     // No share fits: the drive's administrative share, when the user asked for it.
     if (!found && useAdminShare) {

@@ -6,7 +6,11 @@
 
 #include "core/platform_text.h"
 #include "core/text_road.h"
-#include "core/ve_error.h"
+#include "core/version_record.h"
+#include "enumerators/net_share_enumerator.h"
+#include "enumerators/registry_enumerator.h"
+#include "enumerators/xml_share_enumerator.h"
+#include "core/conversion_failure.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
 #include "plugin/menu_builder.h"
@@ -53,7 +57,7 @@ typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
     if (insidePair(path.data(), path.length(), head)) --head;
     if (insidePair(path.data(), path.length(), tailStart)) ++tailStart;
     typename CoreOf<C>::Text text = path.left(head);
-    text.append(CoreOf<C>::ascii("..."));
+    text.append(asciiText<C>("..."));
     text.append(path.tail(tailStart));
     return text;
 }
@@ -124,7 +128,7 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
     }
     Text line = reasonMessage<C>(host, kMsgReasonNoShare, where, none);
     if (!reason.nearestName.isEmpty()) {
-        line.append(Core::ascii(" "));
+        line.append(asciiText<C>(" "));
         line.append(reasonMessage<C>(host, kMsgReasonNearest, reason.nearestName,
                                      shortenedPath<C>(reason.nearestPath)));
     }
@@ -147,9 +151,9 @@ bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedIte
 
 // The help page about the lines the error box shows.
 const char* errorBoxTopic(ConversionFailure error, bool enumNet) {
-    if (error == veShareEnum && enumNet) return kHelpShareListFailed;
-    if (error == veShareEnum || error == veNotConverted) return kHelpNotConverted;
-    if (error == veNotLocalPath) return kHelpNotLocalDrive;
+    if (error == kShareListFailed && enumNet) return kHelpShareListFailed;
+    if (error == kShareListFailed || error == kSomeNotConverted) return kHelpNotConverted;
+    if (error == kNotLocalPath) return kHelpNotLocalDrive;
     return kHelpMessages;
 }
 
@@ -158,15 +162,15 @@ void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int
                   int total, const typename CoreOf<C>::Text& reason) {
     BasicMessageBuilder<C> box(host, kBoxWarning, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
-    if (error == veShareEnum && enumNet) {
+    if (error == kShareListFailed && enumNet) {
         box.addLine(kMsgShareEnum1);
         box.addLine(kMsgShareEnum2);
-    } else if (error == veShareEnum || error == veNotConverted) {
+    } else if (error == kShareListFailed || error == kSomeNotConverted) {
         if (failures == total)
             box.addLine(kMsgAllFailed);
         else
             box.addFormattedLine(kMsgSomeFailed, 2, failures, total);
-    } else if (error == veNotLocalPath) {
+    } else if (error == kNotLocalPath) {
         box.addLine(kMsgNotLocalPath);
     }
     // Why the item that ended the command did not convert.
@@ -181,11 +185,38 @@ const C* profileName(const BasicHost<C>& host, const typename CoreOf<C>::Profile
     return profile.nameMessage >= 0 ? host.message(profile.nameMessage) : profile.name.data();
 }
 
+// The chain of share sources that the profile and the options call for.
+template <class C>
+Owned<BasicShareEnumerator<C>> shareSources(const typename CoreOf<C>::Profile& profile,
+                                            const Settings& options,
+                                            const typename CoreOf<C>::Text& configFilePath) {
+    using Source = BasicShareEnumerator<C>;
+    const typename CoreOf<C>::Text configPath = TextRoad<C>::shareOfPanel(configFilePath);
+    Owned<Source> xml, net, reg;
+    if (profile.hasShares) {
+        // A profile with its own share list sees those shares and nothing else.
+        xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/profile",
+                                                 profile.elementIndex, "shares/share"));
+    } else {
+        if (platformId() == VER_PLATFORM_WIN32_NT) {
+            if (options.enumNet) net.reset(new BasicNetShareEnumerator<C>());
+            if (options.enumReg) reg.reset(new BasicNtRegistryEnumerator<C>());
+        } else if (options.enumReg) {
+            reg = win9xRegistryShares(static_cast<C*>(nullptr));
+        }
+        if (options.enumXML)
+            xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/shares/share"));
+    }
+    return Owned<Source>(new BasicCompositeEnumerator<C>(static_cast<Owned<Source>&&>(xml),
+                                                         static_cast<Owned<Source>&&>(net),
+                                                         static_cast<Owned<Source>&&>(reg)));
+}
+
 // Readies the converter for a command with profile: its share sources and the options' rules.
 template <class C>
 void startCommand(typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Profile& profile,
                   const Settings& options, const typename CoreOf<C>::Text& configFilePath) {
-    converter.setEnumerator(CoreOf<C>::shareSources(profile, options, configFilePath));
+    converter.setEnumerator(shareSources<C>(profile, options, configFilePath));
     MatchRules rules;
     rules.allowHidden = options.allowHidden != 0;
     rules.allowSpecial = options.allowSpecial != 0;
@@ -365,6 +396,58 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     return PreviewAnswer::deliver;
 }
 
+// How a command's items went: how many it tried, how many failed, and why the last one did.
+template <class C>
+struct CommandTally {
+    int total = 0;
+    int failures = 0;
+    bool inItem = false;  // a conversion is running: its kShareListFailed fails that item
+    typename CoreOf<C>::Text failedReason;  // why the last failed item did not convert, until shown
+};
+
+// One item of folder (name null: the folder itself) converted onto result; a failed one is
+// counted with its reason.
+template <class C>
+bool convertItem(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
+                 typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Text& folder,
+                 const C* name, const typename CoreOf<C>::Text& separator,
+                 typename CoreOf<C>::Text& result, CommandTally<C>& tally) {
+    tally.inItem = true;
+    bool converted = converter.convert(folder, name, profile, separator, result);
+    tally.inItem = false;
+    if (!converted) {
+        ++tally.failures;
+        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
+    }
+    return converted;
+}
+
+// The host reports no selection while the cursor stands on "..": then the folder itself.
+template <class C>
+void convertParentStep(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
+                       typename CoreOf<C>::Converter& converter, const BasicPanelView<C>& panel,
+                       const typename CoreOf<C>::Text& separator, typename CoreOf<C>::Text& result,
+                       CommandTally<C>& tally) {
+    if (!result.isEmpty() || !convertsFolder(panel)) return;
+    ++tally.total;
+    convertItem<C>(host, profile, converter, panel.folder, nullptr, separator, result, tally);
+}
+
+// The failure that ended the command, told in the error box: a listing that broke down during
+// an item (of folder) leaves that item unconverted too.
+template <class C>
+void reportFailure(BasicHost<C>& host, const Settings& options,
+                   typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Text& folder,
+                   ConversionFailure error, CommandTally<C>& tally) {
+    if (error == kShareListFailed && tally.inItem) {
+        ++tally.failures;
+        tally.failedReason =
+            reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
+    }
+    showErrorBox<C>(host, options.enumNet != 0, error, tally.failures, tally.total,
+                    tally.failedReason);
+}
+
 // The selection converted with profile and delivered as it says; the result is returned too.
 template <class C>
 typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
@@ -375,67 +458,40 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
     using Core = CoreOf<C>;
     using Text = typename Core::Text;
     Text result;
-    int total = 0;
-    int failures = 0;
-    bool inItem = false;  // a conversion is running: its veShareEnum fails that item
-    Text failedReason;    // why the last failed item did not convert, until it is shown
+    CommandTally<C> tally;
     CommandSources<typename Core::Converter> sources(converter);
     PanelItems<C> items(panel);
     try {
         startCommand<C>(converter, profile, options, configFilePath);
 
-        Text separator = Core::ascii(profile.toCommandLine ? " " : "\r\n");
+        Text separator = asciiText<C>(profile.toCommandLine ? " " : "\r\n");
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
-            ++total;
+            ++tally.total;
             if (!failedItem.isEmpty()) {
                 Text asked = failedItem;
-                Text why = failedReason;
+                Text why = tally.failedReason;
                 failedItem = Text();
-                failedReason = Text();
+                tally.failedReason = Text();
                 if (!askToContinue<C>(host, asked, why)) {
                     // The items the user stopped before did not arrive either.
-                    failures += selected - i;
-                    total = selected;
+                    tally.failures += selected - i;
+                    tally.total = selected;
                     break;
                 }
             }
             items.at(i);
-            inItem = true;
-            bool converted =
-                converter.convert(items.folder(), items.name(), profile, separator, result);
-            inItem = false;
+            bool converted = convertItem<C>(host, profile, converter, items.folder(), items.name(),
+                                            separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
-            if (!converted) {
-                ++failures;
-                failedItem = items.path(i);
-                failedReason = reasonLine<C>(
-                    host, converter.whyNotConverted(items.folder(), items.name()), items.folder());
-            }
+            if (!converted) failedItem = items.path(i);
         }
-        // The host reports no selection while the cursor stands on "..": the folder itself.
-        if (result.isEmpty() && convertsFolder(panel)) {
-            ++total;
-            items.atPanelFolder();
-            const Text& folder = panel.folder;
-            inItem = true;
-            bool converted = converter.convert(folder, nullptr, profile, separator, result);
-            inItem = false;
-            if (!converted) {
-                ++failures;
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
-            }
-        }
-        if (failures != 0) throw veNotConverted;
+        items.atPanelFolder();
+        convertParentStep<C>(host, profile, converter, panel, separator, result, tally);
+        if (tally.failures != 0) throw kSomeNotConverted;
     } catch (ConversionFailure error) {
-        // A listing that broke down during an item leaves that item unconverted.
-        if (error == veShareEnum && inItem) {
-            ++failures;
-            failedReason = reasonLine<C>(host, converter.whyNotConverted(items.folder(), nullptr),
-                                         items.folder());
-        }
-        showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
+        reportFailure<C>(host, options, converter, items.folder(), error, tally);
     }
 
     if (profile.toCommandLine)

@@ -1,10 +1,12 @@
-// The menu builder's code for either character type; menu_builder.cpp and menu_builder_wide.cpp instantiate it.
+// The menu builder's code for either character type; menu_builder.cpp and menu_builder_wide.cpp
+// instantiate it.
 #pragma once
 
 #include "plugin/menu_builder.h"
 
 namespace {
-// The host draws at most this many characters of an item.
+// An item keeps at most 126 units on both roads: the ANSI host's record draws no more of its
+// 128 bytes, and the Unicode road shows the same menus.
 constexpr size_t kMenuTextMax = 126;
 // A title is a line of the language file; no host draws more of it.
 constexpr size_t kTitleMax = 0x7fff;

@@ -4,9 +4,36 @@
 
 #include "plugin/profile_refresh.h"
 
+#include "core/text_road.h"
+
 #include "plugin/help_topics.h"
 #include "plugin/message_builder.h"
 #include "plugin/messages.h"
+
+namespace {
+
+// config.xml's write time and size, in one call; config.xml's path is a panel text.
+template <class C>
+FileLook lookAtConfig(const typename CoreOf<C>::Text& configFilePath, FileStamp& stamp) {
+    const typename CoreOf<C>::Text path = TextRoad<C>::shareOfPanel(configFilePath);
+    return lookAtFile(path.data(), stamp);
+}
+
+// The two built-in profiles and, where present, those of config.xml for the options' computer
+// name; false when the file would not open.
+template <class C>
+bool readConfigProfiles(typename CoreOf<C>::Profiles& list,
+                        const typename CoreOf<C>::Text& configFilePath, bool present,
+                        const Settings& options) {
+    using Text = typename CoreOf<C>::Text;
+    const Text path = TextRoad<C>::shareOfPanel(configFilePath);
+    Text name = options.useDnsName ? localDnsName<C>() : Text();
+    if (name.isEmpty()) name = localComputerName<C>();
+    return readProfiles<C>(list, name, present ? path.data() : nullptr,
+                           BuiltInProfileNames{kMsgClipboardProfile, kMsgCommandLineProfile});
+}
+
+}  // namespace
 
 template <class C>
 void refreshProfiles(BasicHost<C>& host, const Settings& options,
@@ -15,7 +42,7 @@ void refreshProfiles(BasicHost<C>& host, const Settings& options,
     using Core = CoreOf<C>;
     FileStamp stamp;
     // Taken before the reading: a change during it is seen by the next command.
-    const FileLook look = Core::lookAtConfig(configFilePath, stamp);
+    const FileLook look = lookAtConfig<C>(configFilePath, stamp);
     const bool present = look == kFilePresent;
     if (origin.read && look != kFileUnreachable && origin.filePresent == present &&
         (!present || origin.stamp == stamp) && origin.useDnsName == options.useDnsName)
@@ -23,7 +50,7 @@ void refreshProfiles(BasicHost<C>& host, const Settings& options,
 
     typename Core::Profiles fresh(4);
     const bool readable =
-        look != kFileUnreachable && Core::readProfiles(fresh, configFilePath, present, options);
+        look != kFileUnreachable && readConfigProfiles<C>(fresh, configFilePath, present, options);
     if (readable || !origin.read) profiles.swap(fresh);  // with nothing read yet, the built-ins
     if (readable) {
         origin.read = true;

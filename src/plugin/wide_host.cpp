@@ -369,8 +369,7 @@ void WideHost::readOptions(Settings& options) {
             if (!any && readSettingsKey(options, kAnsiOptionsKey)) storeInto(store.handle(), options);
         }
     }
-    // The network listing and the DNS name exist only on the NT family.
-    if (platformId() != VER_PLATFORM_WIN32_NT) options.enumNet = options.useDnsName = 0;
+    dropNtOnlyOptions(options, platformId());
 }
 
 bool WideHost::storeOptions(const Settings& options) {
