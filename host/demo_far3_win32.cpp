@@ -34,6 +34,10 @@ struct Far3Case {
     const char* folder;
     const char* network;  // the folder's network path, as it should arrive
     std::vector<const char*> names;  // all selected
+    // The find results' temporary panel: folder "", each name a full path, and networks[i]
+    // the network path its item should arrive as (network then is unused).
+    bool findResults = false;
+    std::vector<const char*> networks = {};
 };
 
 const Far3Case kCases[] = {
@@ -46,6 +50,13 @@ const Far3Case kCases[] = {
      "C:\\Ελληνικά", "Ελληνικά", {"Αθήνα.txt"}},
     {"A Polish share from config.xml", "the share Łódź on C:\\Łódź, beside each plug-in",
      "C:\\Łódź\\Raporty", "Łódź\\Raporty", {"Zażółć.txt"}},
+    {"The find results panel (Alt+F7, Panel): full paths from three shares",
+     "FAR's temporary panel: its folder is \"\" and each name a full path; each converts as\n"
+     "that path, through DATA, Ελληνικά and Łódź",
+     "", "",
+     {"C:\\Data\\Docs\\Plan.txt", "C:\\Ελληνικά\\Αθήνα.txt", "C:\\Łódź\\Raporty\\Zażółć.txt"},
+     true,
+     {"DATA\\Docs\\Plan.txt", "Ελληνικά\\Αθήνα.txt", "Łódź\\Raporty\\Zażółć.txt"}},
 };
 
 const char kConfigXml[] =
@@ -211,17 +222,26 @@ bool runCase(Roads& roads, const Far3Case& step) {
     heading(step.title);
     note(step.note);
     std::vector<std::string> names, handed;
-    PanelSetup widePanel, ansiPanel;
-    widePanel.curDir = step.folder;
-    ansiPanel.curDir = wrapperOem(step.folder);
+    std::vector<PanelEntry> wideItems, ansiItems;
     for (const char* name : step.names) {
         names.push_back(name);
         handed.push_back(oemToUtf8(wrapperOem(name)));
-        widePanel.items.push_back({name, true, 0});
-        ansiPanel.items.push_back({wrapperOem(name), true, 0});
+        wideItems.push_back({name, true, 0});
+        ansiItems.push_back({wrapperOem(name), true, 0});
     }
-    say("   the panel in FAR 3     %s: %s\n", step.folder, joined(names).c_str());
-    say("   the wrapper's OEM %-4u %s: %s\n", GetOEMCP(), oemToUtf8(ansiPanel.curDir).c_str(),
+    PanelSetup widePanel = temporaryPanel(wideItems), ansiPanel = temporaryPanel(ansiItems);
+    if (!step.findResults) {
+        widePanel = PanelSetup();
+        ansiPanel = PanelSetup();
+        widePanel.items = wideItems;
+        ansiPanel.items = ansiItems;
+    }
+    widePanel.curDir = step.folder;
+    ansiPanel.curDir = wrapperOem(step.folder);
+    const std::string shownFolder = *step.folder ? step.folder : "\"\"";
+    say("   the panel in FAR 3     %s: %s\n", shownFolder.c_str(), joined(names).c_str());
+    say("   the wrapper's OEM %-4u %s: %s\n", GetOEMCP(),
+        *step.folder ? oemToUtf8(ansiPanel.curDir).c_str() : shownFolder.c_str(),
         joined(handed).c_str());
 
     hostClipboardEmpty();
@@ -244,7 +264,8 @@ bool runCase(Roads& roads, const Far3Case& step) {
     int wideRight = 0, ansiRight = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         std::string expected =
-            "\\\\" + roads.computer + "\\" + step.network + "\\" + names[i];
+            "\\\\" + roads.computer + "\\" +
+            (step.findResults ? std::string(step.networks[i]) : step.network + ("\\" + names[i]));
         const std::string* lines[2] = {i < wideLines.size() ? &wideLines[i] : nullptr,
                                        i < ansiLines.size() ? &ansiLines[i] : nullptr};
         const std::string* boxes[2] = {&wideBox, &ansiBox};

@@ -49,6 +49,7 @@ if ((far3)); then
   expect "Unicode road  \\\\$c\\Łódź\\Raporty\\Zażółć.txt"
   [[ $(grep -c 'paths right: Unicode road 1 of 1, ANSI road 0 of 1' <<<"$output") -eq 2 ]] ||
     { echo "missing: the Greek and the Polish share whole on the Unicode road alone"; failed=1; }
+  expect 'paths right: Unicode road 3 of 3, ANSI road 1 of 3'
   expect "settings store under its GUID: enumReg = 1, taken once from the ANSI plug-in's key"
   expect 'ExitFAR and ExitFARW, then both plug-ins are unloaded'
 else
