@@ -4,7 +4,7 @@
 
 #include "core/code_page_text.h"
 #include "core/platform_text.h"
-#include "core/text_road.h"
+#include "core/road.h"
 #include "core/conversion_failure.h"
 #include "core/version_record.h"
 #include "functions/functions.h"
@@ -54,7 +54,7 @@ void appendPattern(BasicSharedString<C>& out, const BasicSharedString<C>& patter
 template <class C>
 bool hostWouldQuote(const BasicSharedString<C>& text) {
     static const char kQuoted[] = " &()[]{}^=;!'+,`";
-    const int noBreakSpace = TextRoad<C>::panelNoBreakSpace();
+    const int noBreakSpace = Road<C>::panelNoBreakSpace();
     for (int i = 0; i < text.length(); ++i) {
         const C unit = text.data()[i];
         if (noBreakSpace >= 0 && unit == static_cast<C>(noBreakSpace)) return true;
@@ -187,17 +187,17 @@ BasicFailureReason<C> BasicPathConverter<C>::whyNotConverted(const Text& folder,
     if (!sharesRead) return reason;
     Text path = base;
     path.append(itemName, textLength(itemName));
-    Text key = TextRoad<C>::shareOfPanel(path);
+    Text key = Road<C>::shareOfPanel(path);
     key.makeUpper();
     int length = key.length();
-    if (endsWithBackslashIn(key.data(), length, TextRoad<C>::kSharePage)) --length;
+    if (endsWithBackslashIn(key.data(), length, Road<C>::kSharePage)) --length;
     ShareMiss miss = table.explainMiss(key.data(), length, matchRules);
     if (miss.kind == kMissHiddenOnly) reason.kind = kFailHiddenOnly;
     if (miss.kind == kMissSpecialOnly) reason.kind = kFailSpecialOnly;
     if (miss.nearest >= 0) {
         const typename BasicShareTable<C>::Entry& e = table.entry(miss.nearest);
-        reason.nearestName = TextRoad<C>::panelOfShare(e.name);
-        reason.nearestPath = TextRoad<C>::panelOfShare(e.path);
+        reason.nearestName = Road<C>::panelOfShare(e.name);
+        reason.nearestPath = Road<C>::panelOfShare(e.path);
     }
     return reason;
 }
@@ -219,7 +219,7 @@ void BasicPathConverter<C>::convertEvery(const Text& folder, const C* itemName,
     ModuleVector<int> shares{8};
     try {
         BasicShareTable<C>& table = readShares();
-        Text key = TextRoad<C>::shareOfPanel(path);
+        Text key = Road<C>::shareOfPanel(path);
         key.makeUpper();
         table.everyContaining(key.data(), key.length(), matchRules, shares);
         for (int k = 0; k < shares.size(); ++k) {
@@ -335,7 +335,7 @@ bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
     BasicShareTable<C>& shares = readShares();
     if (!folderSelected || !(shares.selectedRules() == matchRules)) {
         folderSelected = false;
-        Text key = TextRoad<C>::shareOfPanel(base);
+        Text key = Road<C>::shareOfPanel(base);
         key.makeUpper();
         shares.selectFolder(key.data(), key.length(), matchRules);
         folderSelected = true;
@@ -380,14 +380,14 @@ void BasicPathConverter<C>::makeNameKey(const C* name, int length) {
     bool ascii = true;
     for (int i = 0; i < length && ascii; ++i) ascii = static_cast<Unit>(name[i]) < 0x80;
     if (!ascii) {
-        TextRoad<C>::shareUnitsOfPanel(name, key, static_cast<DWORD>(length));
+        Road<C>::shareUnitsOfPanel(name, key, static_cast<DWORD>(length));
         upperBuffer(key, static_cast<DWORD>(length));
         return;
     }
     if (!asciiKeysReady) {
         C units[128];
         for (int i = 0; i < 128; ++i) units[i] = static_cast<C>(i);
-        TextRoad<C>::shareUnitsOfPanel(units + 1, asciiKeys + 1, 127);
+        Road<C>::shareUnitsOfPanel(units + 1, asciiKeys + 1, 127);
         upperBuffer(asciiKeys + 1, 127);
         asciiKeys[0] = 0;
         asciiKeysReady = true;

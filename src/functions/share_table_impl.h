@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/code_page_text.h"
-#include "core/text_road.h"
+#include "core/road.h"
 #include "functions/share_table.h"
 
 #include <string.h>
@@ -44,7 +44,7 @@ void BasicShareTable<C>::read(BasicShareEnumerator<C>* source) {
             Entry& e = entries[i];
             int length = e.path.length();
             // The paths are ANSI, where a trail byte may be 0x5C; the checks below use this.
-            const bool slash = endsWithBackslashIn(e.path.data(), length, TextRoad<C>::kSharePage);
+            const bool slash = endsWithBackslashIn(e.path.data(), length, Road<C>::kSharePage);
             e.folderLength = slash ? length - 1 : length;
         }
     } catch (...) {
@@ -57,7 +57,7 @@ template <class C>
 const BasicSharedString<C>& BasicShareTable<C>::oemName(int i) {
     Entry& e = entries[i];
     if (!e.oemReady) {
-        e.oemName = TextRoad<C>::panelOfShare(e.name);
+        e.oemName = Road<C>::panelOfShare(e.name);
         e.oemReady = true;
     }
     return e.oemName;
@@ -161,8 +161,8 @@ ShareMiss BasicShareTable<C>::explainMiss(const C* key, int length, const MatchR
         if (!survivesWith(e, filters)) continue;
         // The leading folders both share: the backslashes of the common start.
         int folders = 0;
-        for (int at = findBackslashIn(key, same, 0, TextRoad<C>::kSharePage); at >= 0;
-             at = findBackslashIn(key, same, at + 1, TextRoad<C>::kSharePage))
+        for (int at = findBackslashIn(key, same, 0, Road<C>::kSharePage); at >= 0;
+             at = findBackslashIn(key, same, at + 1, Road<C>::kSharePage))
             ++folders;
         if (folders > bestFolders) {
             bestFolders = folders;

@@ -7,12 +7,14 @@
 #include "core/module_vector.h"
 #include "core/owners.h"
 #include "core/shared_string.h"
-#include "core/text_road.h"
+#include "core/road.h"
 #include "core/version_record.h"
 #include "plugin/configure.h"
 #include "plugin/convert_command.h"
 #include "plugin/messages.h"
-#include "plugin/core_of.h"
+#include "core/road.h"
+#include "functions/path_converter.h"
+#include "profiles/profile.h"
 #include "plugin/profile_refresh.h"
 #include "plugin/settings.h"
 #include "plugin/string_list.h"
@@ -28,10 +30,10 @@ struct BindingModule : ModuleObject {
     HostType host;
     Settings settings = Settings();
     // Made in this order and destroyed in the opposite one.
-    typename CoreOf<C>::Profiles profiles{4};
+    typename Road<C>::Profiles profiles{4};
     ProfileOrigin profileOrigin;
-    typename CoreOf<C>::Converter converter;
-    typename CoreOf<C>::Text configFilePath;
+    typename Road<C>::Converter converter;
+    typename Road<C>::Text configFilePath;
     // The menu texts handed to the host. A list of an earlier text is retired rather than
     // freed, since the host may still read the array it was given; the exit, the next
     // start-up and the unloading free them all.
@@ -95,9 +97,9 @@ struct ModuleSlot {
 
 // config.xml beside the module file.
 template <class C>
-typename CoreOf<C>::Text configFileBeside(const C* moduleName) {
-    typename CoreOf<C>::Text path = moduleName;
-    path.replaceFileName(asciiText<C>("config.xml").data());
+typename Road<C>::Text configFileBeside(const C* moduleName) {
+    typename Road<C>::Text path = moduleName;
+    path.replaceFileName(Road<C>::ascii("config.xml").data());
     return path;
 }
 

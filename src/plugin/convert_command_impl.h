@@ -5,7 +5,7 @@
 #include "plugin/convert_command.h"
 
 #include "core/platform_text.h"
-#include "core/text_road.h"
+#include "core/road.h"
 #include "core/version_record.h"
 #include "enumerators/net_share_enumerator.h"
 #include "enumerators/registry_enumerator.h"
@@ -48,7 +48,7 @@ inline bool insidePair(const WCHAR* text, int length, int at) {
 // A path for a box line: one that is too long keeps its start and end around "...", cut at
 // whole characters.
 template <class C>
-typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
+typename Road<C>::Text shortenedPath(const typename Road<C>::Text& path) {
     const int kMax = 60;
     if (path.length() <= kMax) return path;
     const int kept = kMax - 3;
@@ -56,8 +56,8 @@ typename CoreOf<C>::Text shortenedPath(const typename CoreOf<C>::Text& path) {
     int tailStart = path.length() - (kept - head);
     if (insidePair(path.data(), path.length(), head)) --head;
     if (insidePair(path.data(), path.length(), tailStart)) ++tailStart;
-    typename CoreOf<C>::Text text = path.left(head);
-    text.append(asciiText<C>("..."));
+    typename Road<C>::Text text = path.left(head);
+    text.append(Road<C>::ascii("..."));
     text.append(path.tail(tailStart));
     return text;
 }
@@ -81,14 +81,14 @@ inline WideString systemErrorText(DWORD code, WCHAR*) {
 
 // The message with %1 and %2 replaced: paths may hold any character, so no printf format.
 template <class C>
-typename CoreOf<C>::Text reasonMessage(const BasicHost<C>& host, int message,
-                                       const typename CoreOf<C>::Text& first,
-                                       const typename CoreOf<C>::Text& second) {
-    typename CoreOf<C>::Text text;
+typename Road<C>::Text reasonMessage(const BasicHost<C>& host, int message,
+                                       const typename Road<C>::Text& first,
+                                       const typename Road<C>::Text& second) {
+    typename Road<C>::Text text;
     const C* format = host.message(message);
     for (int i = 0; format[i] != 0; ++i) {
         if (format[i] == '%' && (format[i + 1] == '1' || format[i + 1] == '2')) {
-            const typename CoreOf<C>::Text& value = format[i + 1] == '1' ? first : second;
+            const typename Road<C>::Text& value = format[i + 1] == '1' ? first : second;
             text.append(value.data(), value.length());
             ++i;
             continue;
@@ -100,11 +100,11 @@ typename CoreOf<C>::Text reasonMessage(const BasicHost<C>& host, int message,
 
 // The line that says why an item of folder did not convert.
 template <class C>
-typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
+typename Road<C>::Text reasonLine(const BasicHost<C>& host,
                                     const BasicFailureReason<C>& reason,
-                                    const typename CoreOf<C>::Text& folder) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+                                    const typename Road<C>::Text& folder) {
+    using R = Road<C>;
+    using Text = typename R::Text;
     const Text where = shortenedPath<C>(folder);
     const Text none;
     switch (reason.kind) {
@@ -128,7 +128,7 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
     }
     Text line = reasonMessage<C>(host, kMsgReasonNoShare, where, none);
     if (!reason.nearestName.isEmpty()) {
-        line.append(asciiText<C>(" "));
+        line.append(Road<C>::ascii(" "));
         line.append(reasonMessage<C>(host, kMsgReasonNearest, reason.nearestName,
                                      shortenedPath<C>(reason.nearestPath)));
     }
@@ -137,8 +137,8 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
 
 // After a failed item: 0 (the first button) means go on with the next one.
 template <class C>
-bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedItem,
-                   const typename CoreOf<C>::Text& reason) {
+bool askToContinue(BasicHost<C>& host, const typename Road<C>::Text& failedItem,
+                   const typename Road<C>::Text& reason) {
     BasicMessageBuilder<C> question(host, kBoxWarning, kHelpItemFailed);
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
@@ -159,7 +159,7 @@ const char* errorBoxTopic(ConversionFailure error, bool enumNet) {
 
 template <class C>
 void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int failures,
-                  int total, const typename CoreOf<C>::Text& reason) {
+                  int total, const typename Road<C>::Text& reason) {
     BasicMessageBuilder<C> box(host, kBoxWarning, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
     if (error == kShareListFailed && enumNet) {
@@ -181,17 +181,17 @@ void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int
 
 // The name the profile menu shows: a built-in profile's comes from the language file now.
 template <class C>
-const C* profileName(const BasicHost<C>& host, const typename CoreOf<C>::Profile& profile) {
+const C* profileName(const BasicHost<C>& host, const typename Road<C>::Profile& profile) {
     return profile.nameMessage >= 0 ? host.message(profile.nameMessage) : profile.name.data();
 }
 
 // The chain of share sources that the profile and the options call for.
 template <class C>
-Owned<BasicShareEnumerator<C>> shareSources(const typename CoreOf<C>::Profile& profile,
+Owned<BasicShareEnumerator<C>> shareSources(const typename Road<C>::Profile& profile,
                                             const Settings& options,
-                                            const typename CoreOf<C>::Text& configFilePath) {
+                                            const typename Road<C>::Text& configFilePath) {
     using Source = BasicShareEnumerator<C>;
-    const typename CoreOf<C>::Text configPath = TextRoad<C>::shareOfPanel(configFilePath);
+    const typename Road<C>::Text configPath = Road<C>::shareOfPanel(configFilePath);
     Owned<Source> xml, net, reg;
     if (profile.hasShares) {
         // A profile with its own share list sees those shares and nothing else.
@@ -214,8 +214,8 @@ Owned<BasicShareEnumerator<C>> shareSources(const typename CoreOf<C>::Profile& p
 
 // Readies the converter for a command with profile: its share sources and the options' rules.
 template <class C>
-void startCommand(typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Profile& profile,
-                  const Settings& options, const typename CoreOf<C>::Text& configFilePath) {
+void startCommand(typename Road<C>::Converter& converter, const typename Road<C>::Profile& profile,
+                  const Settings& options, const typename Road<C>::Text& configFilePath) {
     converter.setEnumerator(shareSources<C>(profile, options, configFilePath));
     MatchRules rules;
     rules.allowHidden = options.allowHidden != 0;
@@ -260,7 +260,7 @@ bool isFullPathName(const C* name, int length) {
         return letter >= 'a' && letter <= 'z';
     }
     return length >= 3 && name[0] == '\\' && name[1] == '\\' &&
-           isNetworkPath<C>(typename CoreOf<C>::Text(name, length));
+           isNetworkPath<C>(typename Road<C>::Text(name, length));
 }
 
 // The ".." under the cursor stands for the panel's folder only where that is a folder of files.
@@ -292,7 +292,7 @@ void showPluginItemsBox(BasicHost<C>& host) {
 template <class C>
 class PanelItems {
 public:
-    using Text = typename CoreOf<C>::Text;
+    using Text = typename Road<C>::Text;
     explicit PanelItems(const BasicPanelView<C>& panel) : panel_(panel), folder_(&panel.folder) {}
     PanelItems(const PanelItems&) = delete;
     PanelItems& operator=(const PanelItems&) = delete;
@@ -307,7 +307,7 @@ public:
         if (!isFullPathName(name, length)) return;
         whole_ = name;
         wholeLength_ = length;
-        int cut = lastBackslashIn(name, length, TextRoad<C>::kPanelPage);
+        int cut = lastBackslashIn(name, length, Road<C>::kPanelPage);
         int folderLength = cut == 2 && name[1] == ':' ? 3 : cut;
         if (cut < 2) folderLength = cut = length;  // "\\SERVER": the server itself
         // The items of one folder share its text, as the converter compares it by content.
@@ -350,17 +350,17 @@ constexpr int kPreviewLines = 20;
 // chosen.
 template <class C>
 PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
-                          const typename CoreOf<C>::Profile& profile,
-                          typename CoreOf<C>::Converter& converter,
-                          const typename CoreOf<C>::Text& configFilePath,
-                          const BasicPanelView<C>& panel, typename CoreOf<C>::Text& chosen) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+                          const typename Road<C>::Profile& profile,
+                          typename Road<C>::Converter& converter,
+                          const typename Road<C>::Text& configFilePath,
+                          const BasicPanelView<C>& panel, typename Road<C>::Text& chosen) {
+    using R = Road<C>;
+    using Text = typename R::Text;
     ModuleVector<Text> lines{8};
     const int selected = panel.selected.size();
     bool single = selected == 1 || (selected == 0 && convertsFolder(panel));
     {
-        CommandSources<typename Core::Converter> sources(converter);
+        CommandSources<typename R::Converter> sources(converter);
         PanelItems<C> items(panel);
         try {
             startCommand<C>(converter, profile, options, configFilePath);
@@ -402,16 +402,16 @@ struct CommandTally {
     int total = 0;
     int failures = 0;
     bool inItem = false;  // a conversion is running: its kShareListFailed fails that item
-    typename CoreOf<C>::Text failedReason;  // why the last failed item did not convert, until shown
+    typename Road<C>::Text failedReason;  // why the last failed item did not convert, until shown
 };
 
 // One item of folder (name null: the folder itself) converted onto result; a failed one is
 // counted with its reason.
 template <class C>
-bool convertItem(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
-                 typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Text& folder,
-                 const C* name, const typename CoreOf<C>::Text& separator,
-                 typename CoreOf<C>::Text& result, CommandTally<C>& tally) {
+bool convertItem(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                 typename Road<C>::Converter& converter, const typename Road<C>::Text& folder,
+                 const C* name, const typename Road<C>::Text& separator,
+                 typename Road<C>::Text& result, CommandTally<C>& tally) {
     tally.inItem = true;
     bool converted = converter.convert(folder, name, profile, separator, result);
     tally.inItem = false;
@@ -424,9 +424,9 @@ bool convertItem(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
 
 // The host reports no selection while the cursor stands on "..": then the folder itself.
 template <class C>
-void convertParentStep(BasicHost<C>& host, const typename CoreOf<C>::Profile& profile,
-                       typename CoreOf<C>::Converter& converter, const BasicPanelView<C>& panel,
-                       const typename CoreOf<C>::Text& separator, typename CoreOf<C>::Text& result,
+void convertParentStep(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                       typename Road<C>::Converter& converter, const BasicPanelView<C>& panel,
+                       const typename Road<C>::Text& separator, typename Road<C>::Text& result,
                        CommandTally<C>& tally) {
     if (!result.isEmpty() || !convertsFolder(panel)) return;
     ++tally.total;
@@ -437,7 +437,7 @@ void convertParentStep(BasicHost<C>& host, const typename CoreOf<C>::Profile& pr
 // an item (of folder) leaves that item unconverted too.
 template <class C>
 void reportFailure(BasicHost<C>& host, const Settings& options,
-                   typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Text& folder,
+                   typename Road<C>::Converter& converter, const typename Road<C>::Text& folder,
                    ConversionFailure error, CommandTally<C>& tally) {
     if (error == kShareListFailed && tally.inItem) {
         ++tally.failures;
@@ -450,21 +450,21 @@ void reportFailure(BasicHost<C>& host, const Settings& options,
 
 // The selection converted with profile and delivered as it says; the result is returned too.
 template <class C>
-typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
-                                           const typename CoreOf<C>::Profile& profile,
-                                           typename CoreOf<C>::Converter& converter,
-                                           const typename CoreOf<C>::Text& configFilePath,
+typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
+                                           const typename Road<C>::Profile& profile,
+                                           typename Road<C>::Converter& converter,
+                                           const typename Road<C>::Text& configFilePath,
                                            const BasicPanelView<C>& panel) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+    using R = Road<C>;
+    using Text = typename R::Text;
     Text result;
     CommandTally<C> tally;
-    CommandSources<typename Core::Converter> sources(converter);
+    CommandSources<typename R::Converter> sources(converter);
     PanelItems<C> items(panel);
     try {
         startCommand<C>(converter, profile, options, configFilePath);
 
-        Text separator = asciiText<C>(profile.toCommandLine ? " " : "\r\n");
+        Text separator = Road<C>::ascii(profile.toCommandLine ? " " : "\r\n");
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
@@ -505,11 +505,11 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
 
 template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
-                       const typename CoreOf<C>::Profiles& profiles,
-                       typename CoreOf<C>::Converter& converter,
-                       const typename CoreOf<C>::Text& configFilePath) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+                       const typename Road<C>::Profiles& profiles,
+                       typename Road<C>::Converter& converter,
+                       const typename Road<C>::Text& configFilePath) {
+    using R = Road<C>;
+    using Text = typename R::Text;
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
     if (showsPluginItems(panel)) {
@@ -554,23 +554,23 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
 }
 
 template <class C>
-typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
-                                           const typename CoreOf<C>::Profiles& profiles,
-                                           typename CoreOf<C>::Converter& converter,
-                                           const typename CoreOf<C>::Text& configFilePath,
+typename Road<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
+                                           const typename Road<C>::Profiles& profiles,
+                                           typename Road<C>::Converter& converter,
+                                           const typename Road<C>::Text& configFilePath,
                                            int chosen) {
     BasicPanelView<C> panel;
-    if (chosen < 0 || chosen >= profiles.size()) return typename CoreOf<C>::Text();
-    if (!host.activePanel(panel) || !panel.isFilePanel) return typename CoreOf<C>::Text();
+    if (chosen < 0 || chosen >= profiles.size()) return typename Road<C>::Text();
+    if (!host.activePanel(panel) || !panel.isFilePanel) return typename Road<C>::Text();
     if (showsPluginItems(panel)) {
         showPluginItemsBox(host);
-        return typename CoreOf<C>::Text();
+        return typename Road<C>::Text();
     }
     return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
 }
 
 template <class C>
-int profileNamed(const BasicHost<C>& host, const typename CoreOf<C>::Profiles& profiles,
+int profileNamed(const BasicHost<C>& host, const typename Road<C>::Profiles& profiles,
                  const C* name) {
     const int length = textLength(name);
     for (int i = 0; i < profiles.size(); ++i) {

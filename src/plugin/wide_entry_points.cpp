@@ -13,19 +13,11 @@ using namespace farw;
 
 namespace {
 
-// A text of ASCII characters as the interface's UTF-16, made by the compiler.
-template <size_t N>
-struct WideLiteral {
-    WCHAR text[N];
-    constexpr explicit WideLiteral(const char (&ascii)[N]) : text() {
-        for (size_t i = 0; i < N; ++i) text[i] = static_cast<unsigned char>(ascii[i]);
-    }
-};
-
-constexpr WideLiteral<sizeof RAVELIN_PRODUCT_NAME> kTitle(RAVELIN_PRODUCT_NAME);
-constexpr WideLiteral<sizeof RAVELIN_AUTHOR> kAuthor(RAVELIN_AUTHOR);
-constexpr WideLiteral<sizeof "Network paths of the panel's files, for FAR Manager 3"> kDescription(
-    "Network paths of the panel's files, for FAR Manager 3");
+// What the host shows of the plug-in, made by the compiler: the answer needs no heap.
+constexpr auto kTitle = Road<WCHAR>::asciiUnits(RAVELIN_PRODUCT_NAME);
+constexpr auto kAuthor = Road<WCHAR>::asciiUnits(RAVELIN_AUTHOR);
+constexpr auto kDescription =
+    Road<WCHAR>::asciiUnits("Network paths of the panel's files, for FAR Manager 3");
 
 // The oldest host build the binding is tested on.
 constexpr VersionInfo kMinFarVersion = {3, 0, 0, 6270, VS_RELEASE};
@@ -49,9 +41,9 @@ extern "C" void WINAPI GetGlobalInfoW(GlobalInfo* info) {
     info->Version = VersionInfo{RAVELIN_VERSION_MAJOR, RAVELIN_VERSION_MINOR,
                                 RAVELIN_VERSION_BUILD, RAVELIN_VERSION_PATCH, VS_RELEASE};
     info->Guid = kRavelinGuid;
-    info->Title = kTitle.text;
-    info->Description = kDescription.text;
-    info->Author = kAuthor.text;
+    info->Title = kTitle.units;
+    info->Description = kDescription.units;
+    info->Author = kAuthor.units;
     info->Instance = nullptr;
 }
 
