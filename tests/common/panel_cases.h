@@ -136,6 +136,18 @@ struct Outcome {
     std::string commandLine;
 };
 
+// Each box's lines from a face's records of its Message calls (convert: its texts to UTF-8).
+template <class Calls, class Convert>
+std::vector<std::vector<std::string>> boxLinesOf(const Calls& calls, Convert convert) {
+    std::vector<std::vector<std::string>> boxes;
+    for (const auto& call : calls) {
+        std::vector<std::string> lines;
+        for (const HostText& line : call.lines) lines.push_back(convert(line.text));
+        boxes.push_back(lines);
+    }
+    return boxes;
+}
+
 // What differs from the case; message gives the language file's texts.
 template <class Message>
 std::vector<std::string> differences(const PanelCase& c, const Outcome& seen, Message message,

@@ -4,10 +4,8 @@
 
 #include "../common/panel_cases.h"
 #include "host_text.h"
-#include "plugin/wide_entry_points.h"
 #include "plugin/wide_guids.h"
-#include "plugin/wide_module.h"
-#include "wide_face.h"
+#include "ravelin3_entries.h"
 
 #include <gtest/gtest.h>
 #include <standin/control.h>
@@ -39,6 +37,19 @@ std::vector<std::string> numbered() {
 std::string oemOf(const std::string& utf8) { return fromUtf16(CP_OEMCP, decodeUtf8(utf8)); }
 std::string utf8OfOem(const std::string& oem) { return fromUtf16(CP_UTF8, toUtf16(CP_OEMCP, oem)); }
 
+// Every case through one face; run gives what the face saw.
+template <class Run>
+void checkTable(Run run) {
+    const std::vector<std::string> texts = numbered();
+    for (const PanelCase& c : panelCases()) {
+        SCOPED_TRACE(c.name);
+        Outcome seen = run(c);
+        std::vector<std::string> found = differences(
+            c, seen, [&texts](int id) { return texts.at(id); }, "HOST", kDrives);
+        EXPECT_TRUE(found.empty()) << joinLines(found);
+    }
+}
+
 class AnsiPanels : public testsupport::HostedPlugin {
 protected:
     Outcome run(const PanelCase& c) {
@@ -55,11 +66,7 @@ protected:
         EXPECT_EQ(host.openPlugin(1, 0), INVALID_HANDLE_VALUE);
         Outcome seen;
         seen.menu = !host.menus.empty();
-        for (const MessageCall& call : host.messageBoxes) {
-            std::vector<std::string> lines;
-            for (const HostText& line : call.lines) lines.push_back(utf8OfOem(line.text));
-            seen.boxes.push_back(lines);
-        }
+        seen.boxes = boxLinesOf(host.messageBoxes, utf8OfOem);
         seen.clipboard = utf8OfOem(testsupport::clipboard(CF_OEMTEXT));
         seen.commandLine = utf8OfOem(host.commandLine);
         EXPECT_EQ(host.pendingAnswers(), 0u);
@@ -68,27 +75,7 @@ protected:
 };
 
 TEST_F(AnsiPanels, TheTableOfPanelsAndCommandLines) {
-    const std::vector<std::string> texts = numbered();
-    for (const PanelCase& c : panelCases()) {
-        SCOPED_TRACE(c.name);
-        Outcome seen = run(c);
-        std::vector<std::string> found = differences(
-            c, seen, [&texts](int id) { return texts.at(id); }, "HOST", kDrives);
-        EXPECT_TRUE(found.empty()) << joinLines(found);
-    }
-}
-
-WideEntryPoints ravelin3() {
-    WideEntryPoints e;
-    e.getGlobalInfo = &GetGlobalInfoW;
-    e.setStartupInfo = &SetStartupInfoW;
-    e.getPluginInfo = &GetPluginInfoW;
-    e.open = &OpenW;
-    e.configure = &ConfigureW;
-    e.exitFar = &ExitFARW;
-    e.onLoad = &wideModuleLoad;
-    e.onUnload = &wideModuleUnload;
-    return e;
+    checkTable([this](const PanelCase& c) { return run(c); });
 }
 
 class WidePanels : public ::testing::Test {
@@ -121,11 +108,7 @@ protected:
         EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
         Outcome seen;
         seen.menu = !h.menus.empty();
-        for (const WideMessageCall& call : h.messageBoxes) {
-            std::vector<std::string> lines;
-            for (const HostText& line : call.lines) lines.push_back(line.text);
-            seen.boxes.push_back(lines);
-        }
+        seen.boxes = boxLinesOf(h.messageBoxes, [](const std::string& text) { return text; });
         std::u16string clipboard;
         hostClipboardUnicode(&clipboard);
         seen.clipboard = wideToUtf8(clipboard);
@@ -139,14 +122,7 @@ protected:
 };
 
 TEST_F(WidePanels, TheTableOfPanelsAndCommandLines) {
-    const std::vector<std::string> texts = numbered();
-    for (const PanelCase& c : panelCases()) {
-        SCOPED_TRACE(c.name);
-        Outcome seen = run(c);
-        std::vector<std::string> found = differences(
-            c, seen, [&texts](int id) { return texts.at(id); }, "HOST", kDrives);
-        EXPECT_TRUE(found.empty()) << joinLines(found);
-    }
+    checkTable([this](const PanelCase& c) { return run(c); });
 }
 
 }  // namespace

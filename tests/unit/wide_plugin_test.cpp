@@ -7,6 +7,7 @@
 #include "plugin/wide_entry_points.h"
 #include "plugin/wide_guids.h"
 #include "plugin/wide_module.h"
+#include "ravelin3_entries.h"
 #include "wide_face.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,6 @@ const Uuid kUnknownGuid = {0x12345678, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}}
 const char kAnsiRoot[] = "Software\\Far Manager\\Plugins";
 const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
                                      "enumNet",  "enumReg",  "useAdminShare"};
-
-WideEntryPoints ravelin3() {
-    WideEntryPoints e;
-    e.getGlobalInfo = &GetGlobalInfoW;
-    e.setStartupInfo = &SetStartupInfoW;
-    e.getPluginInfo = &GetPluginInfoW;
-    e.open = &OpenW;
-    e.configure = &ConfigureW;
-    e.exitFar = &ExitFARW;
-    e.onLoad = &wideModuleLoad;
-    e.onUnload = &wideModuleUnload;
-    return e;
-}
 
 std::string text(const WCHAR* wide) { return wideToUtf8(wide); }
 

@@ -1044,11 +1044,7 @@ TEST_CASE(panels_of_other_kinds_and_the_command_line_on_both_dlls) {
             CHECK_EQ_INT(host.pendingAnswers(), 0);
             Outcome seen;
             seen.menu = !host.menus.empty();
-            for (const MessageCall& call : host.messageBoxes) {
-                std::vector<std::string> lines;
-                for (const HostText& line : call.lines) lines.push_back(fromOem(line.text));
-                seen.boxes.push_back(lines);
-            }
+            seen.boxes = boxLinesOf(host.messageBoxes, fromOem);
             seen.clipboard = utf8(clipboardText());
             seen.commandLine = fromOem(host.commandLine);
             auto message = [&](int id) { return fromOem(ansi.message(id)); };
@@ -1068,11 +1064,7 @@ TEST_CASE(panels_of_other_kinds_and_the_command_line_on_both_dlls) {
             CHECK_EQ_INT(host.pendingAnswers(), 0);
             Outcome seen;
             seen.menu = !host.menus.empty();
-            for (const WideMessageCall& call : host.messageBoxes) {
-                std::vector<std::string> lines;
-                for (const HostText& line : call.lines) lines.push_back(line.text);
-                seen.boxes.push_back(lines);
-            }
+            seen.boxes = boxLinesOf(host.messageBoxes, [](const std::string& text) { return text; });
             seen.clipboard = utf8(clipboardText());
             seen.commandLine = host.commandLine;
             auto message = [&](int id) { return host.messages().at(static_cast<size_t>(id)); };
