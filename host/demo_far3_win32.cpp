@@ -34,6 +34,9 @@ struct Far3Case {
     const char* folder;
     const char* network;  // the folder's network path, as it should arrive
     std::vector<const char*> names;  // all selected
+    // Where Ravelin is called: F11 in the panels, F11 in the editor of the one name, or Enter
+    // on "unc:" with each name quoted on the command line (relative to the folder).
+    enum Place { panels, editor, commandLine } place = panels;
     // The find results' temporary panel: folder "", each name a full path, and networks[i]
     // the network path its item should arrive as (network then is unused).
     bool findResults = false;
@@ -50,12 +53,19 @@ const Far3Case kCases[] = {
      "C:\\Ελληνικά", "Ελληνικά", {"Αθήνα.txt"}},
     {"A Polish share from config.xml", "the share Łódź on C:\\Łódź, beside each plug-in",
      "C:\\Łódź\\Raporty", "Łódź\\Raporty", {"Zażółć.txt"}},
+    {"In the editor: F11 on a long Unicode name",
+     "the editor's file converts as one selected item; the ANSI road gets its name in OEM",
+     "C:\\Data\\Docs", "DATA\\Docs",
+     {"Ωmega ŁÓDŹ 日本語 𝄞 – the long name of a file being edited.doc"}, Far3Case::editor},
+    {"On the command line: unc: with quoted Unicode paths",
+     "unc:\"Résumé.txt\" \"Ωmega ŁÓDŹ.doc\": relative to the panel's folder, the quotes dropped",
+     "C:\\Data\\Docs", "DATA\\Docs", {"Résumé.txt", "Ωmega ŁÓDŹ.doc"}, Far3Case::commandLine},
     {"The find results panel (Alt+F7, Panel): full paths from three shares",
      "FAR's temporary panel: its folder is \"\" and each name a full path; each converts as\n"
      "that path, through DATA, Ελληνικά and Łódź",
      "", "",
      {"C:\\Data\\Docs\\Plan.txt", "C:\\Ελληνικά\\Αθήνα.txt", "C:\\Łódź\\Raporty\\Zażółć.txt"},
-     true,
+     Far3Case::panels, true,
      {"DATA\\Docs\\Plan.txt", "Ελληνικά\\Αθήνα.txt", "Łódź\\Raporty\\Zażółć.txt"}},
 };
 
@@ -239,16 +249,37 @@ bool runCase(Roads& roads, const Far3Case& step) {
     widePanel.curDir = step.folder;
     ansiPanel.curDir = wrapperOem(step.folder);
     const std::string shownFolder = *step.folder ? step.folder : "\"\"";
-    say("   the panel in FAR 3     %s: %s\n", shownFolder.c_str(), joined(names).c_str());
+    say("   %s %s: %s\n", step.place == Far3Case::panels ? "the panel in FAR 3    " : "the names in FAR 3    ",
+        shownFolder.c_str(), joined(names).c_str());
     say("   the wrapper's OEM %-4u %s: %s\n", GetOEMCP(),
         *step.folder ? oemToUtf8(ansiPanel.curDir).c_str() : shownFolder.c_str(),
         joined(handed).c_str());
+
+    // The editor's file, or the command line's text: the same for both, in OEM for the wrapper.
+    std::string entry;
+    if (step.place == Far3Case::editor) {
+        entry = std::string(step.folder) + "\\" + step.names[0];
+        say("   the editor shows       %s\n", entry.c_str());
+        widePanel.items.clear();  // the panel behind it holds nothing selected
+        ansiPanel.items.clear();
+    } else if (step.place == Far3Case::commandLine) {
+        for (const char* name : step.names) entry += std::string(entry.empty() ? "" : " ") + "\"" + name + "\"";
+        say("   the command line       unc:%s\n", entry.c_str());
+        widePanel.items.clear();
+        ansiPanel.items.clear();
+    }
 
     hostClipboardEmpty();
     roads.wide.clearRecords();
     roads.wide.setPanel(widePanel);
     roads.wide.queueAnswer(0);  // the profile "Network path to the clipboard"
-    roads.wide.open(&roads.item);
+    roads.wide.setEditor({step.place == Far3Case::editor, entry});
+    if (step.place == Far3Case::commandLine)
+        roads.wide.commandLineCall(utf8ToWide(entry));
+    else
+        roads.wide.open(&roads.item, step.place == Far3Case::editor ? farw::OPEN_EDITOR
+                                                                    : farw::OPEN_PLUGINSMENU);
+    roads.wide.setEditor({});
     std::vector<std::string> wideLines = splitLines(clipboardUtf8());
     std::string wideBox = firstLine(roads.wide.messageBoxes);
 
@@ -256,7 +287,12 @@ bool runCase(Roads& roads, const Far3Case& step) {
     roads.ansi.clearRecords();
     roads.ansi.setPanel(ansiPanel);
     roads.ansi.queueAnswer(0);
-    roads.ansi.openPlugin(1, 0);
+    roads.ansi.setEditor({step.place == Far3Case::editor, wrapperOem(entry)});
+    if (step.place == Far3Case::commandLine)
+        roads.ansi.commandLineCall(wrapperOem(entry));
+    else
+        roads.ansi.openPlugin(step.place == Far3Case::editor ? 5 : 1, 0);
+    roads.ansi.setEditor({});
     std::vector<std::string> ansiLines = splitLines(clipboardUtf8());
     std::string ansiBox = oemToUtf8(firstLine(roads.ansi.messageBoxes));
 

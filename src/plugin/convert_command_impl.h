@@ -288,7 +288,7 @@ void showPluginItemsBox(BasicHost<C>& host) {
 }
 
 // Where each selected item lies: a full-path name stands on its own, split at its last
-// backslash (a drive's root keeps it), any other name follows the panel's folder.
+// backslash (a drive's root keeps it), any other name follows its folder (the panel's).
 template <class C>
 class PanelItems {
 public:
@@ -303,7 +303,7 @@ public:
         const int length = panel_.selected.length(i);
         name_ = name;
         whole_ = nullptr;
-        folder_ = &panel_.folder;
+        folder_ = &panel_.folderOf(i);
         if (!isFullPathName(name, length)) return;
         whole_ = name;
         wholeLength_ = length;
@@ -322,7 +322,8 @@ public:
     // The item's whole path, for the question after it failed.
     Text path(int i) const {
         if (whole_) return Text(whole_, wholeLength_);
-        return Text::joinPath(panel_.folder, Text(panel_.selected.text(i), panel_.selected.length(i)));
+        return Text::joinPath(panel_.folderOf(i),
+                              Text(panel_.selected.text(i), panel_.selected.length(i)));
     }
     // Back to the panel's own folder.
     void atPanelFolder() {
@@ -396,6 +397,19 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     return PreviewAnswer::deliver;
 }
 
+// The result delivered as profile says. A command typed on the command line replaces that
+// line, which the host emptied when it ran it, with what converted, and leaves it when nothing did.
+template <class C>
+void deliverResult(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                   const typename Road<C>::Text& result, bool fromCommandLine) {
+    if (!profile.toCommandLine)
+        deliverToClipboard(host, result.data());
+    else if (!fromCommandLine)
+        deliverToCommandLine(host, result.data());
+    else if (!result.isEmpty())
+        host.setCommandLine(result.data());
+}
+
 // How a command's items went: how many it tried, how many failed, and why the last one did.
 template <class C>
 struct CommandTally {
@@ -454,7 +468,8 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
                                            const typename Road<C>::Profile& profile,
                                            typename Road<C>::Converter& converter,
                                            const typename Road<C>::Text& configFilePath,
-                                           const BasicPanelView<C>& panel) {
+                                           const BasicPanelView<C>& panel,
+                                           bool fromCommandLine = false) {
     using R = Road<C>;
     using Text = typename R::Text;
     Text result;
@@ -494,10 +509,7 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
         reportFailure<C>(host, options, converter, items.folder(), error, tally);
     }
 
-    if (profile.toCommandLine)
-        deliverToCommandLine(host, result.data());
-    else
-        deliverToClipboard(host, result.data());
+    deliverResult<C>(host, profile, result, fromCommandLine);
     return result;
 }
 
@@ -507,16 +519,24 @@ template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        const typename Road<C>::Profiles& profiles,
                        typename Road<C>::Converter& converter,
-                       const typename Road<C>::Text& configFilePath) {
-    using R = Road<C>;
-    using Text = typename R::Text;
+                       const typename Road<C>::Text& configFilePath, bool fromCommandLine) {
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
     if (showsPluginItems(panel)) {
         showPluginItemsBox(host);
         return;
     }
+    runConvertCommandOn<C>(host, options, profiles, converter, configFilePath, panel,
+                           fromCommandLine);
+}
 
+template <class C>
+void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
+                         const typename Road<C>::Profiles& profiles,
+                         typename Road<C>::Converter& converter,
+                         const typename Road<C>::Text& configFilePath,
+                         const BasicPanelView<C>& panel, bool fromCommandLine) {
+    using Text = typename Road<C>::Text;
     static const int kProfileMenuKeys[] = {kKeyF3, 0};
     int highlighted = -1;  // the entry a preview returned from
     int chosen = -1;
@@ -542,15 +562,13 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
                                               configFilePath, panel, picked);
         if (answer == PreviewAnswer::deliver) break;
         if (answer == PreviewAnswer::deliverChosen) {
-            if (profiles[chosen].toCommandLine)
-                deliverToCommandLine(host, picked.data());
-            else
-                deliverToClipboard(host, picked.data());
+            deliverResult<C>(host, profiles[chosen], picked, fromCommandLine);
             return;
         }
         highlighted = k;
     }
-    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
+                         fromCommandLine);
 }
 
 template <class C>

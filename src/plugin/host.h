@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/module_heap.h"
+#include "core/module_vector.h"
 #include "core/road.h"
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
@@ -20,6 +21,13 @@ struct BasicPanelView {
     // A plug-in's panel that does not say its names are the file system's (an archive, an FTP
     // site): only those of its items whose names are full paths are files.
     bool pluginItems = false;
+    // Items that lie in folders of their own (the command line's paths): item i's folder;
+    // none: every item lies in folder.
+    ModuleVector<typename Road<C>::Text> folders{4};
+
+    const typename Road<C>::Text& folderOf(int item) const {
+        return item < folders.size() ? folders[item] : folder;
+    }
 };
 using PanelView = BasicPanelView<char>;
 
@@ -28,6 +36,9 @@ using MenuSpec = BasicMenuSpec<char>;
 using BoxSpec = BasicBoxSpec<char>;
 using DialogEntry = BasicDialogEntry<char>;
 using DialogSpec = BasicDialogSpec<char>;
+
+// The host's windows that show one file.
+enum class FileWindow { editor, viewer };
 
 template <class C>
 class BasicHost : public ModuleObject {
@@ -51,8 +62,16 @@ public:
     virtual int dialog(BasicDialogSpec<C>& dialog) = 0;
     // False when the host gives no panel.
     virtual bool activePanel(BasicPanelView<C>& panel) = 0;
+    // Replaces the command line by the text.
+    virtual void setCommandLine(const C* text) = 0;
     // Inserts the text at the command line's cursor, as the host's own commands do.
     virtual void insertIntoCommandLine(const C* text) = 0;
+    // The full path of the file the host's current editor or viewer shows, "" for a file
+    // without a name yet; false when the host names none. The host answers it from any window,
+    // so only the place the plug-in was opened from tells whether the user is in one.
+    virtual bool windowFile(FileWindow window, typename Road<C>::Text& path) {
+        return false;
+    }
     // 1 when the text is on the clipboard (or there was none to put); 0 when it stayed busy.
     virtual int copyToClipboard(const C* text) = 0;
     // The stored options, the defaults where none are stored.

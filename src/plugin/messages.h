@@ -37,4 +37,5 @@ enum Message : int {
     kMsgUseDnsName = 32,
     kMsgConfigUnreadable = 33,
     kMsgPluginItems = 42,  // the panel shows a plug-in's items, not files
+    kMsgUnnamedFile = 46,  // the editor's or the viewer's file has no name yet
 };

@@ -142,6 +142,7 @@ public:
     }
     int dialog(DialogSpec&) override { return -1; }
     bool activePanel(PanelView&) override { return false; }
+    void setCommandLine(const char*) override {}
     void insertIntoCommandLine(const char*) override {}
     int copyToClipboard(const char*) override { return 1; }
     void readOptions(Settings&) override {}

@@ -71,7 +71,9 @@ TEST(HelpFiles, EveryTopicThePlugInNamesIsInBothFiles) {
         {kHelpMessages, "Messages"},         {kHelpItemFailed, "ItemFailed"},
         {kHelpNotConverted, "NotConverted"}, {kHelpShareListFailed, "ShareListFailed"},
         {kHelpNotLocalDrive, "NotLocalDrive"}, {kHelpClipboardBusy, "ClipboardBusy"},
-        {kHelpPreview, "Preview"},           {kHelpPluginItems, "PluginItems"},
+        {kHelpPreview, "Preview"},           {kHelpUnnamedFile, "UnnamedFile"},
+        {kHelpEditorViewer, "EditorViewer"}, {kHelpCommandLine, "CommandLine"},
+        {kHelpPluginItems, "PluginItems"},
     };
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.help);

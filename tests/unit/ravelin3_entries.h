@@ -1,5 +1,5 @@
-// Ravelin3.dll's six entry points linked into the native tests, as the host double's Unicode
-// face finds them in the DLL.
+// Ravelin3's six entry points linked in, with what stands for the system loading and unloading
+// the DLL: the table the host double's Unicode face loads natively.
 #pragma once
 
 #include "plugin/wide_entry_points.h"
