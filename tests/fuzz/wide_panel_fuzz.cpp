@@ -471,6 +471,7 @@ struct Run {
     int menus = 0;  // shown in this phase
     bool ready = false;  // the start-up record lent every service
     const CallScript* call = nullptr;  // the entry point's call now
+    int openFrom = 0;                  // where OpenW was called from now
 };
 
 Run* gRun = nullptr;
@@ -834,16 +835,17 @@ intptr_t WINAPI panelControl(HANDLE panel, FILE_CONTROL_COMMANDS command, intptr
                  number(get ? get->Size : 0));
             return itemAnswer(static_cast<size_t>(param1), get);
         }
-        case FCTL_INSERTCMDLINE: {
+        case FCTL_INSERTCMDLINE:
+        case FCTL_SETCMDLINE: {
             const Units text = lent(static_cast<const WCHAR*>(param2), 1 << 24);
-            FUZZ_CHECK(!text.empty());  // nothing to insert asks nothing
+            FUZZ_CHECK(!text.empty());  // nothing to put there asks nothing
+            // Only unc: replaces the line, the one the host emptied; elsewhere what the user
+            // typed stays.
+            FUZZ_CHECK((command == FCTL_SETCMDLINE) == (gRun->openFrom == OPEN_COMMANDLINE));
             note(u"command line " + text);
             gRun->offered = text;
             return 1;
         }
-        case FCTL_SETCMDLINE:
-            FUZZ_CHECK(false);  // what the user typed stays
-            return 0;
         default:
             note(u"control " + number(command));
             return 0;
@@ -1194,6 +1196,7 @@ Outcome live(Script& s, bool refuse) {
                 }
             }
             gRun->call = &call;
+            gRun->openFrom = full.OpenFrom;
             const size_t size = call.kind == kOddOpen ? call.structSize : sizeof(OpenInfo);
             std::unique_ptr<unsigned char[]> record = recordBlock(&full, sizeof full, size);
             HANDLE answer = OpenW(reinterpret_cast<const OpenInfo*>(record.get()));
