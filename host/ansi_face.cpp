@@ -350,10 +350,12 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
         call.panel = host->describePanel(*info);
     } else if (command == FCTL_SETCMDLINE) {
         call.text = HostText::of(static_cast<const char*>(param));
-        host->commandLine = call.text.text;
-        host->commandLineCursor = host->commandLine.size();
-        host->commandLineSet = true;
-        call.result = 1;
+        if (!host->refuseCommandLine) {
+            host->commandLine = call.text.text;
+            host->commandLineCursor = host->commandLine.size();
+            host->commandLineSet = true;
+            call.result = 1;
+        }
     } else if (command == FCTL_INSERTCMDLINE) {
         call.text = HostText::of(static_cast<const char*>(param));
         call.result = host->insertIntoCommandLine(call.text);
@@ -364,7 +366,7 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
 
 // FCTL_INSERTCMDLINE: the text goes in at the cursor, verbatim, and the cursor after it.
 int HostDouble::insertIntoCommandLine(const HostText& text) {
-    if (text.null) return 0;
+    if (text.null || refuseCommandLine) return 0;
     commandLine.insert(std::min(commandLineCursor, commandLine.size()), text.text);
     commandLineCursor = std::min(commandLineCursor, commandLine.size() - text.text.size()) +
                         text.text.size();

@@ -131,6 +131,7 @@ public:
     bool commandLineSet = false;         // the command line was set since load() or clearRecords()
     std::string commandLine;             // the host's command line (kept by clearRecords)
     size_t commandLineCursor = 0;        // where its cursor stands, in the face's units
+    bool refuseCommandLine = false;      // setting or inserting into it answers 0, line unchanged
     std::vector<WindowCall> windowCalls;  // asks of the editor's and the viewer's services
     void clearRecords();
     // What the user typed before the command: the command line and its cursor (npos: at the

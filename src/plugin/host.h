@@ -62,10 +62,11 @@ public:
     virtual int dialog(BasicDialogSpec<C>& dialog) = 0;
     // False when the host gives no panel.
     virtual bool activePanel(BasicPanelView<C>& panel) = 0;
-    // Replaces the command line by the text.
-    virtual void setCommandLine(const C* text) = 0;
-    // Inserts the text at the command line's cursor, as the host's own commands do.
-    virtual void insertIntoCommandLine(const C* text) = 0;
+    // Replaces the command line by the text; false when the host refused it.
+    virtual bool setCommandLine(const C* text) = 0;
+    // Inserts the text at the command line's cursor, as the host's own commands do; false when
+    // the host refused it.
+    virtual bool insertIntoCommandLine(const C* text) = 0;
     // The full path of the file the host's current editor or viewer shows, "" for a file
     // without a name yet; false when the host names none. The host answers it from any window,
     // so only the place the plug-in was opened from tells whether the user is in one.

@@ -74,6 +74,7 @@ TEST(HelpFiles, EveryTopicThePlugInNamesIsInBothFiles) {
         {kHelpPreview, "Preview"},           {kHelpUnnamedFile, "UnnamedFile"},
         {kHelpEditorViewer, "EditorViewer"}, {kHelpCommandLine, "CommandLine"},
         {kHelpPluginItems, "PluginItems"},
+        {kHelpCommandLineRefused, "CommandLineRefused"},
     };
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.help);
