@@ -246,7 +246,7 @@ TEST_F(AnsiPlaces, ARefusedCommandLineSendsThePathsToTheClipboard) {
     };
     const Case cases[] = {
         {"unc: with two paths", 4, "\\\\HOST\\DATA\\Reports\\a.txt \\\\HOST\\DATA\\Reports\\b.txt", ""},
-        {"the viewer's file", 6, "\\\\HOST\\DATA\\Notes.txt", "typed"},
+        {"the viewer's file", 6, "\\\\HOST\\DATA\\Notes.txt", "typed "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
