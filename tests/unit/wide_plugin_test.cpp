@@ -659,11 +659,14 @@ TEST_F(WidePlugin, TheReasonForEachKindOfFailure) {
         bool asks;  // the first item's failure is asked about; else the listing ends the command
     };
     // The share list that could not be read is the Wine suite's, where config.xml is read.
-    const std::string nearest = message(24, u8"C:\\Личное") + " " +
-                                message(25, u8"ДАННЫЕ 𝄞", u8"C:\\Данные 𝄞");
+    // Each part of the reason on its own line.
+    const std::string nearest = message(24, u8"C:\\Дела\\Личное") + "\n" +
+                                message(25, u8"ДАННЫЕ 𝄞", u8"C:\\Дела\\Данные 𝄞");
     const std::vector<Case> cases = {
-        {"no share, the nearest named", {{u"ДАННЫЕ 𝄞", 0, u"C:\\Данные 𝄞"}}, "0000100",
-         u8"C:\\Личное", nearest, true},
+        {"no share, the nearest named", {{u"ДАННЫЕ 𝄞", 0, u"C:\\Дела\\Данные 𝄞"}}, "0000100",
+         u8"C:\\Дела\\Личное", nearest, true},
+        {"the drive alone in common names none", {{u"ДАННЫЕ 𝄞", 0, u"C:\\Данные 𝄞"}}, "0000100",
+         u8"C:\\Личное", message(24, u8"C:\\Личное"), true},
         {"no share and none near", {{u"D", 0, u"D:\\Данные"}}, "0000100", u8"C:\\Личное",
          message(24, u8"C:\\Личное"), true},
         {"hidden shares only", {{u"ДАННЫЕ$", 0, u"C:\\Данные"}}, "0000100",
@@ -697,10 +700,20 @@ TEST_F(WidePlugin, TheReasonForEachKindOfFailure) {
             for (const HostText& line : call.lines) lines.push_back(line.text);
             boxes.push_back(lines);
         }
-        const Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt",
-                                c.why, fileMessage("RavelinEng.lng", 14),
-                                fileMessage("RavelinEng.lng", 15)};
-        const Lines box = {title, none, c.why, fileMessage("RavelinEng.lng", 3)};
+        Lines why;
+        for (size_t from = 0;;) {
+            const size_t at = c.why.find('\n', from);
+            why.push_back(c.why.substr(from, at == std::string::npos ? at : at - from));
+            if (at == std::string::npos) break;
+            from = at + 1;
+        }
+        Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt"};
+        question.insert(question.end(), why.begin(), why.end());
+        question.push_back(fileMessage("RavelinEng.lng", 14));
+        question.push_back(fileMessage("RavelinEng.lng", 15));
+        Lines box = {title, none};
+        box.insert(box.end(), why.begin(), why.end());
+        box.push_back(fileMessage("RavelinEng.lng", 3));
         if (c.asks)
             EXPECT_EQ(boxes, (std::vector<Lines>{question, box}));
         else
@@ -768,13 +781,13 @@ TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
         if (i < 20) manyLines.push_back(u8"\\\\HOST\\Ω\\ф" + std::to_string(i + 10));
     }
     manyLines.push_back(more);
-    // The host draws 126 units of an item: the line through Ω would be cut between the two
-    // halves of 𝄞, so it loses the pair; the longer lines are cut among the n's.
+    // FAR 3 takes an item's text whole: past the 126 units FAR 1.x draws, the line through Ω
+    // keeps 𝄞 and the rest.
     const std::string longName = std::string(116, 'n') + u8"𝄞x.txt";
     const std::vector<std::string> cutLines = {
-        u8"\\\\HOST\\Ω\\" + std::string(116, 'n'),
-        u8"\\\\HOST\\ПРОЕКТЫ\\Отчёт\\" + std::string(105, 'n'),
-        u8"\\\\HOST\\ALL\\Проекты\\Отчёт\\" + std::string(101, 'n')};
+        u8"\\\\HOST\\Ω\\" + longName,
+        u8"\\\\HOST\\ПРОЕКТЫ\\Отчёт\\" + longName,
+        u8"\\\\HOST\\ALL\\Проекты\\Отчёт\\" + longName};
     struct Case {
         const char* label;
         std::vector<PanelEntry> items;
@@ -787,7 +800,7 @@ TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
     const std::vector<Case> cases = {
         {"Enter on the second share", {{u8"日本.txt", true}}, {{0, true}, {1, false}}, through, {-1},
          through[1], ""},
-        {"lines past the host's width cut at whole characters", {{longName, true}},
+        {"lines past 126 units whole", {{longName, true}},
          {{0, true}, {0, false}}, cutLines, {-1}, u8"\\\\HOST\\Ω\\" + longName, ""},
         {"the command line gets the chosen one", {{u8"日本.txt", true}}, {{1, true}, {2, false}},
          through, {-1}, "", through[2]},
