@@ -27,8 +27,9 @@ struct WideLiteral {
 
 constexpr WideLiteral<sizeof RAVELIN_PRODUCT_NAME> kTitle(RAVELIN_PRODUCT_NAME);
 constexpr WideLiteral<sizeof RAVELIN_AUTHOR> kAuthor(RAVELIN_AUTHOR);
-constexpr WideLiteral<sizeof "Network paths of the panel's files, for FAR Manager 3"> kDescription(
-    "Network paths of the panel's files, for FAR Manager 3");
+// FAR's plug-in information shows the description in a field of about 35 columns.
+constexpr WideLiteral<sizeof "Network paths of the panel's files"> kDescription(
+    "Network paths of the panel's files");
 
 // The oldest host build the binding is tested on.
 constexpr VersionInfo kMinFarVersion = {3, 0, 0, 6270, VS_RELEASE};

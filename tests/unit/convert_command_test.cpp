@@ -1037,3 +1037,50 @@ TEST_F(ConvertCommand, PreviewListsTheResultsBeforeAnythingIsDelivered) {
         stop();
     }
 }
+
+// The preview's bottom line is no menu item: the profile's hot-key mark does not show. Two
+// sources that name the same share give one line, whatever the letter case; when nothing
+// converts, the preview says why, as the box after Enter does.
+TEST_F(ConvertCommand, ThePreviewListsEachResultOnceAndSaysWhyNothingConverts) {
+    struct Case {
+        const char* label;
+        const char* folder;
+        std::vector<std::string> selected;
+        std::vector<std::string> items;
+    };
+    const std::vector<Case> cases = {
+        {"config.xml, the listing and the registry name DATA", "C:\\Data\\archive",
+         {"old report.txt"}, {"\\\\HOST\\DATA\\archive\\old report.txt"}},
+        {"two items, one line each once", "C:\\Data\\archive", {"old report.txt", "new.txt"},
+         {"\\\\HOST\\DATA\\archive\\old report.txt", "\\\\HOST\\DATA\\archive\\new.txt"}},
+        {"nothing converts: the reason with the nearest share", "C:\\Work\\Private", {"a.txt"},
+         {"Msg20", "No share contains C:\\Work\\Private.", "Nearest: WORK -> C:\\Work\\Shared"}},
+        {"nothing of two converts: the last one's reason", "C:\\Private", {"a.txt", "b.txt"},
+         {"Msg20", "No share contains C:\\Private."}},
+        {"a folder on no drive", "\\\\.\\PIPE", {"a.txt"}, {"Msg21"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        writeConfig("<profiles><shares><share name='DATA' path='C:\\Data'/></shares></profiles>");
+        netShares({{"data", "C:\\DATA"}, {"WORK", "C:\\Work\\Shared"}});
+        ntRegistryShare("DATA", "C:\\data");
+        setText(1, "Network path to the &clipboard");
+        start();
+        setOptions("000111");
+        setPanel(c.folder, c.selected);
+        host.clearRecords();
+        host.queueAnswer(0, {0});  // F3 on the first profile
+        host.queueAnswer(-1);      // Esc in the preview
+        host.queueAnswer(-1);      // and in the profile menu
+        host.openPlugin(1, 0);
+        ASSERT_EQ(host.menus.size(), 3u);
+        const MenuCall& preview = host.menus[1];
+        EXPECT_EQ(testsupport::shown(preview.bottom), "Network path to the clipboard");
+        std::vector<std::string> items;
+        for (const FarMenuItem& item : preview.items) items.push_back(item.Text);
+        EXPECT_EQ(items, c.items);
+        EXPECT_TRUE(host.messageBoxes.empty());
+        stop();
+    }
+}

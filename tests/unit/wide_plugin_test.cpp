@@ -168,6 +168,8 @@ TEST_F(WidePlugin, GlobalInfoNamesThePluginAndTheOldestHostTested) {
     EXPECT_EQ(text(g.Title), "Ravelin");
     EXPECT_EQ(text(g.Author), "Ravelin developers");
     EXPECT_FALSE(text(g.Description).empty());
+    // FAR's plug-in information shows the description in a field of about 35 columns.
+    EXPECT_LE(std::u16string(g.Description).size(), 35u);
     EXPECT_EQ(g.MinFarVersion.Major, WideHostDouble::kMajor);
     EXPECT_EQ(g.MinFarVersion.Minor, WideHostDouble::kMinor);
     EXPECT_EQ(g.MinFarVersion.Build, WideHostDouble::kBuild);
@@ -939,4 +941,144 @@ TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
     }
     EXPECT_EQ(h.wrongPluginIds, 0);
     h.exitFar();
+}
+
+// ---- the boxes' widths, the FAR 3 road's limits, the preview ----------------------------------
+
+// No line of a box is wider than an 80-column console shows (69 characters; the plug-in keeps
+// within 66), counted in characters: a surrogate pair is one.
+TEST_F(WidePlugin, NoBoxLineIsWiderThanAnEightyColumnConsole) {
+    const std::string longFolder =
+        u8"C:\\Дела\\Квартальные отчёты для совета 2026 года и комиссии 𝄞 ревизоров";
+    struct Case {
+        const char* label;
+        std::vector<standin::NetShare> shares;
+        std::string folder;
+        int opens;  // the message the reason begins with
+        bool nearest;
+    };
+    const std::vector<Case> cases = {
+        {"two shares, the drive alone in common",
+         {{u"DATA", 0, u"C:\\data"}, {u"ARCHIVE", 0, u"C:\\data\\archive"}}, u8"C:\\private", 24, false},
+        {"a long folder, a long share name and folder nearest",
+         {{std::u16string(35, u'Ж') + u"𝄞" + std::u16string(35, u'Ж'), 0,
+           u"C:\\Дела\\Архив квартальных отчётов для совета 2025 года и ранее 𝄞"}},
+         longFolder, 24, true},
+        {"hidden shares only", {{u"D$", 0, u"C:\\Дела"}}, longFolder, 26, false},
+    };
+    for (const char* language : {"English", "Russian"}) {
+        const char* file = std::string(language) == "English" ? "RavelinEng.lng" : "RavelinRus.lng";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ": " + c.label);
+            standin::reset();
+            standin::setComputerName("HOST");
+            standin::setNetShares(c.shares);
+            make();
+            host->setLanguage(language);
+            store("0000100");
+            ASSERT_TRUE(host->load()) << host->rejection();
+            WideHostDouble& h = *host;
+            h.setPanel(panelOf(c.folder, {{"a.txt", true}, {u8"ω.txt", true}}, "a.txt"));
+            h.queueAnswer(0);
+            h.queueAnswer(0);
+            EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+            ASSERT_EQ(h.messageBoxes.size(), 2u);
+            std::vector<std::u16string> words;
+            std::string language_;
+            ASSERT_TRUE(readLanguageFileWide((dir / file).string(), &words, &language_));
+            const std::string opens = wideToUtf8(words[c.opens].substr(0, words[c.opens].find(u'%')));
+            const std::string near = wideToUtf8(words[25].substr(0, words[25].find(u'%')));
+            for (const WideMessageCall& box : h.messageBoxes) {
+                bool opened = false, named = false;
+                for (const HostText& line : box.lines) {
+                    const std::u16string units = utf8ToWide(line.text);
+                    size_t characters = 0;
+                    for (char16_t unit : units)
+                        if (unit < 0xDC00 || unit > 0xDFFF) ++characters;
+                    EXPECT_LE(characters, 66u) << line.text;
+                    if (line.text.compare(0, opens.size(), opens) == 0) opened = true;
+                    if (line.text.compare(0, near.size(), near) == 0) named = true;
+                }
+                EXPECT_TRUE(opened);
+                EXPECT_EQ(named, c.nearest);
+            }
+            h.exitFar();
+            host.reset();
+        }
+    }
+}
+
+// FAR 3 takes a box line whole: a long line of the language file is laid out in lines, cut at
+// whole characters where a word is wider than a line, never in the middle of a surrogate pair,
+// and none of it is lost.
+TEST_F(WidePlugin, ALongBoxLineIsKeptWholeAtWholeCharacters) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"A", 0, u"C:\\WORK\\A.TXT"}});
+    make();
+    std::vector<std::string> messages;
+    std::string name;
+    ASSERT_TRUE(readLanguageFile((dir / "RavelinEng.lng").string(), &messages, &name));
+    // FAR 1.x kept 255 units of it: there the cut fell between the two halves of the pair.
+    const std::string word = std::string(254, 'x') + u8"𝄞" + std::string(20, 'y');
+    messages[19] = word + " %d of %d";
+    host->setMessages(messages);
+    store("0000100");
+    ASSERT_TRUE(host->load()) << host->rejection();
+    WideHostDouble& h = *host;
+    h.setPanel(panelOf("C:\\WORK", {{"A.TXT", true}, {"B.TXT", true}}, "A.TXT"));
+    h.queueAnswer(0);
+    EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+    ASSERT_EQ(h.messageBoxes.size(), 1u);
+    const WideMessageCall& box = h.messageBoxes[0];
+    std::string joined;
+    for (size_t i = 1; i + 1 < box.lines.size(); ++i) {
+        const std::u16string units = utf8ToWide(box.lines[i].text);
+        ASSERT_FALSE(units.empty());
+        EXPECT_FALSE(units.back() >= 0xD800 && units.back() <= 0xDBFF) << "a line ends in half a pair";
+        EXPECT_FALSE(units.front() >= 0xDC00 && units.front() <= 0xDFFF) << "a line begins with half a pair";
+        joined += box.lines[i].text;
+    }
+    // The reason follows the count; the count's line is the word and "1 of 2".
+    EXPECT_EQ(joined.substr(0, word.size() + 7), word + " 1 of 2");
+    h.exitFar();
+}
+
+// The preview: its bottom line without the hot-key mark, each result once whatever the letter
+// case, and why nothing converts.
+TEST_F(WidePlugin, ThePreviewListsEachResultOnceAndSaysWhyNothingConverts) {
+    const std::string none = fileMessage("RavelinEng.lng", 20);
+    std::string bottom = fileMessage("RavelinEng.lng", 1);
+    bottom.erase(bottom.find('&'), 1);
+    struct Case {
+        const char* label;
+        std::string folder;
+        std::vector<std::string> items;
+    };
+    const std::vector<Case> cases = {
+        {"two shares of one name and folder", u8"C:\\Данные\\архив",
+         {u8"\\\\HOST\\ДАННЫЕ\\архив\\old report.txt"}},
+        {"nothing converts: the reason with the nearest share", u8"C:\\Дела\\Личное",
+         {none, fileMessage("RavelinEng.lng", 24).replace(18, 2, u8"C:\\Дела\\Личное"),
+          u8"Nearest: ОБЩЕЕ -> C:\\Дела\\Общее"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setComputerName("HOST");
+        standin::setNetShares({{u"ДАННЫЕ", 0, u"C:\\Данные"}, {u"данные", 0, u"C:\\ДАННЫЕ"},
+                               {u"ОБЩЕЕ", 0, u"C:\\Дела\\Общее"}});
+        WideHostDouble& h = start();
+        h.setPanel(panelOf(c.folder, {{"old report.txt", true}}, "old report.txt"));
+        h.queueAnswer(0, {0});
+        h.queueAnswer(-1);
+        h.queueAnswer(-1);
+        EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+        ASSERT_EQ(h.menus.size(), 3u);
+        EXPECT_EQ(h.menus[1].bottom.text, bottom);
+        std::vector<std::string> items;
+        for (const WideMenuItem& item : h.menus[1].items) items.push_back(item.text.text);
+        EXPECT_EQ(items, c.items);
+        h.exitFar();
+        host.reset();
+    }
 }

@@ -544,11 +544,13 @@ TEST_CASE(profile_with_its_own_shares_sees_only_them) {
     CHECK_EQ_STR(clipboard(), "old");
 }
 
-// The reason of a share list that could not be read: the system's own text of invalid data.
-std::string unread(const PluginSession& session, const std::string& folder) {
+// The reason of a share list that could not be read: the system's own text of the error,
+// invalid data unless another is named.
+std::string unread(const PluginSession& session, const std::string& folder,
+                   DWORD code = ERROR_INVALID_DATA) {
     char text[512] = {};
     CHECK(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           ERROR_INVALID_DATA, 0, text, sizeof(text), nullptr) != 0);
+                           code, 0, text, sizeof(text), nullptr) != 0);
     std::string error = text;
     while (!error.empty() && (error.back() == '\r' || error.back() == '\n' || error.back() == ' '))
         error.pop_back();
@@ -575,9 +577,16 @@ TEST_CASE(the_reason_for_each_kind_of_failure) {
     } rows[] = {
         {"no share, the nearest named", {{L"TOP", L"C:\\Other", 0}, {L"DEEP", L"C:\\Work\\X\\Y", 0}},
          "000010", "C:\\Work\\X\\Z", 24, "DEEP", "C:\\Work\\X\\Y"},
+        {"of equally near ones the one fewest folders away",
+         {{L"DEEPER", L"C:\\Work\\X\\A\\B", 0}, {L"NEAR", L"C:\\Work\\X\\Y", 0}}, "000010",
+         "C:\\Work\\X\\Z", 24, "NEAR", "C:\\Work\\X\\Y"},
         {"no share and none near", {{L"DD", L"D:\\Data", 0}}, "000010", "C:\\Private", 24, "", ""},
-        {"a hidden share is never the nearest", {{L"N$", L"C:\\Work", 0}, {L"TOP", L"C:\\Other", 0}},
-         "000010", "C:\\Work2", 24, "TOP", "C:\\Other"},
+        {"the drive alone in common names none",
+         {{L"DATA", L"C:\\Data", 0}, {L"ARCHIVE", L"C:\\Data\\Archive", 0}}, "000010",
+         "C:\\Private", 24, "", ""},
+        {"a hidden share is never the nearest",
+         {{L"N$", L"C:\\Work2\\H", 0}, {L"TOP", L"C:\\Work2\\Sub", 0}}, "000010", "C:\\Work2", 24,
+         "TOP", "C:\\Work2\\Sub"},
         {"hidden shares only", {{L"DATA$", L"C:\\Data", 0}}, "000010", "C:\\Data", 26, "", ""},
         {"special shares only", {{L"ADMIN", L"C:\\Data", kSpecial}}, "000010", "C:\\Data", 27, "", ""},
         {"the administrative share is hidden", {{L"C$", L"C:\\", kSpecial}}, "000010", "C:\\Data", 26,
@@ -599,6 +608,22 @@ TEST_CASE(the_reason_for_each_kind_of_failure) {
                                      session.box({session.message(20), why})});
         CHECK_EQ_STR(clipboard(), "old");
     }
+}
+
+// A listing the system refuses counts as no shares, and the reason says it could not be read,
+// with the system's text, rather than that no share contains the folder.
+TEST_CASE(a_refused_listing_is_the_reason) {
+    HeldNetDouble net;
+    net.add(L"DATA", L"C:\\Data");
+    REQUIRE(net.control);
+    net.control.setResult(ERROR_ACCESS_DENIED);
+    Session session("", "000010");
+    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+    session.convert(panel("C:\\Data", {"a.txt", "b.txt"}), 0, {0});
+    const std::string why = unread(session, "C:\\Data", ERROR_ACCESS_DENIED);
+    checkBoxes(session.boxes(), {session.question("C:\\Data\\a.txt", why),
+                                 session.box({session.message(20), why})});
+    CHECK_EQ_STR(clipboard(), "old");
 }
 
 TEST_CASE(share_element_without_path_is_a_listing_failure) {

@@ -212,13 +212,16 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
         if (at != std::string::npos) text.replace(at, 2, second);
         return text;
     };
-    WCHAR system[512] = {};
-    CHECK(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                         ERROR_INVALID_DATA, 0, system, 512, nullptr) != 0);
-    std::wstring invalid = system;
-    while (!invalid.empty() && (invalid.back() == L'\r' || invalid.back() == L'\n' || invalid.back() == L' '))
-        invalid.pop_back();
-    const std::string invalidText = wideToUtf8(std::u16string(invalid.begin(), invalid.end()));
+    auto systemText = [](DWORD code) {
+        WCHAR text[512] = {};
+        CHECK(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, text, 512, nullptr) != 0);
+        std::wstring trimmed = text;
+        while (!trimmed.empty() && (trimmed.back() == L'\r' || trimmed.back() == L'\n' || trimmed.back() == L' '))
+            trimmed.pop_back();
+        return wideToUtf8(std::u16string(trimmed.begin(), trimmed.end()));
+    };
+    const std::string invalidText = systemText(ERROR_INVALID_DATA);
     struct Share {
         const wchar_t* name;
         const wchar_t* path;
@@ -232,11 +235,18 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
         std::string folder;
         std::string why;
         bool asks;  // the first item's failure is asked about; else the listing ends the command
+        DWORD refusal;  // the listing's answer
     };
     const Case cases[] = {
-        {"no share, the nearest named", {{L"\u0414\u0410\u041d\u041d\u042b\u0415 \u03a9", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
-         nullptr, "0000100", u8"C:\\Личное",
-         message(24, u8"C:\\Личное") + " " + message(25, u8"ДАННЫЕ Ω", u8"C:\\Данные"), true},
+        // Each part of the reason on a line of its own.
+        {"no share, the nearest named", {{L"\u0414\u0410\u041d\u041d\u042b\u0415 \u03a9", L"C:\\\u0414\u0435\u043b\u0430\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
+         nullptr, "0000100", u8"C:\\Дела\\Личное",
+         message(24, u8"C:\\Дела\\Личное") + "\n" + message(25, u8"ДАННЫЕ Ω", u8"C:\\Дела\\Данные"), true},
+        {"the drive alone in common names none", {{L"\u0414\u0410\u041d\u041d\u042b\u0415", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
+         nullptr, "0000100", u8"C:\\Личное", message(24, u8"C:\\Личное"), true},
+        {"a listing the system refuses", {{L"\u0414\u0410\u041d\u041d\u042b\u0415", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
+         nullptr, "0000100", u8"C:\\Данные", message(28, u8"C:\\Данные", systemText(ERROR_ACCESS_DENIED)),
+         true, ERROR_ACCESS_DENIED},
         {"no share and none near", {{L"DD", L"D:\\Data", 0}}, nullptr, "0000100", u8"C:\\Личное",
          message(24, u8"C:\\Личное"), true},
         {"hidden shares only", {{L"DATA$", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}}, nullptr,
@@ -253,6 +263,7 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
         SCOPE("%s", c.label);
         HeldNetDouble net;
         for (const Share& share : c.shares) net.add(share.name, share.path, share.type);
+        if (net.control) net.control.setResult(c.refusal);
         DeleteFileA("Ravelin3\\config.xml");
         if (c.config) {
             HANDLE file = CreateFileA("Ravelin3\\config.xml", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -283,11 +294,20 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
             for (const HostText& line : call.lines) lines.push_back(line.text);
             boxes.push_back(lines);
         }
-        const Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt",
-                                c.why, fileMessage("RavelinEng.lng", 14),
-                                fileMessage("RavelinEng.lng", 15)};
-        const Lines box = {title, fileMessage("RavelinEng.lng", 20), c.why,
-                           fileMessage("RavelinEng.lng", 3)};
+        Lines why;
+        for (size_t from = 0;;) {
+            const size_t at = c.why.find('\n', from);
+            why.push_back(c.why.substr(from, at == std::string::npos ? at : at - from));
+            if (at == std::string::npos) break;
+            from = at + 1;
+        }
+        Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt"};
+        question.insert(question.end(), why.begin(), why.end());
+        question.push_back(fileMessage("RavelinEng.lng", 14));
+        question.push_back(fileMessage("RavelinEng.lng", 15));
+        Lines box = {title, fileMessage("RavelinEng.lng", 20)};
+        box.insert(box.end(), why.begin(), why.end());
+        box.push_back(fileMessage("RavelinEng.lng", 3));
         const std::vector<Lines> expected =
             c.asks ? std::vector<Lines>{question, box} : std::vector<Lines>{box};
         REQUIRE(boxes.size() == expected.size());
