@@ -7,8 +7,8 @@
 
 #include <windows.h>
 
-// A box at 80 columns shows about 69 characters of a line; a few are spare.
-constexpr int kBoxTextWidth = 66;
+// A box at 80 columns shows 69 characters of a line (seen in FAR 3 on both roads).
+constexpr int kBoxTextWidth = 69;
 // A path shortened to fewer characters says too little: it takes a line of its own instead.
 constexpr int kShortestValue = 24;
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-// An 80-column console shows 69 characters of a box line; the plug-in keeps within 66.
-constexpr size_t kBoxWidth = 66;
+// An 80-column console shows 69 characters of a box line.
+constexpr size_t kBoxWidth = 69;
 
 const char* const kLanguages[] = {"RavelinEng.lng", "RavelinRus.lng"};
 

@@ -37,12 +37,12 @@ Lines box(const std::string& line, const std::string& why = "") {
     return lines;
 }
 
-// count lines of a box from first joined, each checked to fit the box's 66 columns.
+// count lines of a box from first joined, each checked to fit the box's 69 columns.
 std::string bodyText(const MessageCall& call, size_t first, size_t count) {
     std::string joined;
     EXPECT_GE(call.lines.size(), first + count);
     for (size_t i = first; i < first + count && i < call.lines.size(); ++i) {
-        EXPECT_LE(call.lines[i].text.size(), 66u) << call.lines[i].text;
+        EXPECT_LE(call.lines[i].text.size(), 69u) << call.lines[i].text;
         joined += call.lines[i].text;
     }
     return joined;
@@ -345,18 +345,18 @@ TEST_F(ItemRun, ALongItemPathIsShortenedInTheMiddle) {
     };
     const std::string x50(50, 'X');
     const std::vector<Case> cases = {
-        // 66 characters, a box line's width, stay as they are.
-        {"C:\\WORK", std::string(54, 'A') + ".TXT",
-         "C:\\WORK\\" + std::string(54, 'A') + ".TXT"},
-        // 67 and more: 31 from the start, "...", 32 from the end, 66 in all.
-        {"C:\\WORK", std::string(55, 'A') + ".TXT",
-         "C:\\WORK\\" + std::string(23, 'A') + "..." + std::string(28, 'A') + ".TXT"},
-        {"C:\\WORK\\" + x50 + "XXXXXX", "END.TXT",
-         "C:\\WORK\\" + std::string(23, 'X') + "..." + std::string(24, 'X') + "\\END.TXT"},
+        // 69 characters, a box line's width, stay as they are.
+        {"C:\\WORK", std::string(57, 'A') + ".TXT",
+         "C:\\WORK\\" + std::string(57, 'A') + ".TXT"},
+        // 70 and more: 33 from the start, "...", 33 from the end, 69 in all.
+        {"C:\\WORK", std::string(58, 'A') + ".TXT",
+         "C:\\WORK\\" + std::string(25, 'A') + "..." + std::string(29, 'A') + ".TXT"},
+        {"C:\\WORK\\" + x50 + std::string(9, 'X'), "END.TXT",
+         "C:\\WORK\\" + std::string(25, 'X') + "..." + std::string(25, 'X') + "\\END.TXT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        ASSERT_LE(c.shown.size(), 66u);
+        ASSERT_LE(c.shown.size(), 69u);
         setPanel(c.folder, {c.name, "B.TXT"});
         run(0, {1});
         ASSERT_GE(host.messageBoxes.size(), 1u);
@@ -816,7 +816,7 @@ TEST_F(ConvertCommand, LongTextsAreCutSafely) {
     run(0, {0});
     ASSERT_EQ(host.messageBoxes.size(), 2u);
     // Plain lines whole, in lines the box's width; formatted ones cut at 255 as FAR 1.x takes them.
-    EXPECT_EQ(bodyText(host.messageBoxes[0], 1, 31), std::string(2000, 'q'));
+    EXPECT_EQ(bodyText(host.messageBoxes[0], 1, 29), std::string(2000, 'q'));
     EXPECT_EQ(bodyText(host.messageBoxes[1], 1, 4), std::string(255, 'x'));
 }
 
@@ -847,7 +847,7 @@ TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
         const int count = builder.lineCount();
         std::string joined;
         for (int i = 0; i + 1 < count; ++i) {
-            EXPECT_LE(strlen(builder.lineTexts()[i]), 66u);
+            EXPECT_LE(strlen(builder.lineTexts()[i]), 69u);
             joined += builder.lineTexts()[i];
         }
         EXPECT_EQ(joined, c.expected);

@@ -945,8 +945,8 @@ TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
 
 // ---- the boxes' widths, the FAR 3 road's limits, the preview ----------------------------------
 
-// No line of a box is wider than an 80-column console shows (69 characters; the plug-in keeps
-// within 66), counted in characters: a surrogate pair is one.
+// No line of a box is wider than an 80-column console shows (69 characters), counted in
+// characters: a surrogate pair is one.
 TEST_F(WidePlugin, NoBoxLineIsWiderThanAnEightyColumnConsole) {
     const std::string longFolder =
         u8"C:\\Дела\\Квартальные отчёты для совета 2026 года и комиссии 𝄞 ревизоров";
@@ -995,7 +995,7 @@ TEST_F(WidePlugin, NoBoxLineIsWiderThanAnEightyColumnConsole) {
                     size_t characters = 0;
                     for (char16_t unit : units)
                         if (unit < 0xDC00 || unit > 0xDFFF) ++characters;
-                    EXPECT_LE(characters, 66u) << line.text;
+                    EXPECT_LE(characters, 69u) << line.text;
                     if (line.text.compare(0, opens.size(), opens) == 0) opened = true;
                     if (line.text.compare(0, near.size(), near) == 0) named = true;
                 }
@@ -1038,8 +1038,12 @@ TEST_F(WidePlugin, ALongBoxLineIsKeptWholeAtWholeCharacters) {
         EXPECT_FALSE(units.front() >= 0xDC00 && units.front() <= 0xDFFF) << "a line begins with half a pair";
         joined += box.lines[i].text;
     }
-    // The reason follows the count; the count's line is the word and "1 of 2".
-    EXPECT_EQ(joined.substr(0, word.size() + 7), word + " 1 of 2");
+    // The reason follows the count; the count's line is the word and "1 of 2" (a line break
+    // takes the place of a space).
+    std::string words;
+    for (char c : joined)
+        if (c != ' ') words += c;
+    EXPECT_EQ(words.substr(0, word.size() + 4), word + "1of2");
     h.exitFar();
 }
 

@@ -340,7 +340,7 @@ TEST_CASE(item_runs_count_what_did_not_arrive) {
     net.add(L"ONE", L"C:\\WORK\\ONE.TXT");
     net.add(L"THREE", L"C:\\WORK\\THREE.TXT");
     Session session("");
-    const std::string longName = std::string(49, 'L') + ".TXT";  // 61 with its folder
+    const std::string longName = std::string(58, 'L') + ".TXT";  // 70 with its folder
     // Both shares have C: and WORK in common with the items: the first one is named.
     const std::string why = session.noShare("C:\\WORK", "ONE", "C:\\WORK\\ONE.TXT");
     struct Row {
@@ -363,7 +363,7 @@ TEST_CASE(item_runs_count_what_did_not_arrive) {
           session.box({session.message(20), why})},
          "old"},
         {"a long item is shortened in the middle", {longName, "B.TXT"}, {1},
-         {session.question("C:\\WORK\\" + std::string(20, 'L') + "..." + std::string(25, 'L') +
+         {session.question("C:\\WORK\\" + std::string(25, 'L') + "..." + std::string(29, 'L') +
                            ".TXT", why),
           session.box({session.message(20), why})},
          "old"},

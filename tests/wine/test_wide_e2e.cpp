@@ -415,7 +415,7 @@ TEST_CASE(a_long_failed_item_is_shortened_at_whole_characters) {
     for (int i = 0; i < 60; ++i) name += L"\U0001D11E";
     name += L".txt";
     const std::wstring folder = L"C:\\WORK1";
-    // 73 characters in 133 units: past a box line's 66, both cuts fall among the pairs.
+    // 73 characters in 133 units: past a box line's 69, both cuts fall among the pairs.
     const std::wstring path = folder + L"\\" + name;
     session.convert(widePanel(folder, {name, L"b.txt"}), 0, {1});
     std::vector<std::vector<std::string>> boxes = session.boxes();
@@ -629,8 +629,8 @@ TEST_CASE(a_language_switch_changes_every_text) {
         boxes = session.boxes();
         REQUIRE(boxes.size() == 2 && boxes[0].size() == 6 && boxes[1].size() == 3);
         CHECK_EQ_STR(boxes[0][1], texts[13]);
-        CHECK_EQ_STR(boxes[0][3], filled(texts[24], "C:\\") + " " +
-                                      filled(texts[25], utf8(L"共有"), utf8(L"C:\\共有")));
+        // C:\ and C:\共有 have only the drive in common: no share is named.
+        CHECK_EQ_STR(boxes[0][3], filled(texts[24], "C:\\"));
         CHECK_EQ_STR(boxes[0][4], texts[14]);
         CHECK_EQ_STR(boxes[0][5], texts[15]);
         CHECK_EQ_STR(boxes[1][1], wc::format(texts[19].c_str(), 1, 2));
