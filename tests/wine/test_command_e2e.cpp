@@ -57,8 +57,9 @@ private:
 
 class Session : public PluginSession {
 public:
-    Session(const std::string& configXml, const char* options = "------")
-        : PluginSession(kRoot, configXml, options) {}
+    Session(const std::string& configXml, const char* options = "------",
+            const char* language = nullptr)
+        : PluginSession(kRoot, configXml, options, "", language) {}
 
     std::string failedOf(int failures, int total) const {
         char line[512];
@@ -788,5 +789,91 @@ TEST_CASE(every_window_names_its_help_page) {
             SCOPE("%s", topic.c_str());
             CHECK(help.find(topic) != nullptr);
         }
+    }
+}
+
+// No line of any box is wider than the 69 characters an 80-column console shows, in both
+// languages: each part of the reason on a line of its own, long folders and names shortened.
+TEST_CASE(every_box_line_fits_an_80_column_console) {
+    const std::string longFolder =
+        "C:\\Work\\Quarterly reports for the board 2026 and the committee of auditors";
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::wstring, std::wstring>> shares;
+        std::string folder;
+        int opens;  // the message the reason begins with
+        bool nearest;
+    };
+    const Case cases[] = {
+        {"two shares, the drive alone in common",
+         {{L"DATA", L"C:\\data"}, {L"ARCHIVE", L"C:\\data\\archive"}}, "C:\\private", 24, false},
+        {"a long folder", {{L"DATA", L"C:\\data"}}, "C:\\private\\Quarterly reports for the board 2026",
+         24, false},
+        {"a long folder, a long share name and folder nearest",
+         {{std::wstring(70, L'N'), L"C:\\Work\\Archive of the quarterly reports for the board 2025 and before"}},
+         longFolder, 24, true},
+        {"hidden shares only", {{L"D$", L"C:\\Work"}}, longFolder, 26, false},
+    };
+    for (const char* language : {"English", "Russian"}) {
+        for (const Case& c : cases) {
+            SCOPE("%s: %s", language, c.label);
+            HeldNetDouble net;
+            for (const auto& share : c.shares) net.add(share.first.c_str(), share.second.c_str());
+            Session session("", "000010", language);
+            session.convert(panel(c.folder, {"a.txt", "b.txt"}), 0, {0});
+            const std::string opens = session.message(c.opens).substr(0, session.message(c.opens).find('%'));
+            const std::string nearPrefix = session.message(25).substr(0, session.message(25).find('%'));
+            const std::vector<std::vector<std::string>> boxes = session.boxes();
+            REQUIRE(boxes.size() == 2);
+            for (const std::vector<std::string>& box : boxes) {
+                bool opened = false, named = false;
+                for (const std::string& line : box) {
+                    SCOPE("%s", line.c_str());
+                    CHECK(line.size() <= 69);
+                    if (line.compare(0, opens.size(), opens) == 0) opened = true;
+                    if (line.compare(0, nearPrefix.size(), nearPrefix) == 0) named = true;
+                }
+                CHECK(opened);
+                CHECK(named == c.nearest);
+            }
+        }
+    }
+}
+
+// The preview: its bottom line names the profile without the hot-key mark, two sources that
+// name one share give one line whatever the letter case, and when nothing converts it says why.
+TEST_CASE(the_preview_lists_each_result_once_and_says_why_nothing_converts) {
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    net.add(L"win", L"C:\\WINDOWS");
+    net.add(L"SHARED", L"C:\\Work\\Shared");
+    Session session("", "000010");
+    std::string bottom = session.message(1);
+    bottom.erase(bottom.find('&'), 1);
+    struct Case {
+        const char* label;
+        std::string folder;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"two shares of one name and folder", "C:\\windows", {unc("WIN\\win.ini")}},
+        {"nothing converts", "C:\\Work\\Private",
+         {session.message(20), session.reason(24, "C:\\Work\\Private"),
+          session.reason(25, "SHARED", "C:\\Work\\Shared")}},
+    };
+    for (const Case& c : cases) {
+        SCOPE("%s", c.label);
+        HostDouble& host = *session.host;
+        host.clearRecords();
+        host.setPanel(panel(c.folder, {"win.ini"}));
+        host.queueAnswer(0, {0});
+        host.queueAnswer(-1);
+        host.queueAnswer(-1);
+        host.openPlugin(1, 0);
+        REQUIRE(host.menus.size() == 3);
+        CHECK_EQ_STR(host.menus[1].bottom.text, bottom);
+        REQUIRE(host.menus[1].items.size() == c.items.size());
+        for (size_t i = 0; i < c.items.size(); ++i)
+            CHECK_EQ_STR(std::string(host.menus[1].items[i].Text), c.items[i]);
     }
 }

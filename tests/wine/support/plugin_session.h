@@ -81,11 +81,11 @@ inline std::string makeFolderBelow(const std::string& below) {
 // One start of the host: the plug-in in a folder of its own (below makes folders of those
 // names on the way) with the given config.xml (none when empty), the options stored below
 // rootKey beforehand (digits in registry order, '-' for no value; those past the end of the
-// text are not stored).
+// text are not stored), in the host's language (English unless named).
 class PluginSession {
 public:
     PluginSession(const char* rootKey, const std::string& configXml, const char* options,
-                  const std::string& below = "")
+                  const std::string& below = "", const char* language = nullptr)
         : folder(makeFolderBelow(below)), root(rootKey) {
         for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
             bool copied = CopyFileA(wc::besideExe(file).c_str(),
@@ -98,6 +98,7 @@ public:
             if (options[i] != '-') writeStoredOption(root, kOptionNames[i], options[i] - '0');
         host.reset(new HostDouble(checkedDll(folder + "\\Ravelin.dll")));
         host->setRootKey(root);
+        if (language) host->setLanguage(language);
         started = host->load();
         CHECK(started);
         if (!started) wc::fail(__FILE__, __LINE__, host->module().error());
