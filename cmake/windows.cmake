@@ -52,7 +52,8 @@ add_library(Ravelin SHARED ${RAVELIN_DLL_SOURCES}
             ${CMAKE_SOURCE_DIR}/src/plugin/ravelin${RAVELIN_DEF_SUFFIX}.def)
 set_target_properties(Ravelin PROPERTIES PREFIX "" OUTPUT_NAME Ravelin)
 target_link_libraries(Ravelin PRIVATE ravelin_parts)
-target_link_options(Ravelin PRIVATE -s ${RAVELIN_KILL_AT})
+# The link map tells which road's code the DLL took in (cmake/check_road.cmake).
+target_link_options(Ravelin PRIVATE -s ${RAVELIN_KILL_AT} -Wl,-Map=${CMAKE_BINARY_DIR}/Ravelin.map)
 if(RAVELIN_ARCH STREQUAL "x64")
   set(RAVELIN_DLL_DESCRIPTION "Network paths of the panel's files, for the 64-bit FAR Manager 2 and 3")
 else()
@@ -70,7 +71,8 @@ add_library(Ravelin3 SHARED ${RAVELIN3_DLL_SOURCES} ${CMAKE_SOURCE_DIR}/src/plug
 set_target_properties(Ravelin3 PROPERTIES PREFIX "" OUTPUT_NAME Ravelin3
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/Ravelin3)
 target_link_libraries(Ravelin3 PRIVATE ravelin_parts)
-target_link_options(Ravelin3 PRIVATE -s -Wl,--enable-stdcall-fixup)
+target_link_options(Ravelin3 PRIVATE -s -Wl,--enable-stdcall-fixup
+                    -Wl,-Map=${CMAKE_BINARY_DIR}/Ravelin3.map)
 if(RAVELIN_ARCH STREQUAL "x64")
   set(RAVELIN3_DLL_DESCRIPTION "Network paths of the panel's files, for the 64-bit FAR Manager 3 (Unicode)")
 else()
@@ -91,6 +93,13 @@ add_test(NAME dll.imports_and_exports_unicode
                  -DARCH=${RAVELIN_ARCH}
                  "-DEXPORTS=ConfigureW;ExitFARW;GetGlobalInfoW;GetPluginInfoW;OpenW;SetStartupInfoW"
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_dll.cmake)
+# The ANSI DLL links none of the UTF-16 road's code; the Unicode DLL's map shows the check finds it.
+add_test(NAME dll.ansi_holds_no_wide_code
+         COMMAND ${CMAKE_COMMAND} -DMAP=${CMAKE_BINARY_DIR}/Ravelin.map -DDLL=Ravelin.dll
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_road.cmake)
+add_test(NAME dll.unicode_holds_wide_code
+         COMMAND ${CMAKE_COMMAND} -DMAP=${CMAKE_BINARY_DIR}/Ravelin3.map -DDLL=Ravelin3.dll -DWIDE=1
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_road.cmake)
 
 # The package: the folder Ravelin/ with the DLL and these files, zipped to
 # dist/Ravelin.x86.zip or dist/Ravelin.x64.zip, and unpacked beside it as dist/Ravelin/ (32-bit)

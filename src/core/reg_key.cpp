@@ -22,6 +22,4 @@ SubkeyIterator* BasicRegKey<C>::subkeys(const char* subkey, HKEY root) const {
     return new SubkeyIterator(open(root, subkey));
 }
 
-template class BasicValueIterator<char>;
-template class BasicRegKey<char>;
 template SubkeyIterator* RegKey::subkeys<char, void>(const char*, HKEY) const;

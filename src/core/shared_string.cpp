@@ -24,6 +24,5 @@ BasicSharedString<C> BasicSharedString<C>::toAnsi() const {
     return BasicSharedString(block);
 }
 
-template class BasicSharedString<char>;
 template SharedString SharedString::toOem<char, void>() const;
 template SharedString SharedString::toAnsi<char, void>() const;

@@ -22,7 +22,3 @@ bool Win9xRegistryEnumerator::next(uint32_t& type, SharedString& name, SharedStr
     subkeyIterator.reset();
     return false;
 }
-
-template class BasicRegistryEnumerator<char>;
-template class BasicNtRegistryEnumerator<char>;
-template SharedString ntSharePath<char>(const SharedString&);

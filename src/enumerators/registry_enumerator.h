@@ -44,6 +44,15 @@ extern template class BasicNtRegistryEnumerator<char>;
 extern template class BasicNtRegistryEnumerator<WCHAR>;
 
 typedef BasicNtRegistryEnumerator<char> NtRegistryEnumerator;
+
+// The Win9x key's shares in the character type: none on the UTF-16 road, which runs on the NT
+// family alone.
+inline Owned<BasicShareEnumerator<char>> win9xRegistryShares(char*) {
+    return Owned<BasicShareEnumerator<char>>(new Win9xRegistryEnumerator());
+}
+inline Owned<BasicShareEnumerator<WCHAR>> win9xRegistryShares(WCHAR*) {
+    return Owned<BasicShareEnumerator<WCHAR>>();
+}
 typedef BasicNtRegistryEnumerator<WCHAR> WideNtRegistryEnumerator;
 typedef BasicRegistryEnumerator<WCHAR> WideRegistryEnumerator;
 

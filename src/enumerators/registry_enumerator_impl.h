@@ -2,7 +2,7 @@
 // (bytes) and registry_enumerator_wide.cpp (UTF-16). Not for callers.
 #pragma once
 
-#include "core/text_road.h"
+#include "core/road.h"
 #include "enumerators/registry_enumerator.h"
 
 namespace registry_enumerator_impl {
@@ -45,7 +45,7 @@ BasicSharedString<C> thirdLineValue(const BasicSharedString<C>& data) {
 
 template <class C>
 BasicRegistryEnumerator<C>::BasicRegistryEnumerator(const char* keyPath)
-    : regKey(new BasicRegKey<C>(asciiText<C>(keyPath).data())) {}
+    : regKey(new BasicRegKey<C>(Road<C>::ascii(keyPath).data())) {}
 
 template <class C>
 BasicRegistryEnumerator<C>::~BasicRegistryEnumerator() = default;

@@ -4,7 +4,7 @@
 
 #include "core/module_heap.h"
 #include "core/platform_text.h"
-#include "core/text_road.h"
+#include "core/road.h"
 #include "functions/functions.h"
 
 #include <windows.h>
@@ -47,7 +47,7 @@ BasicSharedString<C> resolveDrive(const C* device) {
     while (first < size && targets[first]) ++first;
     if (first == 0) return BasicSharedString<C>();
     BasicSharedString<C> target =
-        TextRoad<C>::panelOfShare(BasicSharedString<C>(targets, static_cast<int>(first)));
+        Road<C>::panelOfShare(BasicSharedString<C>(targets, static_cast<int>(first)));
 
     if (startsWithAscii(target.data(), target.length(), "\\??\\")) return target.tail(4);
     if (isDriveLetterPath<C>(target)) return target;

@@ -5,7 +5,7 @@
 #include "core/module_heap.h"
 #include "core/owners.h"
 #include "core/platform_text.h"
-#include "core/text_road.h"
+#include "core/road.h"
 #include "core/version_record.h"
 #include "functions/functions.h"
 #include "functions/network_path.h"
@@ -115,7 +115,7 @@ inline WideString withoutDevicePrefix(const WideString& folder) {
     if (startsWithAscii(p, length, "\\\\?\\UNC\\") ||
         (length >= 8 && (p[4] == 'U' || p[4] == 'u') && (p[5] == 'N' || p[5] == 'n') &&
          (p[6] == 'C' || p[6] == 'c') && p[7] == '\\')) {
-        WideString network = asciiText<WCHAR>("\\\\");
+        WideString network = Road<WCHAR>::ascii("\\\\");
         network.append(p + 8, length - 8);
         return network;
     }
@@ -144,7 +144,7 @@ DriveConnection askProvider(const BasicSharedString<C>& drive, BasicSharedString
     auto universal =
         mpr.function<typename MprCalls<C>::GetUniversalName>(MprCalls<C>::universalName());
     auto connection = mpr.function<typename MprCalls<C>::GetConnection>(MprCalls<C>::connection());
-    Text name = TextRoad<C>::shareOfPanel(drive);
+    Text name = Road<C>::shareOfPanel(drive);
     Text answer;
 
     DWORD result = kNotSupported;
@@ -178,7 +178,7 @@ DriveConnection askProvider(const BasicSharedString<C>& drive, BasicSharedString
     if (result == kConnectionUnavailable || result == kExtendedError || result == kMoreData)
         return DriveConnection::kUnreachable;
     if (result != kNoError) return DriveConnection::kLocal;
-    remote = withoutTrailingBackslashes(Text(TextRoad<C>::panelOfShare(answer)));
+    remote = withoutTrailingBackslashes(Text(Road<C>::panelOfShare(answer)));
     // Connected, but to a name that is no network path: nothing to write for it.
     if (!isNetworkPath<C>(remote)) {
         remote = Text();
@@ -205,7 +205,7 @@ BasicFolderPlace<C> placeFolder(const BasicSharedString<C>& panelFolder) {
     if (!target.isEmpty()) {
         // A drive substituted for a network folder: its target comes as UNC\SERVER\SHARE\...
         if (startsWithUnc(target)) {
-            place.path = joinRest(Text::concat(asciiText<C>("\\\\"), target.tail(4)), folder);
+            place.path = joinRest(Text::concat(Road<C>::ascii("\\\\"), target.tail(4)), folder);
             place.kind = isNetworkPath<C>(place.path) ? BasicFolderPlace<C>::kNetwork
                                                       : BasicFolderPlace<C>::kUnreachable;
             return place;

@@ -55,18 +55,18 @@ public:
     bool usesAdminShare() const { return useAdminShare; }
 
     // Appends the item's network path to result; false when no usable share contains it or
-    // its network drive cannot be reached. Throws veNotLocalPath or veShareEnum.
+    // its network drive cannot be reached. Throws kNotLocalPath or kShareListFailed.
     bool convert(const Text& folder, const C* itemName, const BasicProfile<C>& profile,
                  const Text& separator, Text& result);
 
-    // Only after convert failed for this folder and item (or raised veShareEnum): why. Reads
+    // Only after convert failed for this folder and item (or raised kShareListFailed): why. Reads
     // nothing the failed call did not read; the converting path never calls it.
     BasicFailureReason<C> whyNotConverted(const Text& folder, const C* itemName);
 
     // The item through every share that contains it, each as the profile writes it, shortest
     // first; the network path as convert gives it for a folder on the network, the
     // administrative share's when no share fits and the rules allow it. Leaves convert's
-    // reused state alone. Throws veNotLocalPath or veShareEnum.
+    // reused state alone. Throws kNotLocalPath or kShareListFailed.
     void convertEvery(const Text& folder, const C* itemName, const BasicProfile<C>& profile,
                       ModuleVector<Text>& results);
 

@@ -4,8 +4,8 @@
 
 #include "core/code_page_text.h"
 #include "core/platform_text.h"
-#include "core/text_road.h"
-#include "core/ve_error.h"
+#include "core/road.h"
+#include "core/conversion_failure.h"
 #include "core/version_record.h"
 #include "functions/functions.h"
 #include "functions/path_converter.h"
@@ -123,7 +123,7 @@ bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
     const FolderPlace& where = placeOf(folder);
     switch (where.kind) {
         case FolderPlace::kNoPath:
-            throw veNotLocalPath;
+            throw kNotLocalPath;
         case FolderPlace::kUnreachable:
             return false;
         case FolderPlace::kNetwork: {
@@ -171,10 +171,10 @@ BasicFailureReason<C> BasicPathConverter<C>::whyNotConverted(const Text& folder,
     if (!sharesRead) return reason;
     Text path = base;
     path.append(itemName, textLength(itemName));
-    Text key = TextRoad<C>::shareOfPanel(path);
+    Text key = Road<C>::shareOfPanel(path);
     key.makeUpper();
     int length = key.length();
-    if (endsWithBackslashIn(key.data(), length, TextRoad<C>::kSharePage)) --length;
+    if (endsWithBackslashIn(key.data(), length, Road<C>::kSharePage)) --length;
     ShareMiss miss = table.explainMiss(key.data(), length, matchRules);
     if (miss.kind == kMissHiddenOnly) reason.kind = kFailHiddenOnly;
     if (miss.kind == kMissSpecialOnly) reason.kind = kFailSpecialOnly;
@@ -186,8 +186,8 @@ BasicFailureReason<C> BasicPathConverter<C>::whyNotConverted(const Text& folder,
     }
     if (miss.nearest >= 0) {
         const typename BasicShareTable<C>::Entry& e = table.entry(miss.nearest);
-        reason.nearestName = TextRoad<C>::panelOfShare(e.name);
-        reason.nearestPath = TextRoad<C>::panelOfShare(e.path);
+        reason.nearestName = Road<C>::panelOfShare(e.name);
+        reason.nearestPath = Road<C>::panelOfShare(e.path);
     }
     return reason;
 }
@@ -209,7 +209,7 @@ void BasicPathConverter<C>::convertEvery(const Text& folder, const C* itemName,
     ModuleVector<int> shares{8};
     try {
         BasicShareTable<C>& table = readShares();
-        Text key = TextRoad<C>::shareOfPanel(path);
+        Text key = Road<C>::shareOfPanel(path);
         key.makeUpper();
         table.everyContaining(key.data(), key.length(), matchRules, shares);
         for (int k = 0; k < shares.size(); ++k) {
@@ -233,7 +233,7 @@ void BasicPathConverter<C>::convertEvery(const Text& folder, const C* itemName,
     } catch (const ConversionFailure&) {
         throw;
     } catch (...) {
-        throw veShareEnum;
+        throw kShareListFailed;
     }
     if (results.size() == 0 && useAdminShare) {
         Text rest = adminShareMatch<C>(path);
@@ -274,7 +274,7 @@ const BasicFolderPlace<C>& BasicPathConverter<C>::placeOf(const Text& folder) {
 // The first match of a command reads the shares; a failed reading fails every later one.
 template <class C>
 BasicShareTable<C>& BasicPathConverter<C>::readShares() {
-    if (sharesFailed) throw veShareEnum;
+    if (sharesFailed) throw kShareListFailed;
     if (!sharesRead) {
         sharesFailed = true;
         table.read(enumerator.get());
@@ -297,7 +297,7 @@ bool BasicPathConverter<C>::match(const C* itemName, int nameLength) {
         forgetWinner();
         // The sources raise only over data that does not hold (a share element without its path).
         listingError = ERROR_INVALID_DATA;
-        throw veShareEnum;
+        throw kShareListFailed;
     }
     // No share fits: the drive's administrative share, when the user asked for it.
     if (!found && useAdminShare) {
@@ -326,7 +326,7 @@ bool BasicPathConverter<C>::matchShares(const C* itemName, int nameLength) {
     BasicShareTable<C>& shares = readShares();
     if (!folderSelected || !(shares.selectedRules() == matchRules)) {
         folderSelected = false;
-        Text key = TextRoad<C>::shareOfPanel(base);
+        Text key = Road<C>::shareOfPanel(base);
         key.makeUpper();
         shares.selectFolder(key.data(), key.length(), matchRules);
         folderSelected = true;
@@ -371,14 +371,14 @@ void BasicPathConverter<C>::makeNameKey(const C* name, int length) {
     bool ascii = true;
     for (int i = 0; i < length && ascii; ++i) ascii = static_cast<Unit>(name[i]) < 0x80;
     if (!ascii) {
-        TextRoad<C>::shareUnitsOfPanel(name, key, static_cast<DWORD>(length));
+        Road<C>::shareUnitsOfPanel(name, key, static_cast<DWORD>(length));
         upperBuffer(key, static_cast<DWORD>(length));
         return;
     }
     if (!asciiKeysReady) {
         C units[128];
         for (int i = 0; i < 128; ++i) units[i] = static_cast<C>(i);
-        TextRoad<C>::shareUnitsOfPanel(units + 1, asciiKeys + 1, 127);
+        Road<C>::shareUnitsOfPanel(units + 1, asciiKeys + 1, 127);
         upperBuffer(asciiKeys + 1, 127);
         asciiKeys[0] = 0;
         asciiKeysReady = true;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/code_page_text.h"
-#include "core/text_road.h"
+#include "core/road.h"
 #include "functions/share_table.h"
 
 #include <string.h>
@@ -44,7 +44,7 @@ void BasicShareTable<C>::read(BasicShareEnumerator<C>* source) {
             Entry& e = entries[i];
             int length = e.path.length();
             // The paths are ANSI, where a trail byte may be 0x5C; the checks below use this.
-            const bool slash = endsWithBackslashIn(e.path.data(), length, TextRoad<C>::kSharePage);
+            const bool slash = endsWithBackslashIn(e.path.data(), length, Road<C>::kSharePage);
             e.folderLength = slash ? length - 1 : length;
         }
     } catch (...) {
@@ -57,7 +57,7 @@ template <class C>
 const BasicSharedString<C>& BasicShareTable<C>::oemName(int i) {
     Entry& e = entries[i];
     if (!e.oemReady) {
-        e.oemName = TextRoad<C>::panelOfShare(e.name);
+        e.oemName = Road<C>::panelOfShare(e.name);
         e.oemReady = true;
     }
     return e.oemName;
@@ -143,8 +143,8 @@ ShareMatch BasicShareTable<C>::matchItem(const C* restKey, int restKeyLength) co
 template <class C>
 int foldersEnded(const C* text, int length) {
     int folders = 0;
-    for (int at = findBackslashIn(text, length, 0, TextRoad<C>::kSharePage); at >= 0;
-         at = findBackslashIn(text, length, at + 1, TextRoad<C>::kSharePage))
+    for (int at = findBackslashIn(text, length, 0, Road<C>::kSharePage); at >= 0;
+         at = findBackslashIn(text, length, at + 1, Road<C>::kSharePage))
         ++folders;
     return folders;
 }

@@ -8,3 +8,5 @@
 // not store them.
 template <class C>
 int runConfigure(BasicHost<C>& host, Settings& options);
+extern template int runConfigure<char>(BasicHost<char>&, Settings&);
+extern template int runConfigure<WCHAR>(BasicHost<WCHAR>&, Settings&);

@@ -5,7 +5,12 @@
 #include "plugin/convert_command.h"
 
 #include "core/platform_text.h"
-#include "core/ve_error.h"
+#include "core/road.h"
+#include "core/version_record.h"
+#include "enumerators/net_share_enumerator.h"
+#include "enumerators/registry_enumerator.h"
+#include "enumerators/xml_share_enumerator.h"
+#include "core/conversion_failure.h"
 #include "plugin/box_lines.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
@@ -58,7 +63,7 @@ constexpr int kLongestShareName = kBoxTextWidth / 2;
 // characters) unless it is made of words, as the system's text of an error is.
 template <class C>
 void addReasonMessage(BoxLines<C>& lines, const BasicHost<C>& host, int message,
-                      const typename CoreOf<C>::Text& first, const typename CoreOf<C>::Text& second,
+                      const typename Road<C>::Text& first, const typename Road<C>::Text& second,
                       bool secondIsWords = false, int firstMost = kBoxTextWidth) {
     const C* format = host.message(message);
     int literal = 0;
@@ -67,7 +72,7 @@ void addReasonMessage(BoxLines<C>& lines, const BasicHost<C>& host, int message,
         lines.addWords(format + literal, i - literal);
         literal = i + 2;
         const bool isFirst = format[i + 1] == '1';
-        const typename CoreOf<C>::Text& value = isFirst ? first : second;
+        const typename Road<C>::Text& value = isFirst ? first : second;
         if (!isFirst && secondIsWords) {
             lines.addWords(value.data(), value.length());
         } else {
@@ -85,11 +90,11 @@ void addReasonMessage(BoxLines<C>& lines, const BasicHost<C>& host, int message,
 
 // The lines that say why an item of folder did not convert, each part on a line of its own.
 template <class C>
-typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
+typename Road<C>::Text reasonLine(const BasicHost<C>& host,
                                     const BasicFailureReason<C>& reason,
-                                    const typename CoreOf<C>::Text& folder) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+                                    const typename Road<C>::Text& folder) {
+    using R = Road<C>;
+    using Text = typename R::Text;
     const Text none;
     BoxLines<C> lines;
     switch (reason.kind) {
@@ -116,7 +121,7 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
                 digits[at] = 0;
                 DWORD code = reason.error;
                 do digits[--at] = static_cast<char>('0' + code % 10); while ((code /= 10) != 0);
-                error = Core::ascii(digits + at);
+                error = R::ascii(digits + at);
                 length = error.length();
             }
             addReasonMessage<C>(lines, host, kMsgReasonListUnread, folder, error.left(length), true);
@@ -125,7 +130,7 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
         case kFailNoShare:
             addReasonMessage<C>(lines, host, kMsgReasonNoShare, folder, none);
             if (!reason.nearestName.isEmpty()) {
-                lines.addWords(Core::ascii("\n").data(), 1);
+                lines.addWords(R::ascii("\n").data(), 1);
                 addReasonMessage<C>(lines, host, kMsgReasonNearest, reason.nearestName,
                                     reason.nearestPath, false, kLongestShareName);
             }
@@ -136,8 +141,8 @@ typename CoreOf<C>::Text reasonLine(const BasicHost<C>& host,
 
 // After a failed item: 0 (the first button) means go on with the next one.
 template <class C>
-bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedItem,
-                   const typename CoreOf<C>::Text& reason) {
+bool askToContinue(BasicHost<C>& host, const typename Road<C>::Text& failedItem,
+                   const typename Road<C>::Text& reason) {
     BasicMessageBuilder<C> question(host, kBoxWarning, kHelpItemFailed);
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
@@ -150,26 +155,26 @@ bool askToContinue(BasicHost<C>& host, const typename CoreOf<C>::Text& failedIte
 
 // The help page about the lines the error box shows.
 const char* errorBoxTopic(ConversionFailure error, bool enumNet) {
-    if (error == veShareEnum && enumNet) return kHelpShareListFailed;
-    if (error == veShareEnum || error == veNotConverted) return kHelpNotConverted;
-    if (error == veNotLocalPath) return kHelpNotLocalDrive;
+    if (error == kShareListFailed && enumNet) return kHelpShareListFailed;
+    if (error == kShareListFailed || error == kSomeNotConverted) return kHelpNotConverted;
+    if (error == kNotLocalPath) return kHelpNotLocalDrive;
     return kHelpMessages;
 }
 
 template <class C>
 void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int failures,
-                  int total, const typename CoreOf<C>::Text& reason) {
+                  int total, const typename Road<C>::Text& reason) {
     BasicMessageBuilder<C> box(host, kBoxWarning, errorBoxTopic(error, enumNet));
     box.addLine(kMsgErrorTitle);
-    if (error == veShareEnum && enumNet) {
+    if (error == kShareListFailed && enumNet) {
         box.addLine(kMsgShareEnum1);
         box.addLine(kMsgShareEnum2);
-    } else if (error == veShareEnum || error == veNotConverted) {
+    } else if (error == kShareListFailed || error == kSomeNotConverted) {
         if (failures == total)
             box.addLine(kMsgAllFailed);
         else
             box.addFormattedLine(kMsgSomeFailed, 2, failures, total);
-    } else if (error == veNotLocalPath) {
+    } else if (error == kNotLocalPath) {
         box.addLine(kMsgNotLocalPath);
     }
     // Why the item that ended the command did not convert.
@@ -180,15 +185,42 @@ void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int
 
 // The name the profile menu shows: a built-in profile's comes from the language file now.
 template <class C>
-const C* profileName(const BasicHost<C>& host, const typename CoreOf<C>::Profile& profile) {
+const C* profileName(const BasicHost<C>& host, const typename Road<C>::Profile& profile) {
     return profile.nameMessage >= 0 ? host.message(profile.nameMessage) : profile.name.data();
+}
+
+// The chain of share sources that the profile and the options call for.
+template <class C>
+Owned<BasicShareEnumerator<C>> shareSources(const typename Road<C>::Profile& profile,
+                                            const Settings& options,
+                                            const typename Road<C>::Text& configFilePath) {
+    using Source = BasicShareEnumerator<C>;
+    const typename Road<C>::Text configPath = Road<C>::shareOfPanel(configFilePath);
+    Owned<Source> xml, net, reg;
+    if (profile.hasShares) {
+        // A profile with its own share list sees those shares and nothing else.
+        xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/profile",
+                                                 profile.elementIndex, "shares/share"));
+    } else {
+        if (platformId() == VER_PLATFORM_WIN32_NT) {
+            if (options.enumNet) net.reset(new BasicNetShareEnumerator<C>());
+            if (options.enumReg) reg.reset(new BasicNtRegistryEnumerator<C>());
+        } else if (options.enumReg) {
+            reg = win9xRegistryShares(static_cast<C*>(nullptr));
+        }
+        if (options.enumXML)
+            xml.reset(new BasicXmlShareEnumerator<C>(configPath.data(), "/profiles/shares/share"));
+    }
+    return Owned<Source>(new BasicCompositeEnumerator<C>(static_cast<Owned<Source>&&>(xml),
+                                                         static_cast<Owned<Source>&&>(net),
+                                                         static_cast<Owned<Source>&&>(reg)));
 }
 
 // Readies the converter for a command with profile: its share sources and the options' rules.
 template <class C>
-void startCommand(typename CoreOf<C>::Converter& converter, const typename CoreOf<C>::Profile& profile,
-                  const Settings& options, const typename CoreOf<C>::Text& configFilePath) {
-    converter.setEnumerator(CoreOf<C>::shareSources(profile, options, configFilePath));
+void startCommand(typename Road<C>::Converter& converter, const typename Road<C>::Profile& profile,
+                  const Settings& options, const typename Road<C>::Text& configFilePath) {
+    converter.setEnumerator(shareSources<C>(profile, options, configFilePath));
     MatchRules rules;
     rules.allowHidden = options.allowHidden != 0;
     rules.allowSpecial = options.allowSpecial != 0;
@@ -231,8 +263,8 @@ constexpr int kPreviewLines = 20;
 
 // A menu item's text as a line that is no item: the hot-key mark left out ("&&" shows "&").
 template <class C>
-typename CoreOf<C>::Text withoutHotKey(const C* text) {
-    typename CoreOf<C>::Text shown;
+typename Road<C>::Text withoutHotKey(const C* text) {
+    typename Road<C>::Text shown;
     for (int i = 0; text[i] != 0; ++i) {
         if (text[i] == '&' && text[++i] == 0) break;
         shown.append(text + i, 1);
@@ -258,12 +290,12 @@ bool holdsAnyCase(const ModuleVector<Text>& lines, const Text& text) {
 // goes in chosen. When nothing converts, the preview says why.
 template <class C>
 PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
-                          const typename CoreOf<C>::Profile& profile,
-                          typename CoreOf<C>::Converter& converter,
-                          const typename CoreOf<C>::Text& configFilePath,
-                          const BasicPanelView<C>& panel, typename CoreOf<C>::Text& chosen) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+                          const typename Road<C>::Profile& profile,
+                          typename Road<C>::Converter& converter,
+                          const typename Road<C>::Text& configFilePath,
+                          const BasicPanelView<C>& panel, typename Road<C>::Text& chosen) {
+    using R = Road<C>;
+    using Text = typename R::Text;
     ModuleVector<Text> lines{8};
     const int selected = panel.selected.size();
     bool single = selected == 1 || (selected == 0 && panel.cursorOnParent);
@@ -271,7 +303,7 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     int whyMessage = kMsgAllFailed;
     ModuleVector<Text> found{8};
     {
-        CommandSources<typename Core::Converter> sources(converter);
+        CommandSources<typename R::Converter> sources(converter);
         try {
             startCommand<C>(converter, profile, options, configFilePath);
             if (single) {
@@ -295,8 +327,8 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
             }
         } catch (ConversionFailure error) {
             // What converted so far is shown; Enter then says why the rest did not.
-            if (error == veNotLocalPath) whyMessage = kMsgNotLocalPath;
-            if (error == veShareEnum)
+            if (error == kNotLocalPath) whyMessage = kMsgNotLocalPath;
+            if (error == kShareListFailed)
                 why = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
                                     panel.folder);
         }
@@ -328,73 +360,101 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     return PreviewAnswer::deliver;
 }
 
-// The selection converted with profile and delivered as it says; the result is returned too.
+// How a command's items went: how many it tried, how many failed, and why the last one did.
 template <class C>
-typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
-                                           const typename CoreOf<C>::Profile& profile,
-                                           typename CoreOf<C>::Converter& converter,
-                                           const typename CoreOf<C>::Text& configFilePath,
-                                           const BasicPanelView<C>& panel) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
-    Text result;
+struct CommandTally {
     int total = 0;
     int failures = 0;
-    bool inItem = false;  // a conversion is running: its veShareEnum fails that item
-    Text failedReason;    // why the last failed item did not convert, until it is shown
-    CommandSources<typename Core::Converter> sources(converter);
+    bool inItem = false;  // a conversion is running: its kShareListFailed fails that item
+    typename Road<C>::Text failedReason;  // why the last failed item did not convert, until shown
+};
+
+// One item of folder (name null: the folder itself) converted onto result; a failed one is
+// counted with its reason.
+template <class C>
+bool convertItem(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                 typename Road<C>::Converter& converter, const typename Road<C>::Text& folder,
+                 const C* name, const typename Road<C>::Text& separator,
+                 typename Road<C>::Text& result, CommandTally<C>& tally) {
+    tally.inItem = true;
+    bool converted = converter.convert(folder, name, profile, separator, result);
+    tally.inItem = false;
+    if (!converted) {
+        ++tally.failures;
+        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
+    }
+    return converted;
+}
+
+// The host reports no selection while the cursor stands on "..": then the folder itself.
+template <class C>
+void convertParentStep(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                       typename Road<C>::Converter& converter, const BasicPanelView<C>& panel,
+                       const typename Road<C>::Text& separator, typename Road<C>::Text& result,
+                       CommandTally<C>& tally) {
+    if (!result.isEmpty() || !panel.cursorOnParent) return;
+    ++tally.total;
+    convertItem<C>(host, profile, converter, panel.folder, nullptr, separator, result, tally);
+}
+
+// The failure that ended the command, told in the error box: a listing that broke down during
+// an item leaves that item unconverted too.
+template <class C>
+void reportFailure(BasicHost<C>& host, const Settings& options,
+                   typename Road<C>::Converter& converter, const BasicPanelView<C>& panel,
+                   ConversionFailure error, CommandTally<C>& tally) {
+    if (error == kShareListFailed && tally.inItem) {
+        ++tally.failures;
+        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
+                                           panel.folder);
+    }
+    showErrorBox<C>(host, options.enumNet != 0, error, tally.failures, tally.total,
+                    tally.failedReason);
+}
+
+// The selection converted with profile and delivered as it says; the result is returned too.
+template <class C>
+typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
+                                           const typename Road<C>::Profile& profile,
+                                           typename Road<C>::Converter& converter,
+                                           const typename Road<C>::Text& configFilePath,
+                                           const BasicPanelView<C>& panel) {
+    using R = Road<C>;
+    using Text = typename R::Text;
+    Text result;
+    CommandTally<C> tally;
+    CommandSources<typename R::Converter> sources(converter);
     try {
         startCommand<C>(converter, profile, options, configFilePath);
 
-        Text separator = Core::ascii(profile.toCommandLine ? " " : "\r\n");
+        Text separator = Road<C>::ascii(profile.toCommandLine ? " " : "\r\n");
         const Text& folder = panel.folder;
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
-            ++total;
+            ++tally.total;
             if (!failedItem.isEmpty()) {
                 Text asked = failedItem;
-                Text why = failedReason;
+                Text why = tally.failedReason;
                 failedItem = Text();
-                failedReason = Text();
+                tally.failedReason = Text();
                 if (!askToContinue<C>(host, asked, why)) {
                     // The items the user stopped before did not arrive either.
-                    failures += selected - i;
-                    total = selected;
+                    tally.failures += selected - i;
+                    tally.total = selected;
                     break;
                 }
             }
             const C* name = panel.selected.text(i);
-            inItem = true;
-            bool converted = converter.convert(folder, name, profile, separator, result);
-            inItem = false;
+            bool converted =
+                convertItem<C>(host, profile, converter, folder, name, separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
-            if (!converted) {
-                ++failures;
-                failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, name), folder);
-            }
+            if (!converted) failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
         }
-        // The host reports no selection while the cursor stands on "..": the folder itself.
-        if (result.isEmpty() && panel.cursorOnParent) {
-            ++total;
-            inItem = true;
-            bool converted = converter.convert(folder, nullptr, profile, separator, result);
-            inItem = false;
-            if (!converted) {
-                ++failures;
-                failedReason = reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
-            }
-        }
-        if (failures != 0) throw veNotConverted;
+        convertParentStep<C>(host, profile, converter, panel, separator, result, tally);
+        if (tally.failures != 0) throw kSomeNotConverted;
     } catch (ConversionFailure error) {
-        // A listing that broke down during an item leaves that item unconverted.
-        if (error == veShareEnum && inItem) {
-            ++failures;
-            failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
-                                         panel.folder);
-        }
-        showErrorBox<C>(host, options.enumNet != 0, error, failures, total, failedReason);
+        reportFailure<C>(host, options, converter, panel, error, tally);
     }
 
     if (profile.toCommandLine)
@@ -408,11 +468,11 @@ typename CoreOf<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& o
 
 template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
-                       const typename CoreOf<C>::Profiles& profiles,
-                       typename CoreOf<C>::Converter& converter,
-                       const typename CoreOf<C>::Text& configFilePath) {
-    using Core = CoreOf<C>;
-    using Text = typename Core::Text;
+                       const typename Road<C>::Profiles& profiles,
+                       typename Road<C>::Converter& converter,
+                       const typename Road<C>::Text& configFilePath) {
+    using R = Road<C>;
+    using Text = typename R::Text;
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
 
@@ -453,19 +513,19 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
 }
 
 template <class C>
-typename CoreOf<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
-                                           const typename CoreOf<C>::Profiles& profiles,
-                                           typename CoreOf<C>::Converter& converter,
-                                           const typename CoreOf<C>::Text& configFilePath,
+typename Road<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
+                                           const typename Road<C>::Profiles& profiles,
+                                           typename Road<C>::Converter& converter,
+                                           const typename Road<C>::Text& configFilePath,
                                            int chosen) {
     BasicPanelView<C> panel;
-    if (chosen < 0 || chosen >= profiles.size()) return typename CoreOf<C>::Text();
-    if (!host.activePanel(panel) || !panel.isFilePanel) return typename CoreOf<C>::Text();
+    if (chosen < 0 || chosen >= profiles.size()) return typename Road<C>::Text();
+    if (!host.activePanel(panel) || !panel.isFilePanel) return typename Road<C>::Text();
     return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
 }
 
 template <class C>
-int profileNamed(const BasicHost<C>& host, const typename CoreOf<C>::Profiles& profiles,
+int profileNamed(const BasicHost<C>& host, const typename Road<C>::Profiles& profiles,
                  const C* name) {
     const int length = textLength(name);
     for (int i = 0; i < profiles.size(); ++i) {

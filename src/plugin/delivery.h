@@ -4,6 +4,7 @@
 #include "plugin/help_topics.h"
 #include "plugin/host.h"
 #include "plugin/message_builder.h"
+#include "plugin/messages.h"
 
 // Puts OEM text on Win32's clipboard as OEM, ANSI and, on NT, UTF-16 text. A clipboard that
 // another program holds is tried again for about 100 ms.
@@ -13,7 +14,6 @@ int CopyToClipboard(const char* text);
 // The host's clipboard, and a box telling the user when the clipboard stayed busy.
 template <class C>
 void deliverToClipboard(BasicHost<C>& host, const C* text) {
-    enum : int { kMsgOk = 3, kMsgErrorTitle = 12, kMsgClipboardBusy = 23 };
     if (host.copyToClipboard(text)) return;
     BasicMessageBuilder<C> box(host, kBoxWarning, kHelpClipboardBusy);
     box.addLine(kMsgErrorTitle);

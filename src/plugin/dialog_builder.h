@@ -109,6 +109,21 @@ public:
     BasicButtonItem(BasicDialogBuilder<C>* builder, int message, int x1);
 };
 
+extern template class BasicDialogBuilder<char>;
+extern template class BasicDialogBuilder<WCHAR>;
+extern template class BasicDialogItem<char>;
+extern template class BasicDialogItem<WCHAR>;
+extern template class BasicFrameItem<char>;
+extern template class BasicFrameItem<WCHAR>;
+extern template class BasicTextItem<char>;
+extern template class BasicTextItem<WCHAR>;
+extern template class BasicSeparatorItem<char>;
+extern template class BasicSeparatorItem<WCHAR>;
+extern template class BasicCheckBoxItem<char>;
+extern template class BasicCheckBoxItem<WCHAR>;
+extern template class BasicButtonItem<char>;
+extern template class BasicButtonItem<WCHAR>;
+
 using DialogBuilder = BasicDialogBuilder<char>;
 using DialogItem = BasicDialogItem<char>;
 using FrameItem = BasicFrameItem<char>;

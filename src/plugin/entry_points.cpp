@@ -1,55 +1,10 @@
-// The five entry points the host calls.
-#include "plugin/configure.h"
-#include "plugin/convert_command.h"
+// The five entry points the host calls; their bodies are both bindings' (binding.h).
 #include "plugin/far_api.h"
-#include "plugin/messages.h"
-#include "plugin/profile_refresh.h"
 #include "plugin/module.h"
-#include "plugin/settings.h"
-#include "plugin/string_list.h"
-
-#include <string.h>
-
-namespace {
-
-// The list holding the message's text as the host's language has it now. A list of an
-// earlier text is retired rather than freed, since the host may still read the array it was
-// given; ExitFAR, the next SetStartupInfo and the unloading free the retired ones.
-const StringList& currentMenu(Module& state, Owned<StringList>& list, int message) {
-    const char* text = state.host.message(message);
-    if (list && list->size() == 1 && strcmp(list->texts()[0], text) == 0) return *list;
-    Owned<StringList> fresh(new StringList(4));
-    fresh->append(text);
-    if (list) {
-        state.retiredMenus.append(list.get());
-        list.release();
-    }
-    list = static_cast<Owned<StringList>&&>(fresh);
-    return *list;
-}
-
-}  // namespace
-
-// Every entry point ends what it runs when the module heap runs out: the command or dialog is
-// abandoned with nothing delivered or stored, and the next call starts afresh.
 
 extern "C" void WINAPI SetStartupInfo(const PluginStartupInfo* info) {
     moduleLoad();  // the objects the loading could not make
-    Module* state = module();
-    if (!state) return;
-    state->releaseMenus();  // a second call must not leak the first one's texts
-    state->profiles.clear();
-    state->profileOrigin = ProfileOrigin();  // the first command reads config.xml
-    if (!state->host.bind(info)) return;  // a record without every service: stay inert
-
-    try {
-        state->host.readOptions(state->settings);
-        state->configFilePath = CoreOf<char>::configFilePath(state->host.moduleName());
-    } catch (const OutOfMemory&) {
-        // Half a start-up is none: inert until the next SetStartupInfo.
-        state->profiles.clear();
-        state->host.unbind();
-    }
+    startModule(module(), info);
 }
 
 extern "C" void WINAPI GetPluginInfo(PluginInfo* info) {
@@ -64,50 +19,20 @@ extern "C" void WINAPI GetPluginInfo(PluginInfo* info) {
     info->PluginConfigStrings = nullptr;
     info->PluginConfigStringsNumber = 0;
     info->CommandPrefix = nullptr;
-    Module* state = module();
-    if (!state || !state->host.ready()) return;
-    try {
-        // Taken from the language file at each call: the user may have switched languages.
-        const StringList& plugin = currentMenu(*state, state->pluginMenu, kMsgTitle);
-        const StringList& config = currentMenu(*state, state->configMenu, kMsgTitle);
-        info->PluginMenuStrings = plugin.texts();
-        info->PluginMenuStringsNumber = plugin.size();
-        info->PluginConfigStrings = config.texts();
-        info->PluginConfigStringsNumber = config.size();
-    } catch (const OutOfMemory&) {
-        // Nothing announced this time.
-    }
+    const StringList* plugin = nullptr;
+    const StringList* config = nullptr;
+    if (!currentMenus(module(), plugin, config)) return;
+    info->PluginMenuStrings = plugin->texts();
+    info->PluginMenuStringsNumber = plugin->size();
+    info->PluginConfigStrings = config->texts();
+    info->PluginConfigStringsNumber = config->size();
 }
 
 extern "C" HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item) {
-    Module* state = module();
-    if (!state || !state->host.ready()) return INVALID_HANDLE_VALUE;
-    try {
-        refreshProfiles<char>(state->host, state->settings, state->profiles, state->profileOrigin,
-                             state->configFilePath);
-        runConvertCommand<char>(state->host, state->settings, state->profiles, state->converter,
-                                state->configFilePath);
-    } catch (const OutOfMemory&) {
-    }
+    runMenuCommand(module());
     return INVALID_HANDLE_VALUE;
 }
 
-extern "C" int WINAPI Configure(int itemNumber) {
-    Module* state = module();
-    if (!state || !state->host.ready()) return 0;
-    try {
-        return runConfigure<char>(state->host, state->settings);
-    } catch (const OutOfMemory&) {
-        return 0;
-    }
-}
+extern "C" int WINAPI Configure(int itemNumber) { return runOptionsDialog(module()); }
 
-// Everything but plain heap blocks goes here: the unload that follows runs under the loader
-// lock, where COM, Release and FreeLibrary are not safe.
-extern "C" void WINAPI ExitFAR(void) {
-    if (Module* state = module()) {
-        state->releaseMenus();
-        state->converter.endCommand();
-    }
-    releaseSharedEmpty();
-}
+extern "C" void WINAPI ExitFAR(void) { exitModule(module()); }

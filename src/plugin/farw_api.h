@@ -455,7 +455,7 @@ typedef intptr_t(WINAPI* SendDlgMessageFn)(HANDLE dialog, intptr_t message, intp
 typedef intptr_t(WINAPI* SettingsControlFn)(HANDLE settings, FAR_SETTINGS_CONTROL_COMMANDS command,
                                             intptr_t param1, void* param2);
 
-// The FSF helpers Ravelin may call.
+// The FSF helpers' types, for the slots of FarStandardFunctions.
 typedef WCHAR*(WINAPI* QuoteSpaceOnlyFn)(WCHAR* text);
 typedef const WCHAR*(WINAPI* PointToNameFn)(const WCHAR* path);
 typedef size_t(WINAPI* GetPathRootFn)(const WCHAR* path, WCHAR* root, size_t size);

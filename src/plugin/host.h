@@ -4,7 +4,9 @@
 #pragma once
 
 #include "core/module_heap.h"
-#include "plugin/core_of.h"
+#include "core/road.h"
+#include "functions/path_converter.h"
+#include "profiles/profile.h"
 #include "plugin/host_ui.h"
 #include "plugin/settings.h"
 
@@ -12,8 +14,8 @@
 template <class C>
 struct BasicPanelView {
     bool isFilePanel = false;
-    typename CoreOf<C>::Text folder;      // the panel's folder, as the host shows it
-    typename CoreOf<C>::TextList selected;  // the selected items' names, in panel order
+    typename Road<C>::Text folder;      // the panel's folder, as the host shows it
+    typename Road<C>::List selected;  // the selected items' names, in panel order
     bool cursorOnParent = false;          // the cursor stands on ".."
 };
 using PanelView = BasicPanelView<char>;

@@ -39,4 +39,6 @@ private:
     const int* breakKeys = nullptr;
     ModuleVector<BasicMenuEntry<C>> items;
 };
+extern template class BasicMenuBuilder<char>;
+extern template class BasicMenuBuilder<WCHAR>;
 using MenuBuilder = BasicMenuBuilder<char>;

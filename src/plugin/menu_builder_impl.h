@@ -1,4 +1,5 @@
-// The menu builder's code for either character type; menu_builder.cpp and menu_builder_wide.cpp instantiate it.
+// The menu builder's code for either character type; menu_builder.cpp and menu_builder_wide.cpp
+// instantiate it.
 #pragma once
 
 #include "plugin/menu_builder.h"

@@ -8,5 +8,3 @@ bool formatIntegers(char* out, const char* format, int valueCount, va_list value
 
 // A format the formatter refuses costs no buffer.
 bool takesIntegers(const char* format, int valueCount) { return integersOnly<char>(format, valueCount); }
-
-template class BasicMessageBuilder<char>;

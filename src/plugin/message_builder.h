@@ -44,6 +44,8 @@ private:
     ModuleVector<C*> lines;  // every line, title and buttons included
     int buttonsNumber = 0;
 };
+extern template class BasicMessageBuilder<char>;
+extern template class BasicMessageBuilder<WCHAR>;
 using MessageBuilder = BasicMessageBuilder<char>;
 
 // Writes the format over the ints into out (room for 1025 characters) when every conversion

@@ -98,5 +98,3 @@ bool formatIntegers(WCHAR* out, const WCHAR* format, int valueCount, va_list val
 }
 
 bool takesIntegers(const WCHAR* format, int valueCount) { return integersOnly<WCHAR>(format, valueCount); }
-
-template class BasicMessageBuilder<WCHAR>;

@@ -24,6 +24,7 @@ enum Message : int {
     kMsgAllFailed = 20,
     kMsgNotLocalPath = 21,
     kMsgUseAdminShare = 22,
+    kMsgClipboardBusy = 23,
     // Why an item did not convert; %1 is its folder.
     kMsgReasonNoShare = 24,
     kMsgReasonNearest = 25,  // %1 the nearest share's name, %2 its folder

@@ -4,8 +4,5 @@
 #include "plugin/module.h"
 
 namespace {
-struct ModuleLifetime {
-    ModuleLifetime() { moduleLoad(); }
-    ~ModuleLifetime() { moduleUnload(); }
-} gLifetime;
+ModuleLifetime<Module> gLifetime;
 }  // namespace

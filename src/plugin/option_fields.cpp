@@ -1,5 +1,5 @@
-// The options' names and defaults, apart from either store's code, so that each DLL links only
-// the store it uses.
+// The options' names, defaults and platform rule, apart from either store's code, so that each
+// DLL links only the store it uses.
 #include "plugin/settings.h"
 
 const OptionField kOptionFields[8] = {
@@ -8,3 +8,7 @@ const OptionField kOptionFields[8] = {
     {"enumNet", &Settings::enumNet, 1},     {"enumReg", &Settings::enumReg, 0},
     {"useAdminShare", &Settings::useAdminShare, 0}, {"useDnsName", &Settings::useDnsName, 0},
 };
+
+void dropNtOnlyOptions(Settings& settings, DWORD platform) {
+    if (platform != VER_PLATFORM_WIN32_NT) settings.enumNet = settings.useDnsName = 0;
+}

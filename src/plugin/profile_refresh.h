@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/file_probe.h"
-#include "plugin/core_of.h"
+#include "core/road.h"
+#include "functions/path_converter.h"
+#include "profiles/profile.h"
 #include "plugin/host.h"
 #include "plugin/settings.h"
 
@@ -20,5 +22,9 @@ struct ProfileOrigin {
 // allocation is thrown (OutOfMemory), and then the profiles in hand stay.
 template <class C>
 void refreshProfiles(BasicHost<C>& host, const Settings& options,
-                     typename CoreOf<C>::Profiles& profiles, ProfileOrigin& origin,
-                     const typename CoreOf<C>::Text& configFilePath);
+                     typename Road<C>::Profiles& profiles, ProfileOrigin& origin,
+                     const typename Road<C>::Text& configFilePath);
+extern template void refreshProfiles<char>(BasicHost<char>&, const Settings&, ProfileList&,
+                                           ProfileOrigin&, const SharedString&);
+extern template void refreshProfiles<WCHAR>(BasicHost<WCHAR>&, const Settings&, WideProfileList&,
+                                            ProfileOrigin&, const WideString&);

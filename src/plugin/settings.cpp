@@ -13,8 +13,7 @@ void readSettings(Settings& settings, const char* rootKey, DWORD platform) {
     for (const OptionField& option : kOptionFields)
         settings.*option.flag =
             key.readDword("", option.name, option.defaultValue, HKEY_CURRENT_USER) != 0 ? 1 : 0;
-    // The network listing and the DNS name exist only on the NT family.
-    if (platform != VER_PLATFORM_WIN32_NT) settings.enumNet = settings.useDnsName = 0;
+    dropNtOnlyOptions(settings, platform);
 }
 
 void writeSettings(const Settings& settings, const char* rootKey) {

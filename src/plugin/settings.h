@@ -25,6 +25,9 @@ struct OptionField {
 // The eight, in the order they are read and written.
 extern const OptionField kOptionFields[8];
 
+// The network listing and the DNS name exist only on the NT family: off on any other platform.
+void dropNtOnlyOptions(Settings& settings, DWORD platform);
+
 void readSettings(Settings& settings, const char* rootKey, DWORD platform);
 void writeSettings(const Settings& settings, const char* rootKey);
 // The values present under rootKey + "\Ravelin" over the ones given; false when none is. The

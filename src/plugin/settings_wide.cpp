@@ -2,17 +2,17 @@
 #include "plugin/settings.h"
 
 #include "core/reg_key.h"
-#include "core/text_road.h"
+#include "core/road.h"
 
 bool readSettingsKey(Settings& settings, const char* rootKey) {
     // No option is ever stored as this value: it stands for one that is missing.
     const DWORD kMissing = 0xFFFFFFFFu;
     const WideString none;
-    WideRegKey key(asciiText<WCHAR>(rootKey ? rootKey : "").data(),
-                   asciiText<WCHAR>("\\Ravelin").data());
+    WideRegKey key(Road<WCHAR>::ascii(rootKey ? rootKey : "").data(),
+                   Road<WCHAR>::ascii("\\Ravelin").data());
     bool any = false;
     for (const OptionField& option : kOptionFields) {
-        DWORD value = key.readDword(none.data(), asciiText<WCHAR>(option.name).data(), kMissing,
+        DWORD value = key.readDword(none.data(), Road<WCHAR>::ascii(option.name).data(), kMissing,
                                     HKEY_CURRENT_USER);
         if (value == kMissing) continue;
         settings.*option.flag = value != 0 ? 1 : 0;

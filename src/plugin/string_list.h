@@ -25,5 +25,7 @@ public:
 private:
     ModuleVector<C*> elements;
 };
+extern template class BasicStringList<char>;
+extern template class BasicStringList<WCHAR>;
 using StringList = BasicStringList<char>;
 using WideStringList = BasicStringList<WCHAR>;

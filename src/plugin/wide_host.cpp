@@ -18,19 +18,14 @@ constexpr size_t kNeededFsfSize =
 
 const WCHAR kEmpty[1] = {0};
 
-// A topic name or a value name of ASCII characters, as the interface takes it.
-class AsciiText {
-public:
-    explicit AsciiText(const char* text) {
-        size_t i = 0;
-        for (; text && text[i] && i < sizeof text_ / sizeof text_[0] - 1; ++i)
-            text_[i] = static_cast<unsigned char>(text[i]);
-        text_[i] = 0;
+// The eight options' value names as the interface takes them, all made before the first is
+// used: running out of memory then stores or reads none of them rather than some.
+struct OptionNames {
+    WideString names[sizeof kOptionFields / sizeof kOptionFields[0]];
+    OptionNames() {
+        for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
+            names[i] = Road<WCHAR>::ascii(kOptionFields[i].name);
     }
-    const WCHAR* data() const { return text_; }
-
-private:
-    WCHAR text_[64];
 };
 
 // Every window of the plug-in has its own GUID; the help topic tells which window it is.
@@ -209,7 +204,7 @@ int WideHost::menu(const BasicMenuSpec<WCHAR>& menu) {
         }
         keys.appendZero();
     }
-    AsciiText topic(menu.helpTopic);
+    const WideString topic = Road<WCHAR>::ascii(menu.helpTopic);
     Flags64 flags = (menu.flags & kMenuWrap) ? Flags64(FMENU_WRAPMODE) : Flags64(0);
     intptr_t breakCode = -1;
     int chosen = static_cast<int>(info_.Menu(&kRavelinGuid, windowGuid(menu.helpTopic), -1, -1, 0,
@@ -223,7 +218,7 @@ int WideHost::menu(const BasicMenuSpec<WCHAR>& menu) {
 
 int WideHost::messageBox(const BasicBoxSpec<WCHAR>& box) {
     if (!ready_) return -1;
-    AsciiText topic(box.helpTopic);
+    const WideString topic = Road<WCHAR>::ascii(box.helpTopic);
     Flags64 flags = (box.flags & kBoxWarning) ? Flags64(FMSG_WARNING) : Flags64(0);
     return static_cast<int>(info_.Message(&kRavelinGuid, windowGuid(box.helpTopic), flags,
                                           topic.data(), box.lines, box.lineCount,
@@ -250,7 +245,7 @@ int WideHost::dialog(BasicDialogSpec<WCHAR>& dialog) {
         if (entry.flags & kItemFocus) record.Flags |= DIF_FOCUS;
         record.Data = entry.text ? entry.text : kEmpty;
     }
-    AsciiText topic(dialog.helpTopic);
+    const WideString topic = Road<WCHAR>::ascii(dialog.helpTopic);
     HANDLE handle = info_.DialogInit(&kRavelinGuid, windowGuid(dialog.helpTopic), -1, -1,
                                      dialog.width, dialog.height, topic.data(), records.data(),
                                      records.size(), 0, 0, nullptr, nullptr);
@@ -330,13 +325,14 @@ int WideHost::copyToClipboard(const WCHAR* text) {
 
 bool WideHost::storeInto(HANDLE settings, const Settings& options) {
     bool stored = true;
-    for (const OptionField& option : kOptionFields) {
-        AsciiText name(option.name);
+    const OptionNames names;
+    for (size_t i = 0; i < sizeof kOptionFields / sizeof kOptionFields[0]; ++i) {
+        const OptionField& option = kOptionFields[i];
         FarSettingsItem item;
         memset(&item, 0, sizeof item);
         item.StructSize = sizeof item;
         item.Root = 0;
-        item.Name = name.data();
+        item.Name = names.names[i].data();
         item.Type = FST_QWORD;
         item.Number = options.*option.flag ? 1 : 0;
         if (!info_.SettingsControl(settings, SCTL_SET, 0, &item)) stored = false;
@@ -351,12 +347,13 @@ void WideHost::readOptions(Settings& options) {
         HostSettings store(info_);
         if (store.open()) {
             bool any = false;
-            for (const OptionField& option : kOptionFields) {
-                AsciiText name(option.name);
+            const OptionNames names;
+            for (size_t i = 0; i < sizeof kOptionFields / sizeof kOptionFields[0]; ++i) {
+                const OptionField& option = kOptionFields[i];
                 FarSettingsItem item;
                 memset(&item, 0, sizeof item);
                 item.StructSize = sizeof item;
-                item.Name = name.data();
+                item.Name = names.names[i].data();
                 item.Type = FST_QWORD;
                 if (info_.SettingsControl(store.handle(), SCTL_GET, 0, &item)) {
                     options.*option.flag = item.Number != 0 ? 1 : 0;
@@ -368,8 +365,7 @@ void WideHost::readOptions(Settings& options) {
             if (!any && readSettingsKey(options, kAnsiOptionsKey)) storeInto(store.handle(), options);
         }
     }
-    // The network listing and the DNS name exist only on the NT family.
-    if (platformId() != VER_PLATFORM_WIN32_NT) options.enumNet = options.useDnsName = 0;
+    dropNtOnlyOptions(options, platformId());
 }
 
 bool WideHost::storeOptions(const Settings& options) {

@@ -3,8 +3,5 @@
 #include "plugin/wide_module.h"
 
 namespace {
-struct WideModuleLifetime {
-    WideModuleLifetime() { wideModuleLoad(); }
-    ~WideModuleLifetime() { wideModuleUnload(); }
-} gWideLifetime;
+ModuleLifetime<WideModule> gWideLifetime;
 }  // namespace

@@ -5,7 +5,7 @@
 #include "core/file_probe.h"
 #include "core/owners.h"
 #include "core/platform_text.h"
-#include "core/text_road.h"
+#include "core/road.h"
 #include "profiles/profile.h"
 #include "profiles/profile_file.h"
 
@@ -41,7 +41,7 @@ BasicSharedString<C> localComputerName() {
     int length = 0;
     while (length < 16 && buffer[length]) ++length;
     if (length == 0) return BasicSharedString<C>();
-    return TextRoad<C>::panelOfShare(BasicSharedString<C>(buffer, length));
+    return Road<C>::panelOfShare(BasicSharedString<C>(buffer, length));
 }
 
 template <class C>
@@ -61,7 +61,7 @@ BasicSharedString<C> localDnsName() {
     int length = 0;
     while (length < 256 && buffer[length]) ++length;
     if (length == 0) return BasicSharedString<C>();
-    return TextRoad<C>::panelOfShare(BasicSharedString<C>(buffer, length));
+    return Road<C>::panelOfShare(BasicSharedString<C>(buffer, length));
 }
 
 template <class C>
@@ -75,12 +75,12 @@ BasicSharedString<C> loadProfiles(BasicProfileList<C>& list,
     static const C none = 0;
     BasicProfile<C> clipboard(&none, -1);
     clipboard.nameMessage = names.clipboard;
-    clipboard.pattern = asciiText<C>("\\\\$1");
+    clipboard.pattern = Road<C>::ascii("\\\\$1");
     list.append(clipboard);
 
     BasicProfile<C> commandLine(&none, -1);
     commandLine.nameMessage = names.commandLine;
-    commandLine.pattern = asciiText<C>("\\\\$1");
+    commandLine.pattern = Road<C>::ascii("\\\\$1");
     commandLine.toCommandLine = true;
     list.append(commandLine);
 
@@ -92,8 +92,8 @@ void readProfile(BasicProfileList<C>& list, const BasicSharedString<C>& defaultC
                  const XmlNode& element, int32_t elementIndex) {
     using namespace profile_impl;
     typedef BasicSharedString<C> Text;
-    typedef TextRoad<C> Road;
-    BasicProfile<C> profile(Text(Road::panelOfShare(needed<C>(element, "name"))).data(),
+    using R = Road<C>;
+    BasicProfile<C> profile(Text(R::panelOfShare(needed<C>(element, "name"))).data(),
                             elementIndex);
     profile.toCommandLine = isAscii(needed<C>(element, "resultTo"), "CommandLine");
     profile.quoteSpaces = isAscii(needed<C>(element, "QuoteSpaces"), "true");
@@ -101,16 +101,16 @@ void readProfile(BasicProfileList<C>& list, const BasicSharedString<C>& defaultC
     XmlNodeList rules = element.selectNodes("replace");
     for (int32_t k = 0; k < rules.length(); ++k) {
         XmlNode rule = rules.item(k);
-        profile.whatList.append(Road::panelOfShare(needed<C>(rule, "what")));
-        profile.toList.append(Road::panelOfShare(needed<C>(rule, "to")));
+        profile.whatList.append(R::panelOfShare(needed<C>(rule, "what")));
+        profile.toList.append(R::panelOfShare(needed<C>(rule, "to")));
     }
     rules.reset();
 
     Text value;
-    if (element.attribute("pattern", value)) profile.pattern = Road::panelOfShare(value);
+    if (element.attribute("pattern", value)) profile.pattern = R::panelOfShare(value);
     // Results are OEM text on the byte road, so the computer name in front of them is too.
     if (element.attribute("computerName", value)) {
-        profile.computerName = Road::panelOfShare(value);
+        profile.computerName = R::panelOfShare(value);
     } else {
         profile.computerName = defaultComputerName;
     }
@@ -141,7 +141,7 @@ BasicSharedString<C> readProfileDocument(BasicProfileList<C>& list,
             if (root.isNull()) throw XmlError{kMissingRoot};
             BasicSharedString<C> named;
             // The default computer name is OEM like the results it goes into (byte road).
-            if (root.attribute("computerName", named)) computerName = TextRoad<C>::panelOfShare(named);
+            if (root.attribute("computerName", named)) computerName = Road<C>::panelOfShare(named);
             root.reset();
             XmlNodeList profiles = document.selectNodes("/profiles/profile");
             for (int32_t i = 0; i < profiles.length(); ++i) {
@@ -174,13 +174,13 @@ bool readProfiles(BasicProfileList<C>& list, const BasicSharedString<C>& compute
     static const C none = 0;
     BasicProfile<C> clipboard(&none, -1);
     clipboard.nameMessage = names.clipboard;
-    clipboard.pattern = asciiText<C>("\\\\$1");
+    clipboard.pattern = Road<C>::ascii("\\\\$1");
     clipboard.computerName = computerName;
     list.append(clipboard);
 
     BasicProfile<C> commandLine(&none, -1);
     commandLine.nameMessage = names.commandLine;
-    commandLine.pattern = asciiText<C>("\\\\$1");
+    commandLine.pattern = Road<C>::ascii("\\\\$1");
     commandLine.toCommandLine = true;
     commandLine.computerName = computerName;
     list.append(commandLine);

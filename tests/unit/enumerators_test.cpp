@@ -1,7 +1,7 @@
 // Share sources: the composite chain, the network listing and the two registry readers.
 #include "core/shared_string.h"
 #include "core/version_record.h"
-#include "core/ve_error.h"
+#include "core/conversion_failure.h"
 #include "enumerators/net_share_enumerator.h"
 #include "enumerators/registry_enumerator.h"
 #include "enumerators/share_enumerator.h"
@@ -81,7 +81,7 @@ public:
         ++calls;
         if (throwAt == static_cast<int>(index)) {
             throwAt = -1;
-            throw veShareEnum;
+            throw kShareListFailed;
         }
         if (index == names.size()) {
             index = 0;

@@ -1,7 +1,7 @@
 // Paths that are on the network already (UNC folders, SUBST drives onto UNC targets, drives
 // the network provider has mapped) and the administrative share of a local fixed drive, as the
 // path converter writes them by a profile's rules.
-#include "core/ve_error.h"
+#include "core/conversion_failure.h"
 #include "core/version_record.h"
 #include "functions/network_path.h"
 #include "functions/path_converter.h"
@@ -392,7 +392,7 @@ TEST_F(NetworkPaths, DevicePathsAreNoNetworkPaths) {
                                "\\\\.", "\\\\?", "\\\\", "\\\\\\SRV\\SHARE", "\\SRV\\SHARE",
                                "//SRV/SHARE"}) {
         SCOPED_TRACE(folder);
-        expectConvertRaises(*converter, folder, "X", profile, veNotLocalPath);
+        expectConvertRaises(*converter, folder, "X", profile, kNotLocalPath);
     }
     EXPECT_EQ(standin::dosDeviceCalls(), 0);
     EXPECT_TRUE(standin::mprCalls().empty());
@@ -517,7 +517,7 @@ TEST_F(NetworkPaths, AFailingShareSourceIsNoPlaceForTheFallback) {
     converter->setRules(MatchRules(), true);
     install(kLocalShares, true);
     Profile profile("Test", -1);
-    expectConvertRaises(*converter, "C:\\Private", "x", profile, veShareEnum);
+    expectConvertRaises(*converter, "C:\\Private", "x", profile, kShareListFailed);
     SharedString result("OLD");
     // A network folder does not walk the failing source at all.
     EXPECT_TRUE(converter->convert("\\\\SRV\\SHARE", "x", profile, "\r\n", result));

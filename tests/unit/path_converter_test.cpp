@@ -1,5 +1,5 @@
 // Matching a path against the shares and writing the network path by a profile's rules.
-#include "core/ve_error.h"
+#include "core/conversion_failure.h"
 #include "core/version_record.h"
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
@@ -413,7 +413,7 @@ TYPED_TEST(Converters, FoldersThatAreNoDrivePath) {
         if (sizeof(C) > 1 && c.byteOnly) continue;
         SCOPED_TRACE(c.folder);
         expectConvertRaises(*this->converter, textOnRoad<C>(c.folder, c.wide),
-                            unitsOnRoad<C>("X").c_str(), profile, veNotLocalPath);
+                            unitsOnRoad<C>("X").c_str(), profile, kNotLocalPath);
     }
     EXPECT_EQ(standin::dosDeviceCalls(), 0);
 }
@@ -445,7 +445,7 @@ TEST_F(Converter, FailingShareSourceRaisesShareEnum) {
     for (int throwAt : {0, 1, 2}) {
         SCOPED_TRACE(throwAt);
         install({{0, "DATA", "C:\\DATA"}, {0, "OTHER", "C:\\OTHER"}}, throwAt);
-        expectConvertRaises(*converter, "C:\\DATA", "X", profile, veShareEnum);
+        expectConvertRaises(*converter, "C:\\DATA", "X", profile, kShareListFailed);
     }
 }
 

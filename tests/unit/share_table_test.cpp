@@ -1,6 +1,6 @@
 // The shares of one command: read once, matched item by item within one folder by the rules of
 // a full search, and the platform calls of a command that do not grow with its items.
-#include "core/ve_error.h"
+#include "core/conversion_failure.h"
 #include "core/version_record.h"
 #include "functions/path_converter.h"
 #include "functions/share_table.h"
@@ -322,7 +322,7 @@ TEST_F(ShareTableTest, AFailedReadingFailsTheCommandWithoutAskingAgain) {
         auto* source = new ListedShares({{0, "DATA", "C:\\DATA"}, {0, "B", "C:\\B"}}, throwAt);
         converter->setEnumerator(Owned<ShareEnumerator>(source));
         for (int item = 0; item < 2; ++item) {
-            testsupport::expectConvertRaises(*converter, "C:\\DATA", "X", *profile, veShareEnum);
+            testsupport::expectConvertRaises(*converter, "C:\\DATA", "X", *profile, kShareListFailed);
         }
         EXPECT_EQ(source->passes, 0);
     }

@@ -5,7 +5,7 @@
 
 #include "../common/shared_text.h"
 #include "core/shared_string.h"
-#include "core/ve_error.h"
+#include "core/conversion_failure.h"
 #include "enumerators/share_enumerator.h"
 #include "functions/path_converter.h"
 #include "host_double.h"

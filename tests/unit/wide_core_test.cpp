@@ -4,7 +4,7 @@
 // road where their texts are ASCII.
 #include "core/owners.h"
 #include "core/platform_text.h"
-#include "core/ve_error.h"
+#include "core/conversion_failure.h"
 #include "enumerators/net_share_enumerator.h"
 #include "enumerators/registry_enumerator.h"
 #include "enumerators/xml_share_enumerator.h"
@@ -115,9 +115,9 @@ TEST_F(WideCore, DevicePrefixesOfLongPaths) {
         converter.setEnumerator(Owned<WideShareEnumerator>(new testsupport::WideListedShares(shares)));
         try {
             convertWith(converter, folder, "x");
-            ADD_FAILURE() << "no veNotLocalPath";
+            ADD_FAILURE() << "no kNotLocalPath";
         } catch (ConversionFailure error) {
-            EXPECT_EQ(error, veNotLocalPath);
+            EXPECT_EQ(error, kNotLocalPath);
         }
     }
     // The byte road keeps its answer: a device path is no local folder.

@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 enum ConversionFailure : int32_t {
-    veShareEnum = 0,
-    veNotConverted = 1,
-    veNotLocalPath = 2,
+    kShareListFailed = 0,
+    kSomeNotConverted = 1,
+    kNotLocalPath = 2,
 };

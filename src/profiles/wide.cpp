@@ -1,5 +1,5 @@
-// The profiles of the UTF-16 road: config.xml's texts as they are, the computer name by the W
-// call.
+// The UTF-16 road's instances of every template of profiles/, made here alone: the headers declare
+// them extern, so no other file instantiates them.
 #include "profiles/profile.h"
 #include "profiles/profile_file.h"
 
@@ -11,5 +11,6 @@ template WideString loadProfiles<WCHAR>(WideProfileList&, const WideString&, con
                                         BuiltInProfileNames);
 template WideString readProfileFile<WCHAR>(WideProfileList&, const WideString&, const WCHAR*);
 template void readProfile<WCHAR>(WideProfileList&, const WideString&, const XmlNode&, int32_t);
-template bool readProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*, BuiltInProfileNames);
+template bool readProfiles<WCHAR>(WideProfileList&, const WideString&, const WCHAR*,
+                                  BuiltInProfileNames);
 template WideString localDnsName<WCHAR>();

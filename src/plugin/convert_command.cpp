@@ -1,5 +1,0 @@
-#include "plugin/convert_command_impl.h"
-
-template void runConvertCommand<char>(BasicHost<char>& host, const Settings& options,
-                                      const ProfileList& profiles, PathConverter& converter,
-                                      const SharedString& configFilePath);

@@ -1,3 +1,0 @@
-#include "plugin/menu_builder_impl.h"
-
-template class BasicMenuBuilder<char>;

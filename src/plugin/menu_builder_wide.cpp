@@ -1,4 +1,0 @@
-// The UTF-16 instances, in an object of their own: a DLL of byte texts links none of them.
-#include "plugin/menu_builder_impl.h"
-
-template class BasicMenuBuilder<WCHAR>;

@@ -1,3 +1,0 @@
-#include "plugin/string_list_impl.h"
-
-template class BasicStringList<char>;

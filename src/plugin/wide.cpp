@@ -1,0 +1,33 @@
+// The UTF-16 road's instances of every template of plugin/, made here alone: the headers declare
+// them extern, so no other file instantiates them.
+#include "plugin/configure_impl.h"
+#include "plugin/convert_command_impl.h"
+#include "plugin/dialog_builder_impl.h"
+#include "plugin/menu_builder_impl.h"
+#include "plugin/message_builder_impl.h"
+#include "plugin/profile_refresh_impl.h"
+#include "plugin/string_list_impl.h"
+
+template int runConfigure<WCHAR>(BasicHost<WCHAR>& host, Settings& options);
+template void runConvertCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
+                                       const WideProfileList& profiles,
+                                       WidePathConverter& converter,
+                                       const WideString& configFilePath);
+template WideString runProfileCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
+                                             const WideProfileList& profiles,
+                                             WidePathConverter& converter,
+                                             const WideString& configFilePath, int chosen);
+template int profileNamed<WCHAR>(const BasicHost<WCHAR>& host, const WideProfileList& profiles,
+                                 const WCHAR* name);
+template class BasicDialogBuilder<WCHAR>;
+template class BasicDialogItem<WCHAR>;
+template class BasicFrameItem<WCHAR>;
+template class BasicTextItem<WCHAR>;
+template class BasicSeparatorItem<WCHAR>;
+template class BasicCheckBoxItem<WCHAR>;
+template class BasicButtonItem<WCHAR>;
+template class BasicMenuBuilder<WCHAR>;
+template class BasicMessageBuilder<WCHAR>;
+template void refreshProfiles<WCHAR>(BasicHost<WCHAR>&, const Settings&, WideProfileList&,
+                                     ProfileOrigin&, const WideString&);
+template class BasicStringList<WCHAR>;
