@@ -272,13 +272,15 @@ typename Road<C>::Text withoutHotKey(const C* text) {
     return shown;
 }
 
-// Whether lines already holds text, letters of either case being the same.
-template <class Text>
-bool holdsAnyCase(const ModuleVector<Text>& lines, const Text& text) {
-    Text key = text;
+// Whether lines already holds text, letters of either case being the same (compared as the
+// system upper-cases them, in the shares' code page).
+template <class C>
+bool holdsAnyCase(const ModuleVector<typename Road<C>::Text>& lines,
+                  const typename Road<C>::Text& text) {
+    typename Road<C>::Text key = Road<C>::shareOfPanel(text);
     key.makeUpper();
     for (int i = 0; i < lines.size(); ++i) {
-        Text other = lines[i];
+        typename Road<C>::Text other = Road<C>::shareOfPanel(lines[i]);
         other.makeUpper();
         if (other.length() == key.length() && other.equals(key.data())) return true;
     }
@@ -334,7 +336,7 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
         }
     }
     for (int i = 0; i < found.size(); ++i)
-        if (!holdsAnyCase(lines, found[i])) lines.append(found[i]);
+        if (!holdsAnyCase<C>(lines, found[i])) lines.append(found[i]);
     BasicMenuBuilder<C> menu(host, kMsgTitle, kMenuWrap, kHelpPreview);
     menu.setBottomText(withoutHotKey<C>(profileName<C>(host, profile)).data());
     const int shown = lines.size() < kPreviewLines ? lines.size() : kPreviewLines;

@@ -1084,3 +1084,24 @@ TEST_F(ConvertCommand, ThePreviewListsEachResultOnceAndSaysWhyNothingConverts) {
         stop();
     }
 }
+
+// Letter case is the system's on the byte road too: two shares whose names differ only in the
+// case of Cyrillic letters (OEM 866 on the panel, 1251 for the shares) give one preview line.
+TEST_F(ConvertCommand, ThePreviewListsOneLineForNamesOfOtherCyrillicCase) {
+    standin::setCodePages(866, 1251);
+    standin::setNetShares({{u"\u0414\u0410\u041D\u041D\u042B\u0415", 0, u"C:\\Data"},
+                           {u"\u0434\u0430\u043D\u043D\u044B\u0435", 0, u"C:\\DATA"}});
+    start();
+    setOptions("000010");
+    setPanel("C:\\Data", {"a.txt"});
+    host.clearRecords();
+    host.queueAnswer(0, {0});
+    host.queueAnswer(-1);
+    host.queueAnswer(-1);
+    host.openPlugin(1, 0);
+    ASSERT_EQ(host.menus.size(), 3u);
+    std::vector<std::string> items;
+    for (const FarMenuItem& item : host.menus[1].items) items.push_back(item.Text);
+    // "ДАННЫЕ" in code page 866.
+    EXPECT_EQ(items, std::vector<std::string>{"\\\\HOST\\\x84\x80\x8D\x8D\x9B\x85\\a.txt"});
+}

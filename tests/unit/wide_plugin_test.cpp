@@ -1086,3 +1086,22 @@ TEST_F(WidePlugin, ThePreviewListsEachResultOnceAndSaysWhyNothingConverts) {
         host.reset();
     }
 }
+
+// FAR 3 takes a dialog item's text whole: past the 510 characters FAR 1.x reads, the options
+// dialog gives it all, and the frame is as wide as it needs.
+TEST_F(WidePlugin, TheDialogGivesItsTextsWhole) {
+    make();
+    std::vector<std::string> messages;
+    std::string name;
+    ASSERT_TRUE(readLanguageFile((dir / "RavelinEng.lng").string(), &messages, &name));
+    messages[9] = std::string(600, 'h');
+    host->setMessages(messages);
+    ASSERT_TRUE(host->load()) << host->rejection();
+    host->queueAnswer(-1);
+    EXPECT_EQ(host->configure(&kConfigMenuItemGuid), 0);
+    ASSERT_EQ(host->dialogs.size(), 1u);
+    const WideDialog& dialog = host->dialogs[0];
+    EXPECT_EQ(dialog.items[dialogcases::kHidden].data.text, std::string(600, 'h'));
+    EXPECT_GT(dialog.x2, 600);
+    host->exitFar();
+}

@@ -241,21 +241,21 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
         // Each part of the reason on a line of its own.
         {"no share, the nearest named", {{L"\u0414\u0410\u041d\u041d\u042b\u0415 \u03a9", L"C:\\\u0414\u0435\u043b\u0430\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
          nullptr, "0000100", u8"C:\\Дела\\Личное",
-         message(24, u8"C:\\Дела\\Личное") + "\n" + message(25, u8"ДАННЫЕ Ω", u8"C:\\Дела\\Данные"), true},
+         message(24, u8"C:\\Дела\\Личное") + "\n" + message(25, u8"ДАННЫЕ Ω", u8"C:\\Дела\\Данные"), true, 0},
         {"the drive alone in common names none", {{L"\u0414\u0410\u041d\u041d\u042b\u0415", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
-         nullptr, "0000100", u8"C:\\Личное", message(24, u8"C:\\Личное"), true},
+         nullptr, "0000100", u8"C:\\Личное", message(24, u8"C:\\Личное"), true, 0},
         {"a listing the system refuses", {{L"\u0414\u0410\u041d\u041d\u042b\u0415", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
          nullptr, "0000100", u8"C:\\Данные", message(28, u8"C:\\Данные", systemText(ERROR_ACCESS_DENIED)),
          true, ERROR_ACCESS_DENIED},
         {"no share and none near", {{L"DD", L"D:\\Data", 0}}, nullptr, "0000100", u8"C:\\Личное",
-         message(24, u8"C:\\Личное"), true},
+         message(24, u8"C:\\Личное"), true, 0},
         {"hidden shares only", {{L"DATA$", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}}, nullptr,
-         "0000100", u8"C:\\Данные", message(26, u8"C:\\Данные"), true},
+         "0000100", u8"C:\\Данные", message(26, u8"C:\\Данные"), true, 0},
         {"special shares only", {{L"ADMIN", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", kSpecial}},
-         nullptr, "0000100", u8"C:\\Данные", message(27, u8"C:\\Данные"), true},
+         nullptr, "0000100", u8"C:\\Данные", message(27, u8"C:\\Данные"), true, 0},
         {"the share list could not be read", {},
          "<profiles><shares><share name='D' path='D:\\'/><share name='X'/></shares></profiles>",
-         "0001000", u8"C:\\Данные", message(28, u8"C:\\Данные", invalidText), false},
+         "0001000", u8"C:\\Данные", message(28, u8"C:\\Данные", invalidText), false, 0},
     };
     const std::string title = fileMessage("RavelinEng.lng", 12);
     using Lines = std::vector<std::string>;
