@@ -8,6 +8,17 @@
 #include "plugin/profile_refresh_impl.h"
 #include "plugin/string_list_impl.h"
 
+// The Unicode DLL runs on the NT family alone, where the platform formats UTF-16 too.
+bool formatIntegers(WCHAR* out, const WCHAR* format, int valueCount, va_list values) {
+    if (!takesIntegers(format, valueCount)) return false;
+    wvsprintfW(out, format, values);
+    return true;
+}
+
+bool takesIntegers(const WCHAR* format, int valueCount) {
+    return integersOnly<WCHAR>(format, valueCount);
+}
+
 template int runConfigure<WCHAR>(BasicHost<WCHAR>& host, Settings& options);
 template void runConvertCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
                                        const WideProfileList& profiles,

@@ -300,6 +300,7 @@ BOOL WINAPI FreeLibrary(HMODULE module);
 
 // Text formatting
 int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
+int WINAPI wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list args);
 LPSTR WINAPI lstrcpynA(LPSTR dst, LPCSTR src, int maxLength);
 int WINAPI lstrlenA(LPCSTR text);
 int WINAPI lstrlenW(LPCWSTR text);

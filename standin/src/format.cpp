@@ -1,6 +1,6 @@
-// wvsprintfA with what Windows' version knows: flags - 0 #, width, precision, the sizes h and l
-// (l is 32 bits, as on Windows), the types c C d i u x X s S p and %%; at most 1024 bytes out,
-// terminator included.
+// wvsprintfA and wvsprintfW with what Windows' versions know: flags - 0 #, width, precision, the
+// sizes h and l (l is 32 bits, as on Windows), the types c C d i u x X s S p and %%; at most 1024
+// units out, terminator included.
 #include "internal.h"
 
 #include <string.h>
@@ -13,11 +13,12 @@ namespace {
 
 constexpr size_t kLimit = 1024;  // the whole buffer, terminator included
 
-std::string digits(uint32_t value, unsigned base, bool upper) {
+template <class Unit>
+std::basic_string<Unit> digits(uint32_t value, unsigned base, bool upper) {
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string out;
+    std::basic_string<Unit> out;
     do {
-        out.insert(out.begin(), set[value % base]);
+        out.insert(out.begin(), static_cast<Unit>(set[value % base]));
         value /= base;
     } while (value);
     return out;
@@ -29,15 +30,24 @@ size_t wideLength(const char16_t* text, size_t limit) {
     return n;
 }
 
-}  // namespace
+// A text of the other unit type in this one's: UTF-16 to ANSI or ANSI to UTF-16.
+std::string inUnits(const char16_t* text, size_t length, char*) { return toAnsi(text, length); }
+std::string inUnits(const char* text, size_t length, char*) { return std::string(text, length); }
+std::u16string inUnits(const char16_t* text, size_t length, char16_t*) {
+    return std::u16string(text, length);
+}
+std::u16string inUnits(const char* text, size_t length, char16_t*) {
+    return fromAnsi(text, length);
+}
 
-extern "C" {
-
-int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
-    std::string out;
+// Both formatters: the A one's %s and %c are bytes and %S %C UTF-16, the W one's the other way.
+template <class Unit>
+int formatUnits(Unit* buffer, const Unit* format, va_list args) {
+    const bool unitsAreWide = sizeof(Unit) == 2;
+    std::basic_string<Unit> out;
     va_list ap;
     va_copy(ap, args);
-    for (const char* p = format; *p && out.size() < kLimit; ++p) {
+    for (const Unit* p = format; *p && out.size() < kLimit; ++p) {
         if (*p != '%') {
             out += *p;
             continue;
@@ -74,34 +84,36 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
         }
         if (!*p) break;
 
-        std::string field;
-        std::string prefix;
+        std::basic_string<Unit> field;
+        std::basic_string<Unit> prefix;
         bool numeric = false;
         switch (*p) {
         case 'c':
         case 'C': {
             int value = va_arg(ap, int);
-            bool unicode = (*p == 'C') ? !narrow : wide;
+            // The type's own case is the formatter's units unless a size says otherwise.
+            bool unicode = (*p == 'c') == unitsAreWide ? !narrow : wide;
             if (unicode) {
                 char16_t unit = static_cast<char16_t>(value);
-                field = toAnsi(&unit, 1);
+                field = inUnits(&unit, 1, static_cast<Unit*>(nullptr));
             } else {
-                field = static_cast<char>(value);
+                char byte = static_cast<char>(value);
+                field = inUnits(&byte, 1, static_cast<Unit*>(nullptr));
             }
             break;
         }
         case 's':
         case 'S': {
-            bool unicode = (*p == 'S') ? !narrow : wide;
+            bool unicode = (*p == 's') == unitsAreWide ? !narrow : wide;
             size_t limit = hasPrecision ? precision : static_cast<size_t>(-1);
             if (unicode) {
                 const char16_t* text = va_arg(ap, const char16_t*);
-                if (!text) field = "(null)";
-                else field = toAnsi(text, wideLength(text, limit));
+                if (!text) field = inUnits("(null)", 6, static_cast<Unit*>(nullptr));
+                else field = inUnits(text, wideLength(text, limit), static_cast<Unit*>(nullptr));
             } else {
                 const char* text = va_arg(ap, const char*);
-                if (!text) field = "(null)";
-                else field.assign(text, strnlen(text, limit));
+                if (!text) field = inUnits("(null)", 6, static_cast<Unit*>(nullptr));
+                else field = inUnits(text, strnlen(text, limit), static_cast<Unit*>(nullptr));
             }
             if (hasPrecision && field.size() > precision) field.resize(precision);
             break;
@@ -119,18 +131,19 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
                 raw = 0u - raw;
             }
             unsigned base = (*p == 'x' || *p == 'X') ? 16 : 10;
-            field = digits(raw, base, *p == 'X');
+            field = digits<Unit>(raw, base, *p == 'X');
             if (hasPrecision && field.size() < precision)
                 field.insert(0, precision - field.size(), '0');
-            if (negative) prefix = "-";
-            if (alternate && base == 16) prefix = (*p == 'X') ? "0X" : "0x";
+            if (negative) prefix = inUnits("-", 1, static_cast<Unit*>(nullptr));
+            if (alternate && base == 16)
+                prefix = inUnits(*p == 'X' ? "0X" : "0x", 2, static_cast<Unit*>(nullptr));
             numeric = true;
             break;
         }
         case 'p': {
             uint64_t value = reinterpret_cast<uintptr_t>(va_arg(ap, void*));
             for (int shift = 8 * static_cast<int>(sizeof(void*)) - 4; shift >= 0; shift -= 4)
-                field += "0123456789ABCDEF"[(value >> shift) & 15];
+                field += static_cast<Unit>("0123456789ABCDEF"[(value >> shift) & 15]);
             break;
         }
         default:  // an unknown type stands for itself
@@ -148,8 +161,20 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
     }
     va_end(ap);
     if (out.size() > kLimit - 1) out.resize(kLimit - 1);
-    memcpy(buffer, out.c_str(), out.size() + 1);
+    memcpy(buffer, out.c_str(), (out.size() + 1) * sizeof(Unit));
     return static_cast<int>(out.size());
+}
+
+}  // namespace
+
+extern "C" {
+
+int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
+    return formatUnits(buffer, format, args);
+}
+
+int WINAPI wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list args) {
+    return formatUnits(buffer, format, args);
 }
 
 LPSTR WINAPI lstrcpynA(LPSTR dst, LPCSTR src, int maxLength) {

@@ -309,4 +309,27 @@ TEST_F(StandinTest, Wvsprintf) {
     EXPECT_EQ(format("%s", std::string(2000, 'w').c_str()).size(), 1023u);
 }
 
+std::u16string formatWide(const char16_t* pattern, ...) {
+    char16_t buffer[1100];
+    for (char16_t& unit : buffer) unit = u'X';
+    va_list args;
+    va_start(args, pattern);
+    int written = wvsprintfW(buffer, pattern, args);
+    va_end(args);
+    std::u16string out(buffer);
+    EXPECT_EQ(written, static_cast<int>(out.size()));
+    return out;
+}
+
+// The UTF-16 formatter: the same conversions, with %s and %c of its own units and %S %C bytes.
+TEST_F(StandinTest, WvsprintfW) {
+    EXPECT_EQ(formatWide(u"%d|%i|%u|%ld|%lu", -5, 7, 4000000000u, -1, 3000000000u),
+              u"-5|7|4000000000|-1|3000000000");
+    EXPECT_EQ(formatWide(u"%x|%X|%#x|%04d|%-4d|%4s|%.2s|%c|%%", 255, 255, 255, 7, 7, u"ab", u"abc",
+                         u'q'),
+              u"ff|FF|0xff|0007|7   |  ab|ab|q|%");
+    EXPECT_EQ(formatWide(u"%s|%S|%hs|%C", nullptr, "\xC4" "a", "b", 'c'), u"(null)|\u0414a|b|c");
+    EXPECT_EQ(formatWide(u"%s", std::u16string(2000, u'w').c_str()).size(), 1023u);
+}
+
 }  // namespace

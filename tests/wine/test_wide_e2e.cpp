@@ -16,6 +16,7 @@
 #include "support/wide_session.h"
 #include "support/wine_check.h"
 
+#include <stdarg.h>
 #include <stdlib.h>
 
 #include <string>
@@ -434,6 +435,52 @@ TEST_CASE(a_long_failed_item_is_shortened_at_whole_characters) {
         SCOPE("unit %d", static_cast<int>(i));
         CHECK(!high || pairedHigh);
         CHECK(!low || pairedLow);
+    }
+}
+
+// Windows' own formatter (Wine's wvsprintfW) over the language file's text: what the error
+// box's counting line must read.
+std::string platformFormatted(const std::string& format, int first, int second) {
+    wchar_t out[1025] = {};
+    const std::wstring wideFormat = fromUtf8(format);
+    // The values as wvsprintfW takes them, through a function of our own with "...".
+    struct Call {
+        static int format(wchar_t* to, const wchar_t* pattern, ...) {
+            va_list list;
+            va_start(list, pattern);
+            int written = wvsprintfW(to, pattern, list);
+            va_end(list);
+            return written;
+        }
+    };
+    CHECK(Call::format(out, wideFormat.c_str(), first, second) >= 0);
+    return utf8(std::wstring(out));
+}
+
+// The box that counts the failed items says it as the platform's formatter writes the language
+// file's text.
+TEST_CASE(the_count_of_failed_items_reads_as_the_platform_formats_it) {
+    Shares shares({{Source::Net, L"ЧАСТЬ", L"C:\\WORK2\\часть"}});
+    struct Row {
+        std::vector<std::wstring> items;
+        std::vector<int> answers;  // "go on" after each failed item but the last
+        int failures;
+    };
+    const Row rows[] = {
+        {{L"часть", L"a.txt"}, {}, 1},
+        {{L"часть", L"a.txt", L"b.txt"}, {0}, 2},
+        {{L"a.txt", L"часть", L"b.txt", L"c.txt"}, {0, 0}, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPE("%d items", static_cast<int>(row.items.size()));
+        WideSession session("", kNetOnly);
+        session.convert(widePanel(L"C:\\WORK2", row.items), 0, row.answers);
+        std::vector<std::vector<std::string>> boxes = session.boxes();
+        REQUIRE(boxes.size() == row.answers.size() + 1);
+        REQUIRE(boxes.back().size() >= 2);
+        CHECK_EQ_STR(boxes.back()[1], platformFormatted(session.message(19), row.failures,
+                                                        static_cast<int>(row.items.size())));
+        CHECK_EQ_WSTR(clipboardText(), uncWide(L"ЧАСТЬ"));
     }
 }
 
