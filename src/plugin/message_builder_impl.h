@@ -14,6 +14,8 @@
 namespace {
 // A formatted line is written into at most 1024 characters.
 constexpr size_t kFormatBuffer = 1025;
+// The lines one text of a box may take.
+constexpr int kMostLinesOfText = 8;
 // A line of the language file: no host draws more of it.
 constexpr size_t kLineMax = 0x7fff;
 
@@ -63,23 +65,26 @@ void BasicMessageBuilder<C>::insertCopy(int position, const C* text, size_t leng
 }
 
 // Each line of text before the buttons; one wider than the box's text area is broken at its
-// spaces.
+// spaces. A text takes at most kMostLinesOfText lines: the box stays on the screen.
 template <class C>
 void BasicMessageBuilder<C>::insertLines(const C* text, size_t length) {
+    int made = 0;
     size_t start = 0;
-    for (size_t i = 0; i <= length; ++i) {
+    for (size_t i = 0; i <= length && made < kMostLinesOfText; ++i) {
         if (i < length && text[i] != '\n') continue;
         const int piece = static_cast<int>(i - start);
         if (columnsOf(text + start, piece) <= kBoxTextWidth) {
             insertCopy(lines.size() - buttonsNumber, text + start, piece);
+            ++made;
         } else {
             BoxLines<C> layout;
             layout.addWords(text + start, piece);
             const BasicSharedString<C> laid = layout.finish();
             int from = 0;
-            for (int at = 0; at <= laid.length(); ++at) {
+            for (int at = 0; at <= laid.length() && made < kMostLinesOfText; ++at) {
                 if (at < laid.length() && laid.data()[at] != '\n') continue;
                 insertCopy(lines.size() - buttonsNumber, laid.data() + from, at - from);
+                ++made;
                 from = at + 1;
             }
         }

@@ -815,8 +815,10 @@ TEST_F(ConvertCommand, LongTextsAreCutSafely) {
 
     run(0, {0});
     ASSERT_EQ(host.messageBoxes.size(), 2u);
-    // Plain lines whole, in lines the box's width; formatted ones cut at 255 as FAR 1.x takes them.
-    EXPECT_EQ(bodyText(host.messageBoxes[0], 1, 29), std::string(2000, 'q'));
+    // Plain lines in lines of the box's width, eight at most so that the box stays on the
+    // screen; formatted ones cut at 255 as FAR 1.x takes them.
+    EXPECT_EQ(bodyText(host.messageBoxes[0], 1, 8), std::string(8 * 69, 'q'));
+    EXPECT_EQ(host.messageBoxes[0].lines[9].text, "C:\\WORK\\B.TXT");
     EXPECT_EQ(bodyText(host.messageBoxes[1], 1, 4), std::string(255, 'x'));
 }
 
