@@ -141,15 +141,17 @@ add_test(NAME package.zip_contents
                  Ravelin ${RAVELIN_PACKAGE_NAMES})
 
 # The Unicode package: the folder Ravelin3/ with Ravelin3.dll, the UTF-8 language and help
-# files, the sample configuration and the guide, zipped to dist/Ravelin3.x86.zip or
+# files, the sample configuration, the guide and the macro file, zipped to dist/Ravelin3.x86.zip or
 # dist/Ravelin3.x64.zip and unpacked as dist/Ravelin3/ (32-bit) or dist/Ravelin3-64/ (64-bit).
 if(RAVELIN_ARCH STREQUAL "x64")
   set(RAVELIN3_DIST_FOLDER Ravelin3-64)
 else()
   set(RAVELIN3_DIST_FOLDER Ravelin3)
 endif()
+# Ravelin.lua: a macro for FAR 3's macro folder that calls Ravelin3.dll by its GUID.
 set(RAVELIN3_PACKAGE_FILES ${RAVELIN_LANG_UTF8_FILES}
-    ${CMAKE_SOURCE_DIR}/package/config.sample.xml ${CMAKE_SOURCE_DIR}/package/ReadMe.txt)
+    ${CMAKE_SOURCE_DIR}/package/config.sample.xml ${CMAKE_SOURCE_DIR}/package/ReadMe.txt
+    ${CMAKE_SOURCE_DIR}/package/Ravelin.lua)
 set(RAVELIN3_DIST ${CMAKE_SOURCE_DIR}/dist/${RAVELIN3_DIST_FOLDER})
 set(RAVELIN3_ZIP ${CMAKE_SOURCE_DIR}/dist/Ravelin3.${RAVELIN_ARCH}.zip)
 add_custom_command(OUTPUT ${RAVELIN3_ZIP}
@@ -281,6 +283,10 @@ set_tests_properties(wine.test_double_byte_e2e PROPERTIES ENVIRONMENT "LC_ALL=ja
 target_compile_definitions(test_wide_e2e PRIVATE
                            RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
 add_dependencies(test_wide_e2e ravelin_lang_utf8)
+# The editor, the viewer and the command line on both DLLs: Ravelin3.dll's language files too.
+target_compile_definitions(test_places_e2e PRIVATE
+                           RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
+add_dependencies(test_places_e2e ravelin_lang_utf8)
 add_test(NAME wine.test_wide_e2e_cyrillic COMMAND test_wide_e2e
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(wine.test_wide_e2e PROPERTIES

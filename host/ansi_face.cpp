@@ -130,6 +130,8 @@ void HostDouble::sendStartupInfo() {
     info->Message = &HostDouble::messageService;
     info->GetMsg = &HostDouble::getMsgService;
     info->Control = &HostDouble::controlService;
+    info->EditorControl = &HostDouble::editorControlService;
+    info->ViewerControl = &HostDouble::viewerControlService;
     if (startupEdit_) startupEdit_(*info);
     module_->setStartupInfo(info);
 }
@@ -153,6 +155,13 @@ PluginInfoCall HostDouble::getPluginInfo(unsigned char fill) {
 
 HANDLE HostDouble::openPlugin(int openFrom, intptr_t item) {
     return module_->loaded() ? module_->openPlugin(openFrom, item) : INVALID_HANDLE_VALUE;
+}
+
+HANDLE HostDouble::commandLineCall(const std::string& text) {
+    commandLine.clear();
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back(0);
+    return openPlugin(4 /* OPEN_COMMANDLINE */, reinterpret_cast<intptr_t>(buffer.data()));
 }
 
 int HostDouble::configure(int itemNumber) {
@@ -339,6 +348,50 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
     return call.result;
 }
 
+int WINAPI HostDouble::editorControlService(int command, void* param) {
+    HostDouble* host = gServing;
+    if (!host) return 0;
+    WindowCall call{true, command, 0, std::string(), 0};
+    if (command == ECTL_GETINFO && param) {
+        EditorInfo* info = static_cast<EditorInfo*>(param);
+        memset(info, 0, sizeof *info);
+        if (host->editor_.open) {
+            host->windowName_ = host->editor_.fileName;
+            info->FileName = host->windowName_.c_str();
+            info->WindowSizeX = 80;
+            info->WindowSizeY = 24;
+            info->TotalLines = 1;
+            call.name = host->windowName_;
+            call.result = 1;
+        }
+    }
+    host->record(host->windowCalls, HostCallKind::Window, call);
+    return static_cast<int>(call.result);
+}
+
+int WINAPI HostDouble::viewerControlService(int command, void* param) {
+    HostDouble* host = gServing;
+    if (!host) return 0;
+    WindowCall call{false, command, 0, std::string(), 0};
+    ViewerInfo* info = static_cast<ViewerInfo*>(param);
+    // The wrapper checks only that StructSize is set, then fills the whole record.
+    if (command == VCTL_GETINFO && info && info->StructSize != 0) {
+        int size = info->StructSize;
+        memset(info, 0, sizeof *info);
+        info->StructSize = size;
+        if (host->viewer_.open) {
+            host->windowName_ = host->viewer_.fileName;
+            info->FileName = host->windowName_.c_str();
+            info->WindowSizeX = 80;
+            info->WindowSizeY = 24;
+            call.name = host->windowName_;
+            call.result = 1;
+        }
+    }
+    host->record(host->windowCalls, HostCallKind::Window, call);
+    return static_cast<int>(call.result);
+}
+
 // An edited record may claim more items than the host's arrays hold: only those are read.
 std::string HostDouble::describePanel(const PanelInfo& info) const {
     std::string text = format("panel type=%d CurDir=%s items=%d selected=%d current=%d",
@@ -425,6 +478,7 @@ std::string HostDouble::describe(const HostCallRef& ref) const {
     case HostCallKind::Message: return describe(messageBoxes[ref.index]);
     case HostCallKind::Dialog: return describe(dialogs[ref.index]);
     case HostCallKind::Control: return describe(controls[ref.index]);
+    case HostCallKind::Window: return describeWindowCall(windowCalls[ref.index]);
     default: break;  // kinds of the Unicode face
     }
     return std::string();

@@ -438,6 +438,13 @@ std::string compactCall(const HostDouble& host, const HostCallRef& ref) {
         }
         return format("Control(%d) -> %d", call.command, call.result);
     }
+    case HostCallKind::Window: {
+        const WindowCall& call = host.windowCalls[ref.index];
+        return format("%s(%s) -> %d, FileName \"%s\"",
+                      call.editor ? "EditorControl" : "ViewerControl",
+                      call.editor ? "ECTL_GETINFO" : "VCTL_GETINFO", static_cast<int>(call.result),
+                      oemToUtf8(call.name).c_str());
+    }
     default: break;  // kinds of the Unicode face
     }
     return std::string();

@@ -22,6 +22,10 @@ struct DemoStep {
     std::vector<int> boxes;  // answers to the boxes that follow (with preview: its line)
     bool drawMenu;
     bool preview = false;  // F3 on the menu's item, then Enter on the preview's line boxes[0]
+    // Where Ravelin is called: F11 in the panels, the editor or the viewer (entry: the file it
+    // shows), or Enter on "unc:" and entry on the command line.
+    enum Place { panels, editor, viewer, commandLine } place = panels;
+    const char* entry = "";
 };
 
 const DemoStep kSteps[] = {
@@ -57,6 +61,21 @@ const DemoStep kSteps[] = {
      "ARCHIVE -> C:\\Data\\Archive lies in DATA -> C:\\Data: F3 on the profile lists the path\n"
      "through each, shortest first, and Enter on the second delivers that one",
      "C:\\Data\\Archive", {"Letters.txt"}, "", 0, {1}, false, true},
+    {"In the editor: F11 on the file being edited",
+     "the editor's file converts as one selected item, whatever the panel behind it holds",
+     "C:\\Data\\Reports", {"May.txt"}, "", 0, {}, true, false, DemoStep::editor,
+     "C:\\Data\\Annual Reports\\Summary 2023.txt"},
+    {"In the viewer, a file of the SUBST drive S:, to the command line",
+     "the viewer's file, S: resolved as in a panel", "C:\\Data\\Reports", {}, "", 1, {}, false,
+     false, DemoStep::viewer, "S:\\Reports\\June.txt"},
+    {"On the command line: unc: with a relative and a quoted path",
+     "relative paths count from the panel's folder; the quotes hold the space and are dropped;\n"
+     "the command-line profile's result takes the place of the line that held unc:",
+     "C:\\Data\\Reports", {}, "", 1, {}, false, false, DemoStep::commandLine,
+     "June.txt \"..\\Annual Reports\\Summary 2023.txt\""},
+    {"On the command line: unc: alone converts the panel's selection",
+     "as F11 would; a FAR 1.x or 2 macro can type it and Enter", "C:\\Data\\Reports",
+     {"May.txt", "June.txt"}, "", 0, {}, false, false, DemoStep::commandLine, ""},
 };
 
 // After the option is switched on: the folder no share holds, through C$.
@@ -211,8 +230,32 @@ bool runStep(HostDouble& host, const DemoStep& step) {
     else
         host.queueAnswer(step.menuAnswer);
     for (int answer : step.boxes) host.queueAnswer(answer);
-    say("   F11, Ravelin: OpenPlugin(1, 0)\n");
-    HANDLE result = host.openPlugin(1, 0);
+    HANDLE result = INVALID_HANDLE_VALUE;
+    const std::string entry = utf8ToOem(step.entry);
+    switch (step.place) {
+        case DemoStep::panels:
+            say("   F11, Ravelin: OpenPlugin(1, 0)\n");
+            result = host.openPlugin(1, 0);
+            break;
+        case DemoStep::editor:
+        case DemoStep::viewer: {
+            const bool editor = step.place == DemoStep::editor;
+            host.setEditor({editor, editor ? entry : std::string()});
+            host.setViewer({!editor, editor ? std::string() : entry});
+            say("   the %s shows %s\n", editor ? "editor" : "viewer", step.entry);
+            say("   F11 there, Ravelin: OpenPlugin(%d, 0)\n", editor ? 5 : 6);
+            result = host.openPlugin(editor ? 5 : 6, 0);
+            host.setEditor({});
+            host.setViewer({});
+            break;
+        }
+        case DemoStep::commandLine:
+            host.commandLine = "unc:" + entry;
+            say("   command line:  unc:%s\n", step.entry);
+            say("   Enter: the host empties the line, OpenPlugin(4, \"%s\")\n", step.entry);
+            result = host.commandLineCall(entry);
+            break;
+    }
     showCalls(host, step.drawMenu, step.preview);
     if (step.preview && host.menus.size() > 1) {
         const MenuCall& preview = host.menus[1];

@@ -34,6 +34,9 @@ struct Far3Case {
     const char* folder;
     const char* network;  // the folder's network path, as it should arrive
     std::vector<const char*> names;  // all selected
+    // Where Ravelin is called: F11 in the panels, F11 in the editor of the one name, or Enter
+    // on "unc:" with each name quoted on the command line (relative to the folder).
+    enum Place { panels, editor, commandLine } place = panels;
 };
 
 const Far3Case kCases[] = {
@@ -46,6 +49,13 @@ const Far3Case kCases[] = {
      "C:\\Ελληνικά", "Ελληνικά", {"Αθήνα.txt"}},
     {"A Polish share from config.xml", "the share Łódź on C:\\Łódź, beside each plug-in",
      "C:\\Łódź\\Raporty", "Łódź\\Raporty", {"Zażółć.txt"}},
+    {"In the editor: F11 on a long Unicode name",
+     "the editor's file converts as one selected item; the ANSI road gets its name in OEM",
+     "C:\\Data\\Docs", "DATA\\Docs",
+     {"Ωmega ŁÓDŹ 日本語 𝄞 – the long name of a file being edited.doc"}, Far3Case::editor},
+    {"On the command line: unc: with quoted Unicode paths",
+     "unc:\"Résumé.txt\" \"Ωmega ŁÓDŹ.doc\": relative to the panel's folder, the quotes dropped",
+     "C:\\Data\\Docs", "DATA\\Docs", {"Résumé.txt", "Ωmega ŁÓDŹ.doc"}, Far3Case::commandLine},
 };
 
 const char kConfigXml[] =
@@ -220,15 +230,36 @@ bool runCase(Roads& roads, const Far3Case& step) {
         widePanel.items.push_back({name, true, 0});
         ansiPanel.items.push_back({wrapperOem(name), true, 0});
     }
-    say("   the panel in FAR 3     %s: %s\n", step.folder, joined(names).c_str());
+    say("   %s %s: %s\n", step.place == Far3Case::panels ? "the panel in FAR 3    " : "the names in FAR 3    ",
+        step.folder, joined(names).c_str());
     say("   the wrapper's OEM %-4u %s: %s\n", GetOEMCP(), oemToUtf8(ansiPanel.curDir).c_str(),
         joined(handed).c_str());
+
+    // The editor's file, or the command line's text: the same for both, in OEM for the wrapper.
+    std::string entry;
+    if (step.place == Far3Case::editor) {
+        entry = std::string(step.folder) + "\\" + step.names[0];
+        say("   the editor shows       %s\n", entry.c_str());
+        widePanel.items.clear();  // the panel behind it holds nothing selected
+        ansiPanel.items.clear();
+    } else if (step.place == Far3Case::commandLine) {
+        for (const char* name : step.names) entry += std::string(entry.empty() ? "" : " ") + "\"" + name + "\"";
+        say("   the command line       unc:%s\n", entry.c_str());
+        widePanel.items.clear();
+        ansiPanel.items.clear();
+    }
 
     hostClipboardEmpty();
     roads.wide.clearRecords();
     roads.wide.setPanel(widePanel);
     roads.wide.queueAnswer(0);  // the profile "Network path to the clipboard"
-    roads.wide.open(&roads.item);
+    roads.wide.setEditor({step.place == Far3Case::editor, entry});
+    if (step.place == Far3Case::commandLine)
+        roads.wide.commandLineCall(utf8ToWide(entry));
+    else
+        roads.wide.open(&roads.item, step.place == Far3Case::editor ? farw::OPEN_EDITOR
+                                                                    : farw::OPEN_PLUGINSMENU);
+    roads.wide.setEditor({});
     std::vector<std::string> wideLines = splitLines(clipboardUtf8());
     std::string wideBox = firstLine(roads.wide.messageBoxes);
 
@@ -236,7 +267,12 @@ bool runCase(Roads& roads, const Far3Case& step) {
     roads.ansi.clearRecords();
     roads.ansi.setPanel(ansiPanel);
     roads.ansi.queueAnswer(0);
-    roads.ansi.openPlugin(1, 0);
+    roads.ansi.setEditor({step.place == Far3Case::editor, wrapperOem(entry)});
+    if (step.place == Far3Case::commandLine)
+        roads.ansi.commandLineCall(wrapperOem(entry));
+    else
+        roads.ansi.openPlugin(step.place == Far3Case::editor ? 5 : 1, 0);
+    roads.ansi.setEditor({});
     std::vector<std::string> ansiLines = splitLines(clipboardUtf8());
     std::string ansiBox = oemToUtf8(firstLine(roads.ansi.messageBoxes));
 

@@ -151,6 +151,10 @@ public:
     // every field written), StructSize to kPluginInfoSize.
     PluginInfoCall getPluginInfo(unsigned char fill = 0);
     HANDLE openPlugin(int openFrom = 1, intptr_t item = 0);
+    // Enter on "prefix:TEXT": the host empties its command line, then calls OpenPlugin with
+    // OPEN_COMMANDLINE and TEXT (as typed, spaces at both ends kept) in a buffer of its own
+    // that is gone when the call returns.
+    HANDLE commandLineCall(const std::string& text);
     int configure(int itemNumber = 0);
     void exitFar();
     void unload();
@@ -191,6 +195,10 @@ public:
                                      int buttonsNumber);
     static const char* WINAPI getMsgService(intptr_t moduleNumber, int msgId);
     static int WINAPI controlService(HANDLE plugin, int command, void* param);
+    // ECTL_GETINFO and VCTL_GETINFO: the record filled as FAR 3's wrapper fills it, the name in
+    // one buffer of the host's, valid until the next ask.
+    static int WINAPI editorControlService(int command, void* param);
+    static int WINAPI viewerControlService(int command, void* param);
 
 protected:
     std::string moduleFolder() const override;
@@ -210,5 +218,6 @@ private:
     HostResponder* responder_ = nullptr;
     alignas(8) unsigned char startup_[kStartupRecordRoom];
     std::vector<PluginPanelItem> panelItems_, selectedItems_;
+    std::string windowName_;  // the editor's or viewer's name as last handed over
     int currentItem_ = 0;
 };

@@ -288,8 +288,16 @@ HostAnswer HostMachinery::nextAnswer() {
     return answer;
 }
 
+std::string HostMachinery::describeWindowCall(const WindowCall& call) {
+    return format("%s(command=%d param1=%ld) -> %ld name=%s",
+                  call.editor ? "EditorControl" : "ViewerControl", call.command,
+                  static_cast<long>(call.param1), static_cast<long>(call.result),
+                  quote(call.name).c_str());
+}
+
 void HostMachinery::clearRecords() {
     sequence.clear();
+    windowCalls.clear();
     unansweredCalls = 0;
     commandLineSet = false;  // the line itself stays, as the host's would
 }

@@ -32,6 +32,14 @@ struct PanelSetup {
     std::string cursor;                // name of the item under the cursor; "" or unknown: first
 };
 
+// The editor's or the viewer's window as the host's services find it (the current one: the
+// host names it from every window, the panels included).
+struct WindowSetup {
+    bool open = false;     // false: the services answer that there is no such window
+    std::string fileName;  // its full path; "" for a file without a name (OEM, or UTF-8 for
+                           // the Unicode face)
+};
+
 // The panel as the host lays it out: its items (".." first where there is one), those it
 // hands over as selected (with nothing selected the item under the cursor, unless that is
 // ".."), and the cursor's index.
@@ -57,7 +65,16 @@ struct HostText {
     static HostText of(const char* value);
 };
 
-enum class HostCallKind { GetMsg, Menu, Message, Dialog, Control, Settings, Standard };
+enum class HostCallKind { GetMsg, Menu, Message, Dialog, Control, Settings, Standard, Window };
+
+// An ask of the editor's or the viewer's service for its file.
+struct WindowCall {
+    bool editor;         // else the viewer
+    int command;
+    intptr_t param1;     // the Unicode face's size in units
+    std::string name;    // the name handed over (OEM or UTF-8), "" when none
+    intptr_t result;
+};
 
 struct HostCallRef {
     HostCallKind kind;
@@ -88,7 +105,11 @@ public:
     // its item arrays are built once per setPanel instead of at every request.
     void setCheapPanels(bool cheap) { cheapPanels_ = cheap; }
     void queueAnswer(int index, std::vector<int> toggles = {});
+    // The windows the editor's and the viewer's services report, any time.
+    void setEditor(const WindowSetup& editor) { editor_ = editor; }
+    void setViewer(const WindowSetup& viewer) { viewer_ = viewer; }
     size_t pendingAnswers() const { return answers_.size(); }
+    void dropAnswers() { answers_.clear(); }  // those a command left unasked
 
     // The language file in use: its path ("" when none) and the messages it gave.
     const std::string& languageFile() const { return languageFile_; }
@@ -101,10 +122,12 @@ public:
     int unansweredCalls = 0;             // Menu/Message/Dialog calls that found the queue empty
     bool commandLineSet = false;         // the command line was set since load() or clearRecords()
     std::string commandLine;             // the host's command line (kept by clearRecords)
+    std::vector<WindowCall> windowCalls;  // asks of the editor's and the viewer's services
     void clearRecords();
 
     static std::string quote(const std::string& bytes);  // "..." with non-ASCII as \xHH
     static std::string quote(const std::u16string& text);  // L"..." with non-ASCII as \uHHHH
+    static std::string describeWindowCall(const WindowCall& call);
 
 protected:
     // The folder of the module, where its language and help files are.
@@ -134,6 +157,7 @@ protected:
     HelpFile help_;
     bool ownMessages_ = false;                                // set by setMessages
     PanelSetup panel_;
+    WindowSetup editor_, viewer_;
     bool cheapPanels_ = false;
     bool panelBuilt_ = false;  // a face's item arrays hold panel_ (cheap panels only)
 

@@ -475,6 +475,34 @@ struct WideHostDouble::Services {
         return result;
     }
 
+    // ECTL_GETFILENAME and VCTL_GETFILENAME for ID -1, the current window: the name's length
+    // with its zero, copied only into a buffer that holds it all; 0 without such a window.
+    static intptr_t fileName(bool editor, intptr_t command, intptr_t size, void* buffer) {
+        WideHostDouble* host = gServing;
+        if (!host) return 0;
+        WindowCall call{editor, static_cast<int>(command), size, std::string(), 0};
+        const WindowSetup& window = editor ? host->editor_ : host->viewer_;
+        const intptr_t wanted = editor ? intptr_t(ECTL_GETFILENAME) : intptr_t(VCTL_GETFILENAME);
+        if (command == wanted && window.open) {
+            std::u16string name = utf8ToWide(window.fileName);
+            call.result = static_cast<intptr_t>(name.size() + 1);
+            if (buffer && size > static_cast<intptr_t>(name.size())) {
+                copyUnits(static_cast<WCHAR*>(buffer), name);
+                call.name = window.fileName;
+            }
+        }
+        host->record(host->windowCalls, HostCallKind::Window, call);
+        return call.result;
+    }
+    static intptr_t WINAPI editorControl(intptr_t, EDITOR_CONTROL_COMMANDS command, intptr_t size,
+                                         void* buffer) {
+        return fileName(true, command, size, buffer);
+    }
+    static intptr_t WINAPI viewerControl(intptr_t, VIEWER_CONTROL_COMMANDS command, intptr_t size,
+                                         void* buffer) {
+        return fileName(false, command, size, buffer);
+    }
+
     static HANDLE WINAPI saveScreen(intptr_t, intptr_t, intptr_t, intptr_t) {
         return reinterpret_cast<HANDLE>(static_cast<intptr_t>(0x5C4EE000));
     }
@@ -592,6 +620,8 @@ void WideHostDouble::sendStartupInfo() {
     info.Message = &Services::message;
     info.GetMsg = &Services::getMsg;
     info.PanelControl = &Services::panelControl;
+    info.EditorControl = &Services::editorControl;
+    info.ViewerControl = &Services::viewerControl;
     info.SaveScreen = &Services::saveScreen;
     info.RestoreScreen = &Services::restoreScreen;
     info.FSF = &fsf;
@@ -642,6 +672,17 @@ HANDLE WideHostDouble::open(const Uuid* item, int openFrom, intptr_t data) {
     info.Guid = item;
     info.Data = data;
     return module_->entries().open(&info);
+}
+
+HANDLE WideHostDouble::commandLineCall(const std::u16string& text) {
+    commandLineWide.clear();  // the host empties its line before it calls the plug-in
+    commandLine.clear();
+    std::u16string copy = text;  // gone when the call returns
+    OpenCommandLineInfo line{};
+    line.StructSize = sizeof line;
+    line.CommandLine = units(copy);
+    static const Uuid farGuid{};
+    return open(&farGuid, OPEN_COMMANDLINE, reinterpret_cast<intptr_t>(&line));
 }
 
 WideHostDouble::MacroAnswer WideHostDouble::callFromMacro(const std::vector<FarMacroValue>& values) {
@@ -1101,6 +1142,7 @@ std::string WideHostDouble::describe(const HostCallRef& ref) const {
     case HostCallKind::Menu: return describe(menus[ref.index]);
     case HostCallKind::Message: return describe(messageBoxes[ref.index]);
     case HostCallKind::Control: return describe(controls[ref.index]);
+    case HostCallKind::Window: return describeWindowCall(windowCalls[ref.index]);
     case HostCallKind::Settings: {
         const WideSettingsCall& call = settingsCalls[ref.index];
         return format("SettingsControl(command=%d param1=%ld root=%lu name=%s value=%s) -> %ld",

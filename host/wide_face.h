@@ -260,6 +260,9 @@ public:
     // The host zero-fills the record (or fills it with fill) and sets StructSize.
     WidePluginInfoCall getPluginInfo(unsigned char fill = 0);
     HANDLE open(const farw::Uuid* item, int openFrom = farw::OPEN_PLUGINSMENU, intptr_t data = 0);
+    // Enter on "prefix:TEXT": the host empties its command line and calls OpenW with
+    // OPEN_COMMANDLINE, the zero GUID and TEXT as typed (spaces at both ends kept).
+    HANDLE commandLineCall(const std::u16string& text);
     // Plugin.Call(<the plug-in's GUID>, values...) as FAR 3's macros make it: OPEN_FROMMACRO
     // with an OpenMacroInfo; the answer's values are read back as the host reads them, then
     // handed back through the answer's Callback. False when the plug-in gave no answer.

@@ -2,13 +2,16 @@
 # The main job: the real Ravelin.dll in our console host under Wine, on a built-in demo machine.
 # Installs what is missing, builds build/windows, and runs "ravelin-host demo" in the private
 # prefix build/windows/demo-prefix (made on first use, reused after), with Wine's own netapi32.
-# The demo copies dist/Ravelin into C:\Ravelin Demo\Ravelin there, beside its config.xml.
+# The demo copies dist/Ravelin into C:\Ravelin Demo\Ravelin there, beside its config.xml, and
+# runs the profiles from the panels, from the editor and the viewer (F11 there) and from the
+# command line (unc:PATH and unc: alone).
 #   demo.sh         the 32-bit DLL in the 32-bit host double
 #   demo.sh --x64   the 64-bit DLL (dist/Ravelin64) in the 64-bit host double, under wine64,
 #                   from build/windows64 in the prefix build/windows64/demo-prefix
 #   demo.sh --far3  FAR 3's two roads side by side under ANSI 1251 / OEM 866: Ravelin3.dll
 #                   (dist/Ravelin3) in the host double's Unicode face, and Ravelin.dll as FAR 3's
-#                   wrapper hands it the same panels, names outside the OEM code page on each
+#                   wrapper hands it the same panels, names outside the OEM code page on each,
+#                   then an editor's long Unicode name and unc: with quoted Unicode paths
 #                   (with --x64: dist/Ravelin3-64 and dist/Ravelin64)
 set -euo pipefail
 cd "$(dirname "$0")/.."

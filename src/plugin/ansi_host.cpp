@@ -28,6 +28,9 @@ void copyField(char* field, size_t room, const char* text) {
 // The record must reach past the last service we call.
 constexpr size_t kNeededSize = offsetof(PluginStartupInfo, Control) + sizeof(FarControlFn);
 
+// Far past the longest path the system takes: a name without its zero there is cut.
+constexpr size_t kLongestName = 32768;
+
 // A menu item's text holds 128 bytes; the host draws at most 126 of them.
 constexpr size_t kMenuTextRoom = 127;
 // A dialog item's Data holds 512 bytes; the host reads at most 510 characters and the zero.
@@ -50,8 +53,14 @@ bool AnsiHost::bind(const PluginStartupInfo* info) {
     unbind();
     if (!info || info->StructSize < 0 || static_cast<size_t>(info->StructSize) < kNeededSize)
         return false;
+    // The services past Control are read only where the host's record reaches them.
+    const size_t given = static_cast<size_t>(info->StructSize);
     PluginStartupInfo copy = PluginStartupInfo();
-    memcpy(&copy, info, kNeededSize < sizeof(copy) ? kNeededSize : sizeof(copy));
+    memcpy(&copy, info, given < sizeof(copy) ? given : sizeof(copy));
+    if (given < offsetof(PluginStartupInfo, EditorControl) + sizeof(FarEditorControlFn))
+        copy.EditorControl = nullptr;
+    if (given < offsetof(PluginStartupInfo, ViewerControl) + sizeof(FarViewerControlFn))
+        copy.ViewerControl = nullptr;
     if (!copy.Menu || !copy.Dialog || !copy.Message || !copy.GetMsg || !copy.Control)
         return false;
     copy.ModuleName[MAX_PATH - 1] = 0;
@@ -155,6 +164,28 @@ bool AnsiHost::activePanel(PanelView& view) {
 void AnsiHost::setCommandLine(const char* text) {
     if (!ready_) return;
     info_.Control(INVALID_HANDLE_VALUE, FCTL_SETCMDLINE, const_cast<char*>(text));
+}
+
+bool AnsiHost::windowFile(FileWindow window, SharedString& path) {
+    if (!ready_) return false;
+    const char* name = nullptr;
+    if (window == FileWindow::editor) {
+        if (!info_.EditorControl) return false;
+        EditorInfo editor;
+        memset(&editor, 0, sizeof editor);
+        if (!info_.EditorControl(ECTL_GETINFO, &editor)) return false;
+        name = editor.FileName;
+    } else {
+        if (!info_.ViewerControl) return false;
+        ViewerInfo viewer;
+        memset(&viewer, 0, sizeof viewer);
+        viewer.StructSize = sizeof viewer;
+        if (!info_.ViewerControl(VCTL_GETINFO, &viewer)) return false;
+        name = viewer.FileName;
+    }
+    // The host's buffer lasts until its next ask: the name is copied at once.
+    path = name ? SharedString(name, static_cast<int>(strnlen(name, kLongestName))) : SharedString();
+    return true;
 }
 
 int AnsiHost::copyToClipboard(const char* text) { return CopyToClipboard(text); }

@@ -5,13 +5,26 @@
 #include "plugin/dialog_builder_impl.h"
 #include "plugin/menu_builder_impl.h"
 #include "plugin/message_builder_impl.h"
+#include "plugin/place_commands_impl.h"
 #include "plugin/profile_refresh_impl.h"
 #include "plugin/string_list_impl.h"
 
 template int runConfigure<char>(BasicHost<char>& host, Settings& options);
 template void runConvertCommand<char>(BasicHost<char>& host, const Settings& options,
                                       const ProfileList& profiles, PathConverter& converter,
-                                      const SharedString& configFilePath);
+                                      const SharedString& configFilePath, bool fromCommandLine);
+template void runConvertCommandOn<char>(BasicHost<char>& host, const Settings& options,
+                                        const ProfileList& profiles, PathConverter& converter,
+                                        const SharedString& configFilePath, const PanelView& view,
+                                        bool fromCommandLine);
+template void runWindowFileCommand<char>(BasicHost<char>& host, const Settings& options,
+                                         const ProfileList& profiles, PathConverter& converter,
+                                         const SharedString& configFilePath, FileWindow window);
+template void runPrefixCommand<char>(BasicHost<char>& host, const Settings& options,
+                                     const ProfileList& profiles, PathConverter& converter,
+                                     const SharedString& configFilePath, const SharedString& text);
+template void commandPaths<char>(const SharedString& text, TextList& paths);
+template SharedString fullPathFrom<char>(const SharedString& folder, const SharedString& path);
 template class BasicDialogBuilder<char>;
 template class BasicDialogItem<char>;
 template class BasicFrameItem<char>;

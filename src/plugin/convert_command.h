@@ -7,12 +7,23 @@
 #include "plugin/host.h"
 #include "plugin/settings.h"
 
-// Runs one command from the plug-ins menu; no panel is opened.
+// Runs one command from the plug-ins menu on the active panel's selection; no panel is opened.
+// fromCommandLine: typed on the command line, which a command-line profile's result replaces.
 template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        const typename Road<C>::Profiles& profiles,
                        typename Road<C>::Converter& converter,
-                       const typename Road<C>::Text& configFilePath);
+                       const typename Road<C>::Text& configFilePath,
+                       bool fromCommandLine = false);
+
+// The same command on the items of view: the profile menu, the preview, the questions and the
+// delivery as from the panel.
+template <class C>
+void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
+                         const typename Road<C>::Profiles& profiles,
+                         typename Road<C>::Converter& converter,
+                         const typename Road<C>::Text& configFilePath,
+                         const BasicPanelView<C>& view, bool fromCommandLine);
 
 // Runs one profile (its index in the list) on the selection without the menu, as a macro asks;
 // returns the result that was delivered, empty when there was none or no such profile.
@@ -30,10 +41,17 @@ int profileNamed(const BasicHost<C>& host, const typename Road<C>::Profiles& pro
                  const C* name);
 
 extern template void runConvertCommand<char>(BasicHost<char>&, const Settings&, const ProfileList&,
-                                             PathConverter&, const SharedString&);
+                                             PathConverter&, const SharedString&, bool);
 extern template void runConvertCommand<WCHAR>(BasicHost<WCHAR>&, const Settings&,
                                               const WideProfileList&, WidePathConverter&,
-                                              const WideString&);
+                                              const WideString&, bool);
+extern template void runConvertCommandOn<char>(BasicHost<char>&, const Settings&,
+                                               const ProfileList&, PathConverter&,
+                                               const SharedString&, const PanelView&, bool);
+extern template void runConvertCommandOn<WCHAR>(BasicHost<WCHAR>&, const Settings&,
+                                                const WideProfileList&, WidePathConverter&,
+                                                const WideString&, const BasicPanelView<WCHAR>&,
+                                                bool);
 extern template WideString runProfileCommand<WCHAR>(BasicHost<WCHAR>&, const Settings&,
                                                     const WideProfileList&, WidePathConverter&,
                                                     const WideString&, int);

@@ -310,29 +310,30 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
             startCommand<C>(converter, profile, options, configFilePath);
             if (single) {
                 const C* name = selected ? panel.selected.text(0) : nullptr;
-                converter.convertEvery(panel.folder, name, profile, found);
+                converter.convertEvery(panel.folderOf(0), name, profile, found);
                 if (found.size() == 0)
-                    why = reasonLine<C>(host, converter.whyNotConverted(panel.folder, name),
-                                        panel.folder);
+                    why = reasonLine<C>(host, converter.whyNotConverted(panel.folderOf(0), name),
+                                        panel.folderOf(0));
             } else {
                 const Text none;
                 for (int i = 0; i < selected; ++i) {
                     Text one;
-                    if (converter.convert(panel.folder, panel.selected.text(i), profile, none, one))
+                    if (converter.convert(panel.folderOf(i), panel.selected.text(i), profile, none,
+                                          one))
                         found.append(one);
                     else
                         why = reasonLine<C>(host,
-                                            converter.whyNotConverted(panel.folder,
+                                            converter.whyNotConverted(panel.folderOf(i),
                                                                       panel.selected.text(i)),
-                                            panel.folder);
+                                            panel.folderOf(i));
                 }
             }
         } catch (ConversionFailure error) {
             // What converted so far is shown; Enter then says why the rest did not.
             if (error == kNotLocalPath) whyMessage = kMsgNotLocalPath;
             if (error == kShareListFailed)
-                why = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
-                                    panel.folder);
+                why = reasonLine<C>(host, converter.whyNotConverted(panel.folderOf(0), nullptr),
+                                    panel.folderOf(0));
         }
     }
     for (int i = 0; i < found.size(); ++i)
@@ -360,6 +361,19 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
         return PreviewAnswer::deliverChosen;
     }
     return PreviewAnswer::deliver;
+}
+
+// The result delivered as profile says. A command typed on the command line replaces that
+// line, which the host emptied when it ran it, with what converted, and leaves it when nothing did.
+template <class C>
+void deliverResult(BasicHost<C>& host, const typename Road<C>::Profile& profile,
+                   const typename Road<C>::Text& result, bool fromCommandLine) {
+    if (!profile.toCommandLine)
+        deliverToClipboard(host, result.data());
+    else if (!fromCommandLine)
+        deliverToCommandLine(host, result.data());
+    else if (!result.isEmpty())
+        host.setCommandLine(result.data());
 }
 
 // How a command's items went: how many it tried, how many failed, and why the last one did.
@@ -420,7 +434,8 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
                                            const typename Road<C>::Profile& profile,
                                            typename Road<C>::Converter& converter,
                                            const typename Road<C>::Text& configFilePath,
-                                           const BasicPanelView<C>& panel) {
+                                           const BasicPanelView<C>& panel,
+                                           bool fromCommandLine = false) {
     using R = Road<C>;
     using Text = typename R::Text;
     Text result;
@@ -430,7 +445,6 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
         startCommand<C>(converter, profile, options, configFilePath);
 
         Text separator = Road<C>::ascii(profile.toCommandLine ? " " : "\r\n");
-        const Text& folder = panel.folder;
         const int selected = panel.selected.size();
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
@@ -448,6 +462,7 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
                 }
             }
             const C* name = panel.selected.text(i);
+            const Text& folder = panel.folderOf(i);
             bool converted =
                 convertItem<C>(host, profile, converter, folder, name, separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
@@ -459,10 +474,7 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
         reportFailure<C>(host, options, converter, panel, error, tally);
     }
 
-    if (profile.toCommandLine)
-        deliverToCommandLine(host, result.data());
-    else
-        deliverToClipboard(host, result.data());
+    deliverResult<C>(host, profile, result, fromCommandLine);
     return result;
 }
 
@@ -472,12 +484,20 @@ template <class C>
 void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        const typename Road<C>::Profiles& profiles,
                        typename Road<C>::Converter& converter,
-                       const typename Road<C>::Text& configFilePath) {
-    using R = Road<C>;
-    using Text = typename R::Text;
+                       const typename Road<C>::Text& configFilePath, bool fromCommandLine) {
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
+    runConvertCommandOn<C>(host, options, profiles, converter, configFilePath, panel,
+                           fromCommandLine);
+}
 
+template <class C>
+void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
+                         const typename Road<C>::Profiles& profiles,
+                         typename Road<C>::Converter& converter,
+                         const typename Road<C>::Text& configFilePath,
+                         const BasicPanelView<C>& panel, bool fromCommandLine) {
+    using Text = typename Road<C>::Text;
     static const int kProfileMenuKeys[] = {kKeyF3, 0};
     int highlighted = -1;  // the entry a preview returned from
     int chosen = -1;
@@ -503,15 +523,13 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
                                               configFilePath, panel, picked);
         if (answer == PreviewAnswer::deliver) break;
         if (answer == PreviewAnswer::deliverChosen) {
-            if (profiles[chosen].toCommandLine)
-                deliverToCommandLine(host, picked.data());
-            else
-                deliverToClipboard(host, picked.data());
+            deliverResult<C>(host, profiles[chosen], picked, fromCommandLine);
             return;
         }
         highlighted = k;
     }
-    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+    convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
+                         fromCommandLine);
 }
 
 template <class C>

@@ -9,12 +9,34 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <type_traits>
+
 enum : int {
     FMSG_WARNING = 1,
     FMENU_WRAPMODE = 2,
     FCTL_GETPANELINFO = 1,
     FCTL_SETCMDLINE = 9,
     PTYPE_FILEPANEL = 0,
+};
+
+// Where OpenPlugin was called from, and what its Item is then.
+enum : int {
+    OPEN_PLUGINSMENU = 1,  // the index of the plug-ins menu's item
+    OPEN_COMMANDLINE = 4,  // char*: the command after the prefix, OEM, spaces at both ends kept
+    OPEN_EDITOR = 5,       // the index of the item in the editor's F11 menu
+    OPEN_VIEWER = 6,       // the same in the viewer's
+};
+
+// PluginInfo.Flags: the plug-in's item is offered in the editor's and the viewer's menus too.
+enum : DWORD {
+    PF_EDITOR = 4,
+    PF_VIEWER = 8,
+};
+
+// The editor's and the viewer's record of their window.
+enum : int {
+    ECTL_GETINFO = 6,
+    VCTL_GETINFO = 0,
 };
 
 enum : int {
@@ -137,9 +159,10 @@ typedef int(WINAPI* FarMessageFn)(intptr_t moduleNumber, DWORD flags, const char
                                   const char* const* items, int itemsNumber, int buttonsNumber);
 typedef const char*(WINAPI* FarGetMsgFn)(intptr_t moduleNumber, int msgId);
 typedef int(WINAPI* FarControlFn)(HANDLE plugin, int command, void* param);
+typedef int(WINAPI* FarEditorControlFn)(int command, void* param);
+typedef int(WINAPI* FarViewerControlFn)(int command, void* param);
 
-// The fields up to Control are ours; the host's record is longer (372 bytes, 480 on 64-bit)
-// and the rest is not read.
+// The host's whole record; the services the plug-in does not call are kept as slots.
 struct PluginStartupInfo {
     int StructSize;
     char ModuleName[MAX_PATH];
@@ -150,6 +173,46 @@ struct PluginStartupInfo {
     FarMessageFn Message;
     FarGetMsgFn GetMsg;
     FarControlFn Control;
+    const void* Unused1[10];
+    FarEditorControlFn EditorControl;
+    const void* FSF;
+    const void* Unused2[7];
+    FarViewerControlFn ViewerControl;
+};
+
+// ECTL_GETINFO's record; the host zeroes it before filling it. FileName is OEM text in a
+// buffer of the host's, valid until the next ask.
+struct EditorInfo {
+    int EditorID;
+    const char* FileName;
+    int WindowSizeX, WindowSizeY;
+    int TotalLines, CurLine, CurPos, CurTabPos;
+    int TopScreenLine, LeftPos, Overtype, BlockType;
+    int BlockStartLine, AnsiMode, TableNum;
+    DWORD Options;
+    int TabSize, BookMarkCount;
+    DWORD CurState;
+    DWORD Reserved[6];
+};
+
+struct ViewerMode {
+    int UseDecodeTable, TableNum, AnsiMode, Unicode, Wrap, WordWrap, Hex;
+    DWORD Reserved[4];
+};
+
+// VCTL_GETINFO's record: StructSize must not be 0. FileName as in EditorInfo.
+struct ViewerInfo {
+    int StructSize;
+    int ViewerID;
+    const char* FileName;
+    long long FileSize;
+    long long FilePos;
+    int WindowSizeX, WindowSizeY;
+    DWORD Options;
+    int TabSize;
+    ViewerMode CurMode;
+    int LeftPos;
+    DWORD Reserved3;
 };
 
 #pragma pack(pop)
@@ -159,7 +222,7 @@ struct PluginStartupInfo {
 #define RAVELIN_LAYOUT(expression, on32, on64) \
     static_assert((expression) == (sizeof(void*) == 4 ? (on32) : (on64)), #expression)
 RAVELIN_LAYOUT(alignof(PluginStartupInfo),                        2,   8);
-RAVELIN_LAYOUT(sizeof(PluginStartupInfo),                       292, 320);
+RAVELIN_LAYOUT(sizeof(PluginStartupInfo),                       372, 480);
 RAVELIN_LAYOUT(offsetof(PluginStartupInfo, StructSize),           0,   0);
 RAVELIN_LAYOUT(offsetof(PluginStartupInfo, ModuleName),           4,   4);
 RAVELIN_LAYOUT(offsetof(PluginStartupInfo, ModuleNumber),       264, 264);
@@ -170,6 +233,36 @@ RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Dialog),             276, 288);
 RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Message),            280, 296);
 RAVELIN_LAYOUT(offsetof(PluginStartupInfo, GetMsg),             284, 304);
 RAVELIN_LAYOUT(offsetof(PluginStartupInfo, Control),            288, 312);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, EditorControl),      332, 400);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, FSF),                336, 408);
+RAVELIN_LAYOUT(offsetof(PluginStartupInfo, ViewerControl),      368, 472);
+
+RAVELIN_LAYOUT(alignof(EditorInfo),                               2,   8);
+RAVELIN_LAYOUT(sizeof(EditorInfo),                              100, 112);
+RAVELIN_LAYOUT(offsetof(EditorInfo, EditorID),                    0,   0);
+RAVELIN_LAYOUT(offsetof(EditorInfo, FileName),                    4,   8);
+RAVELIN_LAYOUT(offsetof(EditorInfo, WindowSizeX),                 8,  16);
+RAVELIN_LAYOUT(offsetof(EditorInfo, BlockStartLine),             48,  56);
+RAVELIN_LAYOUT(offsetof(EditorInfo, Options),                    60,  68);
+RAVELIN_LAYOUT(offsetof(EditorInfo, CurState),                   72,  80);
+RAVELIN_LAYOUT(offsetof(EditorInfo, Reserved),                   76,  84);
+
+RAVELIN_LAYOUT(sizeof(ViewerMode),                               44,  44);
+RAVELIN_LAYOUT(offsetof(ViewerMode, Hex),                        24,  24);
+RAVELIN_LAYOUT(offsetof(ViewerMode, Reserved),                   28,  28);
+RAVELIN_LAYOUT(alignof(ViewerInfo),                               2,   8);
+RAVELIN_LAYOUT(sizeof(ViewerInfo),                               96, 104);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, StructSize),                  0,   0);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, ViewerID),                    4,   4);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, FileName),                    8,   8);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, FileSize),                   12,  16);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, FilePos),                    20,  24);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, WindowSizeX),                28,  32);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, Options),                    36,  40);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, TabSize),                    40,  44);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, CurMode),                    44,  48);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, LeftPos),                    88,  92);
+RAVELIN_LAYOUT(offsetof(ViewerInfo, Reserved3),                  92,  96);
 
 RAVELIN_LAYOUT(alignof(PluginInfo),                               2,   8);
 RAVELIN_LAYOUT(sizeof(PluginInfo),                               44,  80);
@@ -271,3 +364,9 @@ HANDLE WINAPI OpenPlugin(int openFrom, intptr_t item);
 int WINAPI Configure(int itemNumber);
 void WINAPI ExitFAR(void);
 }
+
+// The command line's text comes as a pointer in Item: an int would cut it on 64-bit hosts.
+typedef HANDLE(WINAPI* OpenPluginFn)(int openFrom, intptr_t item);
+static_assert(std::is_same<decltype(&OpenPlugin), OpenPluginFn>::value,
+              "OpenPlugin's Item is pointer-sized");
+static_assert(sizeof(intptr_t) == sizeof(const char*), "Item holds a pointer");

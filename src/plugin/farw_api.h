@@ -43,6 +43,8 @@ enum OPENFROM : int {
     OPEN_LEFTDISKMENU = 0,
     OPEN_PLUGINSMENU = 1,
     OPEN_COMMANDLINE = 4,
+    OPEN_EDITOR = 5,
+    OPEN_VIEWER = 6,
     OPEN_RIGHTDISKMENU = 10,
     OPEN_FROMMACRO = 11,
 };
@@ -262,6 +264,17 @@ struct OpenInfo {
     void* Instance;
 };
 
+// OPEN_COMMANDLINE's Data: the text after the prefix and its colon, spaces at both ends kept.
+struct OpenCommandLineInfo {
+    size_t StructSize;
+    const WCHAR* CommandLine;
+};
+
+// The file of the editor or the viewer: (size in units, buffer) answers the name's length with
+// its zero, and copies it only into a buffer that holds it all; 0 when there is no such window.
+enum EDITOR_CONTROL_COMMANDS : int { ECTL_GETFILENAME = 33 };
+enum VIEWER_CONTROL_COMMANDS : int { VCTL_GETFILENAME = 7 };
+
 // Macros: Plugin.Call(<the plug-in's GUID>, ...) opens it with OPEN_FROMMACRO and Data
 // pointing to an OpenMacroInfo; the plug-in answers with a FarMacroCall as the HANDLE, which
 // the host releases through its Callback when it has read the values.
@@ -435,6 +448,11 @@ typedef intptr_t(WINAPI* MessageFn)(const Uuid* pluginId, const Uuid* id, Flags6
 typedef const WCHAR*(WINAPI* GetMsgFn)(const Uuid* pluginId, intptr_t msgId);
 typedef intptr_t(WINAPI* PanelControlFn)(HANDLE panel, FILE_CONTROL_COMMANDS command,
                                          intptr_t param1, void* param2);
+// The ID -1 names the current editor or viewer.
+typedef intptr_t(WINAPI* EditorControlFn)(intptr_t editorId, EDITOR_CONTROL_COMMANDS command,
+                                          intptr_t param1, void* param2);
+typedef intptr_t(WINAPI* ViewerControlFn)(intptr_t viewerId, VIEWER_CONTROL_COMMANDS command,
+                                          intptr_t param1, void* param2);
 typedef HANDLE(WINAPI* SaveScreenFn)(intptr_t x1, intptr_t y1, intptr_t x2, intptr_t y2);
 typedef void(WINAPI* RestoreScreenFn)(HANDLE screen);
 typedef void(WINAPI* FreeScreenFn)(HANDLE screen);
@@ -493,7 +511,8 @@ struct PluginStartupInfo {
     PanelControlFn PanelControl;
     SaveScreenFn SaveScreen;
     RestoreScreenFn RestoreScreen;
-    const void* Unused1[8];
+    const void* Unused1[7];
+    EditorControlFn EditorControl;
     const FarStandardFunctions* FSF;
     ShowHelpFn ShowHelp;
     AdvControlFn AdvControl;
@@ -504,7 +523,8 @@ struct PluginStartupInfo {
     DialogFreeFn DialogFree;
     SendDlgMessageFn SendDlgMessage;
     SendDlgMessageFn DefDlgProc;
-    const void* Unused3[5];
+    ViewerControlFn ViewerControl;
+    const void* Unused3[4];
     SettingsControlFn SettingsControl;
     void* Private;
     void* Instance;
@@ -548,6 +568,7 @@ RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, GetMsg),            16,  32);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, PanelControl),      20,  40);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, SaveScreen),        24,  48);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, RestoreScreen),     28,  56);
+RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, EditorControl),     60, 120);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, FSF),               64, 128);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, ShowHelp),          68, 136);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, AdvControl),        72, 144);
@@ -557,6 +578,7 @@ RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, DialogRun),         88, 176);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, DialogFree),        92, 184);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, SendDlgMessage),    96, 192);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, DefDlgProc),       100, 200);
+RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, ViewerControl),    104, 208);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, SettingsControl),  124, 248);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, Private),          128, 256);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, Instance),         132, 264);
@@ -595,6 +617,8 @@ RAVELIN_FARW_LAYOUT(offsetof(OpenInfo, OpenFrom),                    4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(OpenInfo, Guid),                        8,  16);
 RAVELIN_FARW_LAYOUT(offsetof(OpenInfo, Data),                       12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(OpenInfo, Instance),                   16,  32);
+RAVELIN_FARW_LAYOUT(sizeof(OpenCommandLineInfo),                     8,  16);
+RAVELIN_FARW_LAYOUT(offsetof(OpenCommandLineInfo, CommandLine),      4,   8);
 
 // A 64-bit member makes the value's union 8-aligned on both targets.
 RAVELIN_FARW_LAYOUT(sizeof(FarMacroValue),                          16,  24);

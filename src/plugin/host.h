@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/module_heap.h"
+#include "core/module_vector.h"
 #include "core/road.h"
 #include "functions/path_converter.h"
 #include "profiles/profile.h"
@@ -17,6 +18,13 @@ struct BasicPanelView {
     typename Road<C>::Text folder;      // the panel's folder, as the host shows it
     typename Road<C>::List selected;  // the selected items' names, in panel order
     bool cursorOnParent = false;          // the cursor stands on ".."
+    // Items that lie in folders of their own (the command line's paths): item i's folder;
+    // none: every item lies in folder.
+    ModuleVector<typename Road<C>::Text> folders{4};
+
+    const typename Road<C>::Text& folderOf(int item) const {
+        return item < folders.size() ? folders[item] : folder;
+    }
 };
 using PanelView = BasicPanelView<char>;
 
@@ -25,6 +33,9 @@ using MenuSpec = BasicMenuSpec<char>;
 using BoxSpec = BasicBoxSpec<char>;
 using DialogEntry = BasicDialogEntry<char>;
 using DialogSpec = BasicDialogSpec<char>;
+
+// The host's windows that show one file.
+enum class FileWindow { editor, viewer };
 
 template <class C>
 class BasicHost : public ModuleObject {
@@ -49,6 +60,12 @@ public:
     // False when the host gives no panel.
     virtual bool activePanel(BasicPanelView<C>& panel) = 0;
     virtual void setCommandLine(const C* text) = 0;
+    // The full path of the file the host's current editor or viewer shows, "" for a file
+    // without a name yet; false when the host names none. The host answers it from any window,
+    // so only the place the plug-in was opened from tells whether the user is in one.
+    virtual bool windowFile(FileWindow window, typename Road<C>::Text& path) {
+        return false;
+    }
     // 1 when the text is on the clipboard (or there was none to put); 0 when it stayed busy.
     virtual int copyToClipboard(const C* text) = 0;
     // The stored options, the defaults where none are stored.

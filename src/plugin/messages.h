@@ -36,4 +36,5 @@ enum Message : int {
     kMsgPreviewMore = 31,  // the preview's last line past its first lines: "... and %d more"
     kMsgUseDnsName = 32,
     kMsgConfigUnreadable = 33,
+    kMsgUnnamedFile = 46,  // the editor's or the viewer's file has no name yet
 };

@@ -5,6 +5,7 @@
 #include "plugin/dialog_builder_impl.h"
 #include "plugin/menu_builder_impl.h"
 #include "plugin/message_builder_impl.h"
+#include "plugin/place_commands_impl.h"
 #include "plugin/profile_refresh_impl.h"
 #include "plugin/string_list_impl.h"
 
@@ -23,7 +24,19 @@ template int runConfigure<WCHAR>(BasicHost<WCHAR>& host, Settings& options);
 template void runConvertCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
                                        const WideProfileList& profiles,
                                        WidePathConverter& converter,
-                                       const WideString& configFilePath);
+                                       const WideString& configFilePath, bool fromCommandLine);
+template void runConvertCommandOn<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
+                                        const WideProfileList& profiles, WidePathConverter& converter,
+                                        const WideString& configFilePath, const BasicPanelView<WCHAR>& view,
+                                        bool fromCommandLine);
+template void runWindowFileCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
+                                         const WideProfileList& profiles, WidePathConverter& converter,
+                                         const WideString& configFilePath, FileWindow window);
+template void runPrefixCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
+                                     const WideProfileList& profiles, WidePathConverter& converter,
+                                     const WideString& configFilePath, const WideString& text);
+template void commandPaths<WCHAR>(const WideString& text, WideTextList& paths);
+template WideString fullPathFrom<WCHAR>(const WideString& folder, const WideString& path);
 template WideString runProfileCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
                                              const WideProfileList& profiles,
                                              WidePathConverter& converter,

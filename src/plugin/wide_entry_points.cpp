@@ -1,6 +1,7 @@
 // The six entry points the host's Unicode interface calls (FAR 3); their common bodies are both
 // bindings' (binding.h).
 #include "plugin/farw_api.h"
+#include "plugin/place_entries.h"
 #include "plugin/plugin_version.h"
 #include "plugin/wide_entry_points.h"
 #include "plugin/wide_guids.h"
@@ -18,6 +19,7 @@ constexpr auto kTitle = Road<WCHAR>::asciiUnits(RAVELIN_PRODUCT_NAME);
 constexpr auto kAuthor = Road<WCHAR>::asciiUnits(RAVELIN_AUTHOR);
 // FAR's plug-in information shows the description in a field of about 35 columns.
 constexpr auto kDescription = Road<WCHAR>::asciiUnits("Network paths of the panel's files");
+constexpr auto kPrefix = Road<WCHAR>::asciiUnits(kCommandPrefix);
 
 // The oldest host build the binding is tested on.
 constexpr VersionInfo kMinFarVersion = {3, 0, 0, 6270, VS_RELEASE};
@@ -65,6 +67,9 @@ extern "C" void WINAPI GetPluginInfoW(PluginInfo* info) {
     if (!currentMenus(wideModule(), plugin, config)) return;
     info->PluginMenu = PluginMenuItem{kPluginMenuGuids, plugin->texts(), 1};
     info->PluginConfig = PluginMenuItem{kConfigMenuGuids, config->texts(), 1};
+    // Offered in the editor and the viewer too, and on the command line as "unc:".
+    info->Flags = PF_EDITOR | PF_VIEWER;
+    info->CommandPrefix = kPrefix.units;
 }
 
 namespace {
@@ -148,10 +153,30 @@ extern "C" HANDLE WINAPI OpenW(const OpenInfo* info) {
             return nullptr;
         }
     }
-    if (info->OpenFrom != OPEN_PLUGINSMENU || !info->Guid ||
-        !sameGuid(*info->Guid, kPluginMenuItemGuid))
+    if (info->OpenFrom == OPEN_COMMANDLINE) {
+        // NULL: any other answer would be taken for a panel.
+        if (!reaches(info, offsetof(OpenInfo, Data) + sizeof info->Data)) return nullptr;
+        const OpenCommandLineInfo* line = reinterpret_cast<const OpenCommandLineInfo*>(info->Data);
+        if (reaches(line, offsetof(OpenCommandLineInfo, CommandLine) + sizeof line->CommandLine))
+            runLineCommand(wideModule(), line->CommandLine);
         return nullptr;
-    runMenuCommand(wideModule());
+    }
+    if (!info->Guid || !sameGuid(*info->Guid, kPluginMenuItemGuid)) return nullptr;
+    // Where the user is comes from OpenFrom alone: the host names an editor's or a viewer's
+    // file from the panels too.
+    switch (info->OpenFrom) {
+        case OPEN_PLUGINSMENU:
+            runMenuCommand(wideModule());
+            break;
+        case OPEN_EDITOR:
+            runWindowCommand(wideModule(), FileWindow::editor);
+            break;
+        case OPEN_VIEWER:
+            runWindowCommand(wideModule(), FileWindow::viewer);
+            break;
+        default:
+            break;
+    }
     return nullptr;
 }
 

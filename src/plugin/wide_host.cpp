@@ -35,6 +35,7 @@ const Uuid* windowGuid(const char* topic) {
     if (strcmp(topic, kHelpOptions) == 0) return &kOptionsDialogGuid;
     if (strcmp(topic, kHelpItemFailed) == 0) return &kItemFailedBoxGuid;
     if (strcmp(topic, kHelpClipboardBusy) == 0) return &kClipboardBusyBoxGuid;
+    if (strcmp(topic, kHelpUnnamedFile) == 0) return &kUnnamedFileBoxGuid;
     return &kErrorBoxGuid;
 }
 
@@ -309,6 +310,35 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
         view.selected.append(record->FileName, length, true);  // textInBlock found its zero
     }
     return true;
+}
+
+namespace {
+
+// The current editor's or viewer's file name by the two-call protocol: its size, then the
+// name into a block that holds it; false when the host names none or gives no whole name.
+template <class Control, class Command>
+bool fileNameFrom(Control control, Command command, WideString& path) {
+    if (!control) return false;
+    intptr_t units = control(-1, command, 0, nullptr);
+    if (units <= 0) return false;
+    if (static_cast<size_t>(units) > kItemCeiling / sizeof(WCHAR)) return false;
+    ModuleBuffer block(static_cast<size_t>(units) * sizeof(WCHAR));
+    WCHAR* name = block.as<WCHAR>();
+    memset(name, 0, static_cast<size_t>(units) * sizeof(WCHAR));
+    intptr_t given = control(-1, command, units, name);
+    // A name that grew between the calls was not copied: the block holds no whole name then.
+    if (given <= 0 || given > units || name[given - 1] != 0) return false;
+    path = WideString(name, static_cast<int>(given - 1));
+    return true;
+}
+
+}  // namespace
+
+bool WideHost::windowFile(FileWindow window, WideString& path) {
+    if (!ready_) return false;
+    return window == FileWindow::editor
+               ? fileNameFrom(info_.EditorControl, ECTL_GETFILENAME, path)
+               : fileNameFrom(info_.ViewerControl, VCTL_GETFILENAME, path);
 }
 
 void WideHost::setCommandLine(const WCHAR* text) {

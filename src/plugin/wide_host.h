@@ -22,6 +22,8 @@ public:
     int dialog(BasicDialogSpec<WCHAR>& dialog) override;
     bool activePanel(BasicPanelView<WCHAR>& panel) override;
     void setCommandLine(const WCHAR* text) override;
+    // ECTL_GETFILENAME / VCTL_GETFILENAME, each asked for its size first.
+    bool windowFile(FileWindow window, WideString& path) override;
     // The host's clipboard as a stream of text.
     int copyToClipboard(const WCHAR* text) override;
     // From the settings store; when it holds none of ours, once from the ANSI plug-in's key.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The demo end to end: runs "ravelin-host ... demo" and checks the lines that show what each
 # profile delivered, the SUBST drives, the non-ASCII folder, the unshared folder's box with its
-# reason, the network folder, the preview of an item two shares contain, the administrative share
-# and the DNS name. With --far3 it runs "ravelin-host ...
-# demo-far3" under ANSI 1251 / OEM 866 instead and checks that every name arrives whole on the
+# reason, the network folder, the preview of an item two shares contain, the editor's and the
+# viewer's file, unc: on the command line, the administrative share and the DNS name. With
+# --far3 it runs "ravelin-host ... demo-far3" under ANSI 1251 / OEM 866 instead and checks that every name arrives whole on the
 # Unicode road and that the ANSI road's replaced names are shown as not the file's path.
 #   demo_test.sh [--far3] HOST-COMMAND...   (the ravelin-host command line before the command)
 set -uo pipefail
@@ -47,8 +47,11 @@ if ((far3)); then
   expect 'paths right: Unicode road 5 of 5, ANSI road 1 of 5'
   expect "Unicode road  \\\\$c\\Ελληνικά\\Αθήνα.txt"
   expect "Unicode road  \\\\$c\\Łódź\\Raporty\\Zażółć.txt"
-  [[ $(grep -c 'paths right: Unicode road 1 of 1, ANSI road 0 of 1' <<<"$output") -eq 2 ]] ||
-    { echo "missing: the Greek and the Polish share whole on the Unicode road alone"; failed=1; }
+  [[ $(grep -c 'paths right: Unicode road 1 of 1, ANSI road 0 of 1' <<<"$output") -eq 3 ]] ||
+    { echo "missing: the Greek and the Polish share and the editor's file whole on the Unicode road alone"; failed=1; }
+  expect "Unicode road  \\\\$c\\DATA\\Docs\\Ωmega ŁÓDŹ 日本語 𝄞 – the long name of a file being edited.doc"
+  expect 'the command line       unc:"Résumé.txt" "Ωmega ŁÓDŹ.doc"'
+  expect 'paths right: Unicode road 2 of 2, ANSI road 0 of 2'
   expect "settings store under its GUID: enumReg = 1, taken once from the ANSI plug-in's key"
   expect 'ExitFAR and ExitFARW, then both plug-ins are unloaded'
 else
@@ -86,6 +89,13 @@ expect 'Menu("Ravelin", 7 items) -> 0 "Network path to the &clipboard", by the b
 expect "preview line 1: \\\\$c\\ARCHIVE\\Letters.txt"
 expect "preview line 2: \\\\$c\\DATA\\Archive\\Letters.txt   <- Enter"
 expect "CF_OEMTEXT      \\\\$c\\DATA\\Archive\\Letters.txt"
+# The editor's and the viewer's file, and unc: on the command line.
+expect 'EditorControl(ECTL_GETINFO) -> 1, FileName "C:\Data\Annual Reports\Summary 2023.txt"'
+expect "CF_OEMTEXT      \\\\$c\\DATA\\Annual Reports\\Summary 2023.txt"
+expect 'ViewerControl(VCTL_GETINFO) -> 1, FileName "S:\Reports\June.txt"'
+expect 'Enter: the host empties the line, OpenPlugin(4, "June.txt "..\Annual Reports\Summary 2023.txt"")'
+expect "command line:  \\\\$c\\DATA\\Reports\\June.txt \\\\$c\\DATA\\Annual Reports\\Summary 2023.txt"
+expect 'Enter: the host empties the line, OpenPlugin(4, "")'
 # The DNS name: the dialog's box on, then a path through it.
 expect "║ [x] Use the computer's full DNS name"
 expect "CF_OEMTEXT      \\\\$dns\\DATA\\Reports\\June.txt"

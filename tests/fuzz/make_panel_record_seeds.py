@@ -19,6 +19,9 @@ FOLDERS = {"C:\\": 0, "S:\\": 1, "C:\\Data": 2, "C:\\Data\\": 3, "S:\\Reports\\"
 NAMES = {"..": 0, "Reports": 1, "Annual Reports": 2, "Private": 3, "": 4, "a b": 5}
 # The options' bits, as the target stores them.
 HIDDEN, SYSTEM, FIRST, XML, NET, REG = 1, 2, 4, 8, 16, 32
+# Where the host opens the plug-in from, and the indexes of kWindowFiles and kCommandTexts.
+EDITOR, VIEWER, LINE = 1, 2, 3
+WINDOW_FILES, COMMAND_TEXTS = 6, 8
 # Menu entries: the two built-in profiles, the separator, then config.xml's three.
 CLIPBOARD, COMMAND_LINE, QUOTED, OWN, BROKEN = 0, 1, 3, 4, 5
 
@@ -33,7 +36,8 @@ FOUND = {
 def script(folder="S:\\", selected=(), items=(), profile=CLIPBOARD, options=None,
            commands=2, refused=0, for_good=False, win9x=False, configure=False,
            refused_format=None, net_result=None, admin_share=False, current=0,
-           toggles=0, dialog_answer=0, box_answer=0):
+           toggles=0, dialog_answer=0, box_answer=0, entry=None, window_open=True,
+           entry_text=0):
     flags = (1 if win9x else 0) | (2 if options is not None else 0) | \
             (4 if commands == 2 else 0) | (8 if configure else 0) | \
             (0x20 if refused else 0) | (0x40 if for_good else 0) | \
@@ -55,10 +59,14 @@ def script(folder="S:\\", selected=(), items=(), profile=CLIPBOARD, options=None
     answers = [profile + 1] + [box_answer + 1] * 11
     out += answers
     out += [toggles & 0xFF, toggles >> 8, dialog_answer]
-    more = (1 if net_result is not None else 0) | (8 if admin_share else 0)
+    more = (1 if net_result is not None else 0) | (8 if admin_share else 0) | \
+           (0x10 if entry is not None else 0)
     out.append(more)
     if net_result is not None:
         out.append(net_result)  # 0 denied, 1 no path, 2 server not started
+    if entry is not None:
+        # Where it is opened from, whether the window names a file, and which text.
+        out += [entry | (0 if window_open else 0x80), entry_text]
     return bytes(out)
 
 
@@ -118,6 +126,18 @@ def seeds():
     # The clipboard refuses a format.
     for fmt in range(3):
         s[f"clipboard_refuses_{fmt}"] = script(selected=REPORTS, options=ALL, refused_format=fmt)
+    # The editor's and the viewer's file, one without a name, no window; the command line.
+    for i in range(WINDOW_FILES):
+        s[f"editor_file_{i}"] = script(selected=REPORTS, options=ALL, entry=EDITOR, entry_text=i)
+        s[f"viewer_file_{i}"] = script(selected=REPORTS, options=ALL, entry=VIEWER, entry_text=i,
+                                       profile=COMMAND_LINE)
+    s["editor_no_window"] = script(options=ALL, entry=EDITOR, window_open=False)
+    s["editor_file_refused"] = script(options=ALL, entry=EDITOR, entry_text=1, refused=60)
+    for i in range(COMMAND_TEXTS):
+        s[f"command_line_{i}"] = script(selected=REPORTS, options=ALL, entry=LINE, entry_text=i)
+    s["command_line_refused"] = script(selected=REPORTS, options=ALL, entry=LINE, entry_text=3,
+                                       refused=90, profile=COMMAND_LINE)
+    s["command_line_long"] = script(selected=REPORTS, options=ALL, entry=LINE, entry_text=0xF5)
     for name, text in FOUND.items():
         s[name] = base64.b64decode(text)
     return s

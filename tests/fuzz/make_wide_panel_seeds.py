@@ -27,6 +27,12 @@ SELECTED, PARENT, FOLDER = 1, 2, 4
 # Call kinds and macro value types.
 MENU, MACRO, ODD, INFO = 0, 1, 2, 3
 INTEGER, STRING, DOUBLE = 1, 2, 3
+# Where a menu call comes from (bits 5 and 6 of its kind): the editor, the viewer, the command
+# line; the window's byte: no window, a name that grows between the asks, no line record.
+EDITOR, VIEWER, COMMAND_LINE = 0x20, 0x40, 0x60
+NO_WINDOW, GROWS, NO_RECORD = 0x80, 0x40, 0x20
+# Indexes into the target's kLineTexts.
+LINE_TEXTS = 9
 # The dialog's OK button and its eight check boxes.
 DIALOG_OK = 12
 CHECK_BOXES = 8
@@ -81,6 +87,8 @@ def script(folder="C:\\Data", items=(), selected_number=None, calls=((MENU, 0),)
     out.append(len(calls) - 1)
     for kind, start, *rest in calls:
         out += [kind, start]
+        if kind & 3 == MENU and kind & 0x60:
+            out += rest[0]  # the window's byte and the text's choice
         if kind == MACRO:
             values = rest[0]
             out += [0, len(values)]
@@ -147,9 +155,25 @@ def seeds():
                                  calls=[(MENU, base)])
     # A language switch between two announcements.
     s["language_switch"] = script(items=REPORTS, tape=startup, calls=[(INFO, 0), (INFO | 0x10, 0)])
+    # The editor's and the viewer's file: named, a SUBST drive's, none, one that grows.
+    for tag, place, window, choice in (("editor_file", EDITOR, 0, FOLDERS["C:\\Data"]),
+                                       ("editor_no_name", EDITOR, NO_WINDOW, 0),
+                                       ("editor_name_grows", EDITOR, GROWS, 0),
+                                       ("viewer_subst_file", VIEWER, 0, FOLDERS["S:\\Reports\\"]),
+                                       ("viewer_long_name", VIEWER, 0, LONG_600),
+                                       ("viewer_prefixed_name", VIEWER, 0, FOLDERS["\\\\?\\C:\\Data"])):
+        s[tag] = script(items=REPORTS, tape=startup + menu_answer(0) + [0] * 4,
+                        calls=[(MENU | place, base, [window, choice])])
+    # The command line: every text of the target's table, and no record at all.
+    for i in range(LINE_TEXTS):
+        s[f"command_line_{i}"] = script(items=REPORTS, tape=startup + menu_answer(0) + [0] * 4,
+                                        calls=[(MENU | COMMAND_LINE, base, [0, i])])
+    s["command_line_no_record"] = script(items=REPORTS, tape=startup + menu_answer(0),
+                                         calls=[(MENU | COMMAND_LINE, base, [NO_RECORD, 3])])
     # The same with allocations refused: once, and for good.
     for name in ("three_selected", "preview_then_enter", "macro_by_name", "dialog_stores_options",
-                 "long_name", "ansi_options_taken", "cursor_on_parent"):
+                 "long_name", "ansi_options_taken", "cursor_on_parent", "editor_file",
+                 "command_line_3"):
         data = s[name]
         for k in (5, 40, 120):
             s[f"{name}_refused_{k}"] = bytes([data[0] | 0x01, (k - 1) & 0xFF, (k - 1) >> 8]) + data[1:]

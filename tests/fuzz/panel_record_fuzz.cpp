@@ -1,4 +1,6 @@
-// Any panel record through the convert command, as a host might lend it: names and a folder
+// Any panel record through the convert command, as a host might lend it, from the plug-ins
+// menu, the editor, the viewer (a file name or none) or the command line (any text after the
+// prefix): names and a folder
 // that fill their fields without a terminator, counts that disagree with one another and with
 // the cursor, missing arrays, any menu, box and dialog answers, any options, a start-up record
 // of any size, a language switch, and memory that may run out at any allocation. The machine
@@ -39,6 +41,14 @@ const std::string& moduleName() {
 const char* const kFolders[] = {"C:\\", "S:\\", "C:\\Data", "C:\\Data\\", "S:\\Reports\\",
                                 "\\\\PC\\DATA", "c:", "C:\\Hid"};
 const char* const kNames[] = {"..", "Reports", "Annual Reports", "Private", "", "a b"};
+// The editor's or the viewer's file, and the command line's text after the prefix.
+const char* const kWindowFiles[] = {"C:\\Data\\a.txt", "S:\\Reports\\b c.txt", "",
+                                    "\\\\PC\\DATA\\x.txt", "C:\\Private\\p.txt", "d.txt"};
+const char* const kCommandTexts[] = {"", "  ", "a b", "\"C:\\Data\\a b\" S:\\x", "..\\..\\y",
+                                     "\\\\PC\\DATA\\z", "\"unclosed", " Reports "};
+
+// Where the host opens the plug-in from.
+enum class Entry { pluginsMenu, editor, viewer, commandLine };
 
 // A field of the record: a template or the fuzzer's bytes, up to the whole field unterminated.
 void fillField(ByteReader& in, char* field, size_t size, const char* const* templates,
@@ -78,6 +88,9 @@ struct Script {
     int structSize = 372;    // what the start-up record says of its size
     bool switchLanguage = false;  // the menu texts change between two announcements
     bool adminShare = false;      // stored before the start: C$ serves what no share holds
+    Entry entry = Entry::pluginsMenu;
+    bool windowOpen = false;  // the editor's or viewer's service names a file
+    std::string entryText;    // that file, or the command line's text
 };
 
 void readItems(ByteReader& in, std::vector<PluginPanelItem>& items, int count) {
@@ -134,9 +147,21 @@ Script readScript(ByteReader& in) {
         static const DWORD kCodes[] = {5, 53, 2114};  // denied, no path, server not started
         s.netResult = kCodes[in.byte() % 3];
     }
-    if (more & 2) s.structSize = in.byte() * 2;  // 0 to 510, about the host's 372
+    if (more & 2) s.structSize = in.byte() * 2;  // 0 to 510, about the host's 372 (480)
     s.switchLanguage = (more & 4) != 0;
     s.adminShare = (more & 8) != 0;
+    if (more & 0x10) {
+        uint8_t entry = in.byte();
+        s.entry = static_cast<Entry>(entry % 4);
+        s.windowOpen = (entry & 0x80) == 0;
+        uint8_t choice = in.byte();
+        const bool line = s.entry == Entry::commandLine;
+        if (choice < 0xC0)
+            s.entryText = line ? kCommandTexts[choice % (sizeof kCommandTexts / sizeof *kCommandTexts)]
+                               : kWindowFiles[choice % (sizeof kWindowFiles / sizeof *kWindowFiles)];
+        else
+            s.entryText = in.text(choice < 0xF0 ? 64 : 1200);
+    }
     return s;
 }
 
@@ -235,6 +260,32 @@ int WINAPI control(HANDLE plugin, int command, void* param) {
     return 0;
 }
 
+// ECTL_GETINFO and VCTL_GETINFO: the whole record zeroed, then the name from one buffer that
+// lasts until the next ask, as the host gives it.
+std::string gWindowName;
+int windowInfo(Entry window, int command, void* param) {
+    const Script& s = *gRun->script;
+    note(window == Entry::editor ? "editor info" : "viewer info");
+    if (!param || command != (window == Entry::editor ? ECTL_GETINFO : VCTL_GETINFO)) return 0;
+    if (window == Entry::viewer) {
+        ViewerInfo* info = static_cast<ViewerInfo*>(param);
+        FUZZ_CHECK(info->StructSize != 0);
+        memset(info, 0, sizeof *info);
+    } else {
+        memset(param, 0, sizeof(EditorInfo));
+    }
+    // The fuzzer's window is the one its entry names; the other kind answers from nowhere.
+    if (!s.windowOpen || s.entry != window) return 0;
+    gWindowName = s.entryText;
+    if (window == Entry::viewer)
+        static_cast<ViewerInfo*>(param)->FileName = gWindowName.c_str();
+    else
+        static_cast<EditorInfo*>(param)->FileName = gWindowName.c_str();
+    return 1;
+}
+int WINAPI editorControl(int command, void* param) { return windowInfo(Entry::editor, command, param); }
+int WINAPI viewerControl(int command, void* param) { return windowInfo(Entry::viewer, command, param); }
+
 // The clipboard's OEM text, "-" when there is none.
 std::string clipboardText() {
     return standin::clipboardHas(CF_OEMTEXT) ? standin::clipboardData(CF_OEMTEXT) : "-";
@@ -285,7 +336,7 @@ Outcome live(Script& s, bool refuse) {
     run.script = &s;
     gRun = &run;
 
-    alignas(8) unsigned char record[372] = {};
+    alignas(8) unsigned char record[512] = {};  // room for a StructSize past the host's
     PluginStartupInfo info;
     memset(&info, 0, sizeof info);
     info.StructSize = s.structSize;
@@ -297,6 +348,8 @@ Outcome live(Script& s, bool refuse) {
     info.Message = message;
     info.GetMsg = getMsg;
     info.Control = control;
+    info.EditorControl = editorControl;
+    info.ViewerControl = viewerControl;
     memcpy(record, &info, sizeof info);
 
     Outcome outcome;
@@ -320,7 +373,15 @@ Outcome live(Script& s, bool refuse) {
     for (int c = 0; c < s.commands; ++c) {
         run.phases.emplace_back();
         run.answer = 0;  // each phase its own answers, so that a shorter phase shifts none
-        FUZZ_CHECK(OpenPlugin(1, 0) == INVALID_HANDLE_VALUE);
+        // The command line's text lives in a buffer of the host's, gone when the call returns.
+        std::vector<char> line(s.entryText.begin(), s.entryText.end());
+        line.push_back(0);
+        static const int kOpenFrom[] = {OPEN_PLUGINSMENU, OPEN_EDITOR, OPEN_VIEWER,
+                                        OPEN_COMMANDLINE};
+        const int from = kOpenFrom[static_cast<int>(s.entry)];
+        const intptr_t item =
+            s.entry == Entry::commandLine ? reinterpret_cast<intptr_t>(line.data()) : 0;
+        FUZZ_CHECK(OpenPlugin(from, item) == INVALID_HANDLE_VALUE);
         outcome.clipboards.push_back(clipboardText());
         checkNothingHeld(comStarts);
     }

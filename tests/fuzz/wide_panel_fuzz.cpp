@@ -4,8 +4,9 @@
 // the block, outside it or run past its end), any menu, box and dialog answers (F3 in the
 // profile menu and the preview's answer too), a settings store that answers every call any way
 // and holds values of every type, a clipboard that may refuse, macro calls with values of every
-// type, bad GUIDs, records of any size, a language switch, and memory that may run out at any
-// allocation. The harness calls the entry points directly with a start-up record and standard
+// type, the editor's and the viewer's file names (none, or one that grows between the two asks)
+// and the command line's text after the prefix, bad GUIDs, records of any size, a language
+// switch, and memory that may run out at any allocation. The harness calls the entry points directly with a start-up record and standard
 // functions of its own; every block it hands over is allocated at exactly the size it reports
 // (ASan guards them), each text GetMsg gives is freed at the next call into the host, and the
 // start-up record is freed once SetStartupInfoW returns, so every read past or after them is
@@ -69,6 +70,11 @@ const char16_t* const kNames[] = {u"Reports", u"..", u"Annual Reports", u"Privat
 const char16_t* const kProfileNames[] = {u"&Clipboard", u"Clipboard", u"Command &line",
                                          u"Command line", u"Quoted", u"Own", u"Broken", u"",
                                          u"clipboard", u"&&Clipboard"};
+
+// The command line's text after the prefix.
+const char16_t* const kLineTexts[] = {u"", u"  ", u"a b", u"\"C:\\Data\\a b\" S:\\x",
+                                      u"..\\..\\y", u"\\\\PC\\DATA\\z", u"\"unclosed",
+                                      u" Reports ", u"\\\\?\\C:\\Data\\\u0416"};
 
 template <size_t N>
 Units readText(ByteReader& in, const char16_t* const (&templates)[N], bool folder) {
@@ -144,8 +150,16 @@ struct MacroScript {
 
 enum CallKind : uint8_t { kMenuCall, kMacroCall, kOddOpen, kPluginInfo, kCallKinds };
 
+// Where a menu call comes from: the plug-ins menu, the editor, the viewer, the command line.
+enum OpenPlace : uint8_t { kFromPanels, kFromEditor, kFromViewer, kFromCommandLine };
+
 struct CallScript {
     CallKind kind = kMenuCall;
+    OpenPlace place = kFromPanels;
+    bool windowOpen = false;   // the editor's and the viewer's services name text
+    bool nameGrows = false;    // the name is longer at the second ask than at the first
+    bool lineMissing = false;  // OPEN_COMMANDLINE without its record
+    Units text;                // the window's file, or the command line after the prefix
     uint8_t tapeStart = 0;  // where in the tape its answers begin
     bool switchLanguage = false;
     int openFrom = OPEN_PLUGINSMENU;
@@ -381,6 +395,15 @@ Script readScript(ByteReader& in) {
         call.kind = static_cast<CallKind>(k % kCallKinds);
         call.switchLanguage = (k & 0x10) != 0;
         call.tapeStart = in.byte();
+        if (call.kind == kMenuCall && (k & 0x60)) {
+            call.place = static_cast<OpenPlace>(k >> 5 & 3);
+            const uint8_t w = in.byte();
+            call.windowOpen = (w & 0x80) == 0;
+            call.nameGrows = (w & 0x40) != 0;
+            call.lineMissing = (w & 0x20) != 0;
+            call.text = call.place == kFromCommandLine ? readText(in, kLineTexts, false)
+                                                       : readText(in, kFolders, true);
+        }
         if (call.kind == kMacroCall) {
             call.openFrom = OPEN_FROMMACRO;
             call.macro = readMacro(in);
@@ -433,6 +456,7 @@ struct Run {
     Units offered;  // the last text handed to the clipboard or the command line in this phase
     int menus = 0;  // shown in this phase
     bool ready = false;  // the start-up record lent every service
+    const CallScript* call = nullptr;  // the entry point's call now
 };
 
 Run* gRun = nullptr;
@@ -445,6 +469,35 @@ void enterHost() { gRun->message.reset(); }
 
 void note(const Units& text) {
     if (!gRun->phases.empty()) gRun->phases.back().push_back(text);
+}
+
+// ECTL_GETFILENAME / VCTL_GETFILENAME: the name's length with its zero, copied only into a
+// buffer that holds it; a name that grew between the asks is longer at the second.
+intptr_t windowName(bool editor, intptr_t command, intptr_t size, void* buffer) {
+    enterHost();
+    const CallScript* call = gRun->call;
+    note(editor ? u"editor name" : u"viewer name");
+    if (command != (editor ? intptr_t(ECTL_GETFILENAME) : intptr_t(VCTL_GETFILENAME))) return 0;
+    if (!call || !call->windowOpen) return 0;
+    Units name = call->text;
+    if (call->nameGrows && buffer) name += u"-longer";
+    const intptr_t needed = static_cast<intptr_t>(name.size() + 1);
+    if (buffer && size >= needed) {
+        memcpy(buffer, name.c_str(), (name.size() + 1) * sizeof(char16_t));
+    } else if (buffer) {
+        FUZZ_CHECK(size > 0);  // a buffer comes with its size
+    }
+    return needed;
+}
+intptr_t WINAPI editorControl(intptr_t id, EDITOR_CONTROL_COMMANDS command, intptr_t size,
+                              void* buffer) {
+    FUZZ_CHECK(id == -1);
+    return windowName(true, command, size, buffer);
+}
+intptr_t WINAPI viewerControl(intptr_t id, VIEWER_CONTROL_COMMANDS command, intptr_t size,
+                              void* buffer) {
+    FUZZ_CHECK(id == -1);
+    return windowName(false, command, size, buffer);
 }
 
 uint8_t nextAnswer() {
@@ -1047,6 +1100,8 @@ Outcome live(Script& s, bool refuse) {
         info.Message = &message;
         info.GetMsg = &getMsg;
         info.PanelControl = &panelControl;
+        info.EditorControl = &editorControl;
+        info.ViewerControl = &viewerControl;
         info.DialogInit = &dialogInit;
         info.DialogRun = &dialogRun;
         info.DialogFree = &dialogFree;
@@ -1089,9 +1144,13 @@ Outcome live(Script& s, bool refuse) {
             PluginInfo info;
             memset(&info, 0xCC, sizeof info);
             GetPluginInfoW(&info);
-            FUZZ_CHECK(info.StructSize == sizeof(PluginInfo) && info.Flags == 0);
-            FUZZ_CHECK(info.DiskMenu.Count == 0 && !info.CommandPrefix);
+            FUZZ_CHECK(info.StructSize == sizeof(PluginInfo));
             FUZZ_CHECK(info.PluginMenu.Count == info.PluginConfig.Count && info.PluginMenu.Count <= 1);
+            // Offered in the editor and the viewer and on the command line with the menu alone.
+            const bool offered = info.PluginMenu.Count == 1;
+            FUZZ_CHECK(info.Flags == (offered ? Flags64(PF_EDITOR | PF_VIEWER) : 0));
+            FUZZ_CHECK(info.DiskMenu.Count == 0 && !info.CommandPrefix == !offered);
+            if (offered) FUZZ_CHECK(lent(info.CommandPrefix, 8) == u"unc");
             if (!refuse) FUZZ_CHECK(info.PluginMenu.Count == (run.ready ? 1u : 0u));
             if (info.PluginMenu.Count == 1) {
                 FUZZ_CHECK(sameGuid(info.PluginMenu.Guids[0], kPluginMenuItemGuid));
@@ -1111,6 +1170,22 @@ Outcome live(Script& s, bool refuse) {
             full.OpenFrom = static_cast<OPENFROM>(call.openFrom);
             full.Guid = guidOf(call.guid);
             full.Data = call.openFrom == OPEN_FROMMACRO ? reinterpret_cast<intptr_t>(macro) : 0;
+            // The editor, the viewer and the command line: their OpenFrom, and the line's text
+            // in a record of the host's, gone when the call returns.
+            static const Uuid kFarGuid = {};
+            static const OPENFROM kPlaces[] = {OPEN_PLUGINSMENU, OPEN_EDITOR, OPEN_VIEWER,
+                                               OPEN_COMMANDLINE};
+            std::unique_ptr<char16_t[]> line(new char16_t[call.text.size() + 1]);
+            memcpy(line.get(), call.text.c_str(), (call.text.size() + 1) * sizeof(char16_t));
+            OpenCommandLineInfo lineInfo = {sizeof lineInfo, reinterpret_cast<const WCHAR*>(line.get())};
+            if (call.kind == kMenuCall && call.place != kFromPanels) {
+                full.OpenFrom = kPlaces[call.place];
+                if (call.place == kFromCommandLine) {
+                    full.Guid = &kFarGuid;
+                    full.Data = call.lineMissing ? 0 : reinterpret_cast<intptr_t>(&lineInfo);
+                }
+            }
+            gRun->call = &call;
             const size_t size = call.kind == kOddOpen ? call.structSize : sizeof(OpenInfo);
             std::unique_ptr<unsigned char[]> record = recordBlock(&full, sizeof full, size);
             HANDLE answer = OpenW(reinterpret_cast<const OpenInfo*>(record.get()));
@@ -1122,8 +1197,9 @@ Outcome live(Script& s, bool refuse) {
                     FUZZ_CHECK(macroAnswered == 2);
                 if (macroAnswered == 2) FUZZ_CHECK(macroText == run.offered);
             } else {
-                FUZZ_CHECK(answer == nullptr);
+                FUZZ_CHECK(answer == nullptr);  // never a panel, from the command line too
             }
+            gRun->call = nullptr;
         }
         outcome.macroAnswered.push_back(macroAnswered);
         outcome.macroTexts.push_back(macroText);

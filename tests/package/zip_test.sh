@@ -20,6 +20,14 @@ if [[ "$names" != "$expected" || ( -n "$folders" && "$folders" != "$folder/" ) ]
   echo "$expected"
   exit 1
 fi
+# FAR 3's archives carry the macro file, as the package folder holds it.
+if [[ $folder == Ravelin3 ]]; then
+  macro=$(dirname "$0")/../../package/Ravelin.lua
+  if ! unzip -p "$zip" "$folder/Ravelin.lua" | cmp -s - "$macro"; then
+    echo "$folder/Ravelin.lua is missing or differs from package/Ravelin.lua"
+    exit 1
+  fi
+fi
 # No file of the package is empty.
 if unzip -l "$zip" | awk 'NR > 3 && $4 ~ /[^\/]$/ && $1 == 0 { bad = 1 } END { exit !bad }'; then
   echo "an empty file in the package:"

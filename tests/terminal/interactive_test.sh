@@ -129,7 +129,7 @@ type_line '4' 'the clipboard now holds:' '/Données/Café.txt'
 type_line 'go' 'Choose 1-6'
 type_line 'help' 'topic ProfileMenu:' 'Ravelin: the profile menu' '1  config.xml' \
   'Open a link 1-5, Enter goes back:'
-type_line '2' 'topic Contents:' 'Ravelin: network paths' 'Open a link 1-6'
+type_line '2' 'topic Contents:' 'Ravelin: network paths' 'Open a link 1-8'
 type_line '' 'Choose 1-6 (Enter: 1), c cancels:'
 type_line 'c' 'OpenPlugin -> INVALID_HANDLE_VALUE' 'the clipboard is unchanged:'
 

@@ -71,7 +71,8 @@ TEST(HelpFiles, EveryTopicThePlugInNamesIsInBothFiles) {
         {kHelpMessages, "Messages"},         {kHelpItemFailed, "ItemFailed"},
         {kHelpNotConverted, "NotConverted"}, {kHelpShareListFailed, "ShareListFailed"},
         {kHelpNotLocalDrive, "NotLocalDrive"}, {kHelpClipboardBusy, "ClipboardBusy"},
-        {kHelpPreview, "Preview"},
+        {kHelpPreview, "Preview"},           {kHelpUnnamedFile, "UnnamedFile"},
+        {kHelpEditorViewer, "EditorViewer"}, {kHelpCommandLine, "CommandLine"},
     };
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.help);

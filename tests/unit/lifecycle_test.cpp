@@ -123,7 +123,8 @@ TEST_F(Lifecycle, PluginInfoAnnouncesOneMenuItemAndOneConfigItem) {
         PluginInfoCall shown = host.getPluginInfo(0x5A);
         const PluginInfo& info = shown.record;
         EXPECT_EQ(info.StructSize, static_cast<int>(sizeof(PluginInfo)));
-        EXPECT_EQ(info.Flags, 0u);
+        // The same item in the editor's and the viewer's menus, and the command line's prefix.
+        EXPECT_EQ(info.Flags, 0xCu);  // PF_EDITOR | PF_VIEWER
         EXPECT_EQ(info.DiskMenuStrings, nullptr);
         EXPECT_EQ(info.DiskMenuNumbers, nullptr);
         EXPECT_EQ(info.DiskMenuStringsNumber, 0);
@@ -131,7 +132,7 @@ TEST_F(Lifecycle, PluginInfoAnnouncesOneMenuItemAndOneConfigItem) {
         EXPECT_STREQ(info.PluginMenuStrings[0], "Message 0");
         ASSERT_EQ(info.PluginConfigStringsNumber, 1);
         EXPECT_STREQ(info.PluginConfigStrings[0], "Message 0");
-        EXPECT_EQ(info.CommandPrefix, nullptr);
+        EXPECT_STREQ(info.CommandPrefix, "unc");
     }
 }
 

@@ -4,7 +4,7 @@
 // come from the UTF-8 language files and the host double's records, not from the binding.
 #include "../common/dialog_cases.h"
 #include "plugin/message_builder.h"
-#include "plugin/wide_entry_points.h"
+#include "ravelin3_entries.h"
 #include "plugin/wide_guids.h"
 #include "plugin/wide_module.h"
 #include "wide_face.h"
@@ -31,19 +31,6 @@ const Uuid kUnknownGuid = {0x12345678, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}}
 const char kAnsiRoot[] = "Software\\Far Manager\\Plugins";
 const char* const kOptionNames[7] = {"isHidden", "isSystem", "isFirstMatch", "enumXML",
                                      "enumNet",  "enumReg",  "useAdminShare"};
-
-WideEntryPoints ravelin3() {
-    WideEntryPoints e;
-    e.getGlobalInfo = &GetGlobalInfoW;
-    e.setStartupInfo = &SetStartupInfoW;
-    e.getPluginInfo = &GetPluginInfoW;
-    e.open = &OpenW;
-    e.configure = &ConfigureW;
-    e.exitFar = &ExitFARW;
-    e.onLoad = &wideModuleLoad;
-    e.onUnload = &wideModuleUnload;
-    return e;
-}
 
 std::string text(const WCHAR* wide) { return wideToUtf8(wide); }
 
@@ -181,8 +168,9 @@ TEST_F(WidePlugin, OneMenuItemAndOneConfigItemWithTheLanguagesTitle) {
     WideHostDouble& h = start();
     WidePluginInfoCall info = h.getPluginInfo(0xCC);
     EXPECT_EQ(info.record.StructSize, sizeof(PluginInfo));
-    EXPECT_EQ(info.record.Flags, 0u);
-    EXPECT_EQ(info.record.CommandPrefix, nullptr);
+    EXPECT_EQ(info.record.Flags, 0xCu);  // PF_EDITOR | PF_VIEWER
+    ASSERT_NE(info.record.CommandPrefix, nullptr);
+    EXPECT_EQ(wideToUtf8(info.record.CommandPrefix), "unc");
     EXPECT_TRUE(info.diskMenu.empty());
     ASSERT_EQ(info.pluginMenu.size(), 1u);
     ASSERT_EQ(info.configMenu.size(), 1u);

@@ -168,13 +168,14 @@ TEST_CASE(plugin_info_names_both_menus_by_message_0) {
             PluginInfoCall info = host.getPluginInfo();
             const PluginInfo& record = info.record;
             CHECK_EQ_INT(record.StructSize, sizeof(void*) == 8 ? 80 : 44);  // the host's size
-            CHECK_EQ_INT(record.Flags, 0);
+            CHECK_EQ_INT(record.Flags, 0xC);  // PF_EDITOR | PF_VIEWER
             CHECK(record.DiskMenuStrings == nullptr);
             CHECK(record.DiskMenuNumbers == nullptr);
             CHECK_EQ_INT(record.DiskMenuStringsNumber, 0);
             CHECK_EQ_INT(record.PluginMenuStringsNumber, 1);
             CHECK_EQ_INT(record.PluginConfigStringsNumber, 1);
-            CHECK(record.CommandPrefix == nullptr);
+            REQUIRE(record.CommandPrefix != nullptr);
+            CHECK_EQ_STR(std::string(record.CommandPrefix), "unc");
             REQUIRE(info.pluginMenu.size() == 1 && info.configMenu.size() == 1);
             CHECK_EQ_STR(info.pluginMenu[0], name);
             CHECK_EQ_STR(info.configMenu[0], name);

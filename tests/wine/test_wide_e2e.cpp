@@ -920,12 +920,13 @@ TEST_CASE(plugin_info_announces_one_menu_item_and_one_configuration_item) {
         SCOPE("record filled with 0x%02X", fill);
         WidePluginInfoCall info = session.host->getPluginInfo(fill);
         CHECK_EQ_INT(info.record.StructSize, sizeof(farw::PluginInfo));
-        CHECK_EQ_INT(info.record.Flags, 0);
+        CHECK_EQ_INT(info.record.Flags, 0xC);  // PF_EDITOR | PF_VIEWER
         REQUIRE(info.pluginMenu.size() == 1);
         REQUIRE(info.configMenu.size() == 1);
         CHECK_EQ_INT(info.diskMenu.size(), 0);
         CHECK_EQ_INT(info.record.DiskMenu.Count, 0);
-        CHECK(info.record.CommandPrefix == nullptr);
+        REQUIRE(info.record.CommandPrefix != nullptr);
+        CHECK_EQ_STR(wideToUtf8(info.record.CommandPrefix), "unc");
         CHECK(sameUuid(info.pluginMenu[0].guid, kRavelin3MenuItem));
         CHECK(sameUuid(info.configMenu[0].guid, kRavelin3ConfigItem));
         CHECK_EQ_STR(info.pluginMenu[0].text, title);

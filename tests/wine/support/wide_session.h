@@ -176,15 +176,9 @@ inline void checkFaceBalanced(const char* after, const WideHostDouble& host) {
     CHECK_EQ_INT(host.wrongHandles, 0);
 }
 
-// The host double with a way to drop the answers a command left unused (a command that ends
+// The host double; dropAnswers() drops the answers a command left unused (a command that ends
 // before its menu leaves the menu's answer queued).
-class SessionHost : public WideHostDouble {
-public:
-    using WideHostDouble::WideHostDouble;
-    void dropAnswers() {
-        while (answerQueued()) nextAnswer();
-    }
-};
+using SessionHost = WideHostDouble;
 
 // One start of the host with Ravelin3.dll: the DLL copied into a fresh folder (below: folders
 // of those names on the way, in the ANSI code page) with the UTF-8 .lng and .hlf files and
