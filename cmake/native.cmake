@@ -59,6 +59,8 @@ if(RAVELIN_FUZZ)
       target_link_options(${name} PRIVATE -fprofile-instr-generate -fcoverage-mapping)
     endif()
     target_link_libraries(${name} PRIVATE ravelin_parts)
+    # The host's side of the Unicode interface (host/farw_host_api.h), for the FAR 3 target.
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/host)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/corpus/${name})
     set(seeds ${CMAKE_BINARY_DIR}/seeds/${name})
     file(REMOVE_RECURSE ${seeds})

@@ -340,9 +340,11 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
         call.panel = host->describePanel(*info);
     } else if (command == FCTL_SETCMDLINE) {
         call.text = HostText::of(static_cast<const char*>(param));
-        host->commandLine = call.text.text;
-        host->commandLineSet = true;
-        call.result = 1;
+        if (!host->refuseCommandLine) {
+            host->commandLine = call.text.text;
+            host->commandLineSet = true;
+            call.result = 1;
+        }
     }
     host->record(host->controls, HostCallKind::Control, call);
     return call.result;

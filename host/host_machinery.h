@@ -122,6 +122,7 @@ public:
     int unansweredCalls = 0;             // Menu/Message/Dialog calls that found the queue empty
     bool commandLineSet = false;         // the command line was set since load() or clearRecords()
     std::string commandLine;             // the host's command line (kept by clearRecords)
+    bool refuseCommandLine = false;      // setting or inserting into it answers 0, line unchanged
     std::vector<WindowCall> windowCalls;  // asks of the editor's and the viewer's services
     void clearRecords();
 

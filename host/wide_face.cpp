@@ -1,6 +1,7 @@
 // The host double's Unicode face: the FAR 3 interface's records and services over the machinery.
 #include "wide_face.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -602,17 +603,19 @@ bool WideHostDouble::load() {
 
 void WideHostDouble::sendStartupInfo() {
     if (!module_->loaded() || !module_->entries().setStartupInfo) return;
-    FarStandardFunctions fsf{};
-    fsf.StructSize = fsfSize_ ? fsfSize_ : sizeof(fsf);
-    fsf.QuoteSpaceOnly = &Services::quoteSpaceOnly;
-    fsf.PointToName = &Services::pointToName;
-    fsf.GetPathRoot = &Services::getPathRoot;
-    fsf.AddEndSlash = &Services::addEndSlash;
-    fsf.CopyToClipboard = &Services::copyToClipboard;
-    fsf.PasteFromClipboard = &Services::pasteFromClipboard;
-    fsf.ConvertPath = &Services::convertPath;
-    fsf.GetReparsePointInfo = &Services::getReparsePointInfo;
-    fsf.GetCurrentDirectory = &Services::getCurrentDirectory;
+    HostStandardFunctions helpers{};
+    helpers.StructSize = fsfSize_ ? fsfSize_ : sizeof(helpers);
+    helpers.QuoteSpaceOnly = &Services::quoteSpaceOnly;
+    helpers.PointToName = &Services::pointToName;
+    helpers.GetPathRoot = &Services::getPathRoot;
+    helpers.AddEndSlash = &Services::addEndSlash;
+    helpers.CopyToClipboard = &Services::copyToClipboard;
+    helpers.PasteFromClipboard = &Services::pasteFromClipboard;
+    helpers.ConvertPath = &Services::convertPath;
+    helpers.GetReparsePointInfo = &Services::getReparsePointInfo;
+    helpers.GetCurrentDirectory = &Services::getCurrentDirectory;
+    FarStandardFunctions fsf;  // the same record as the plug-in sees it
+    memcpy(&fsf, &helpers, sizeof fsf);
     PluginStartupInfo info{};
     info.StructSize = startupSize_ ? startupSize_ : sizeof(info);
     info.ModuleName = units(moduleName_);
@@ -696,7 +699,10 @@ WideHostDouble::MacroAnswer WideHostDouble::callFromMacro(const std::vector<FarM
     if (!handle) return answer;
     FarMacroCall* call = static_cast<FarMacroCall*>(handle);
     answer.answered = call->StructSize >= sizeof(FarMacroCall);
+    answer.aligned = reinterpret_cast<uintptr_t>(call->Values) % alignof(FarMacroValue) == 0;
     for (size_t i = 0; answer.answered && i < call->Count; ++i) {
+        answer.integers.push_back(call->Values[i].Type == FMVT_INTEGER ? call->Values[i].Value.Integer
+                                                                      : 0);
         answer.types.push_back(call->Values[i].Type);
         answer.strings.push_back(call->Values[i].Type == FMVT_STRING && call->Values[i].Value.String
                                      ? wideToUtf8(call->Values[i].Value.String)
@@ -894,7 +900,7 @@ intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1
         case FCTL_SETCMDLINE:
         case FCTL_INSERTCMDLINE: {
             call.text = textOf(static_cast<const WCHAR*>(param2));
-            if (!param2) break;
+            if (!param2 || refuseCommandLine) break;
             std::u16string text = wideOf(static_cast<const WCHAR*>(param2));
             commandLineWide = command == FCTL_SETCMDLINE ? text : commandLineWide + text;
             commandLine = wideToUtf8(commandLineWide);
@@ -955,6 +961,11 @@ intptr_t WideHostDouble::settingsControl(HANDLE handle, int command, intptr_t pa
         if (owned.get() == handle && !owned->freed) open = owned.get();
     }
     if (command != SCTL_CREATE && !open) ++wrongHandles;
+    if (command == settingsFaultCommand_ && settingsFaultCountdown_ > 0 &&
+        --settingsFaultCountdown_ == 0) {
+        record(settingsCalls, HostCallKind::Settings, call);
+        return 0;
+    }
     switch (command) {
     case SCTL_CREATE: {
         FarSettingsCreate* create = static_cast<FarSettingsCreate*>(param2);

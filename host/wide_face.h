@@ -9,7 +9,7 @@
 #pragma once
 
 #include "host_machinery.h"
-#include "plugin/farw_api.h"
+#include "farw_host_api.h"
 
 #include <stdint.h>
 
@@ -232,6 +232,12 @@ public:
         alternateNames_ = std::move(names);
     }
     void setPanelFaults(std::vector<WidePanelFault> faults) { panelFaults_ = std::move(faults); }
+    // The nth SettingsControl call of command from now (1-based; 0: none) answers 0 and does
+    // nothing, as a store that cannot write.
+    void failSettingsCall(int command, int nth) {
+        settingsFaultCommand_ = command;
+        settingsFaultCountdown_ = nth;
+    }
 
     // The panel as the host keeps it: its layout and its items' names in UTF-16, in the
     // layout's order. With cheap panels (setCheapPanels) it is built once per setPanel, the
@@ -271,6 +277,8 @@ public:
         bool callbackCalled = false;
         std::vector<farw::FARMACROVARTYPE> types;
         std::vector<std::string> strings;  // each FMVT_STRING value in UTF-8, "" for others
+        std::vector<long long> integers;   // each FMVT_INTEGER value, 0 for others
+        bool aligned = false;              // the values lie where their type's alignment wants
     };
     MacroAnswer callFromMacro(const std::vector<farw::FarMacroValue>& values);
     intptr_t configure(const farw::Uuid* item);
@@ -329,6 +337,8 @@ private:
     size_t startupSize_ = 0, fsfSize_ = 0;
     std::function<void(farw::PluginStartupInfo&, farw::FarStandardFunctions&)> startupEdit_;
     std::vector<WidePanelFault> panelFaults_;
+    int settingsFaultCommand_ = -1;
+    int settingsFaultCountdown_ = 0;
     HeldPanel held_;
     std::map<std::string, std::string> alternateNames_;
     std::vector<std::u16string> wideMessages_;

@@ -1,8 +1,8 @@
 // The module's text: zero-terminated, reference-counted, copy on write, of 8-bit bytes
 // (SharedString) or of the platform's UTF-16 units (WideString).
 // A byte text does not know its code page; callers convert with toOem and toAnsi where worlds
-// meet, and with widen and narrow between bytes and UTF-16. The byte text's path parts take
-// its code page (OEM unless told), where a trail byte can be 0x5C; the wide text's ignore it.
+// meet. The byte text's path parts take its code page (OEM unless told), where a trail byte can
+// be 0x5C; the wide text's ignore it.
 #pragma once
 
 #include "core/code_page_text.h"
@@ -94,11 +94,6 @@ extern template class BasicSharedString<WCHAR>;
 
 typedef BasicSharedString<char> SharedString;
 typedef BasicSharedString<WCHAR> WideString;
-
-// The text of a code page in UTF-16, and back; what the code page cannot hold becomes the
-// page's default character. A text the platform refuses to convert gives the empty text.
-WideString widen(const SharedString& text, unsigned codePage);
-SharedString narrow(const WideString& text, unsigned codePage);
 
 // The process-wide empty blocks, one per character type, their reference raised for the caller.
 StringBlock* sharedEmpty();

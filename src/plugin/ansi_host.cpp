@@ -161,9 +161,9 @@ bool AnsiHost::activePanel(PanelView& view) {
     return true;
 }
 
-void AnsiHost::setCommandLine(const char* text) {
-    if (!ready_) return;
-    info_.Control(INVALID_HANDLE_VALUE, FCTL_SETCMDLINE, const_cast<char*>(text));
+bool AnsiHost::setCommandLine(const char* text) {
+    if (!ready_) return false;
+    return info_.Control(INVALID_HANDLE_VALUE, FCTL_SETCMDLINE, const_cast<char*>(text)) != 0;
 }
 
 bool AnsiHost::windowFile(FileWindow window, SharedString& path) {

@@ -25,10 +25,18 @@ void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
                          const typename Road<C>::Text& configFilePath,
                          const BasicPanelView<C>& view, bool fromCommandLine);
 
-// Runs one profile (its index in the list) on the selection without the menu, as a macro asks;
-// returns the result that was delivered, empty when there was none or no such profile.
+// What a command without the user delivered: the text (empty when nothing converted or no
+// such profile ran) and the number of items that could not be converted.
 template <class C>
-typename Road<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
+struct CommandOutcome {
+    typename Road<C>::Text text;
+    int unconverted = 0;
+};
+
+// Runs one profile (its index in the list) on the selection without the menu, as a macro asks:
+// no question and no box; what converts is delivered as the profile says and returned.
+template <class C>
+CommandOutcome<C> runProfileCommand(BasicHost<C>& host, const Settings& options,
                                            const typename Road<C>::Profiles& profiles,
                                            typename Road<C>::Converter& converter,
                                            const typename Road<C>::Text& configFilePath,
@@ -52,8 +60,10 @@ extern template void runConvertCommandOn<WCHAR>(BasicHost<WCHAR>&, const Setting
                                                 const WideProfileList&, WidePathConverter&,
                                                 const WideString&, const BasicPanelView<WCHAR>&,
                                                 bool);
-extern template WideString runProfileCommand<WCHAR>(BasicHost<WCHAR>&, const Settings&,
-                                                    const WideProfileList&, WidePathConverter&,
-                                                    const WideString&, int);
+extern template CommandOutcome<WCHAR> runProfileCommand<WCHAR>(BasicHost<WCHAR>&,
+                                                               const Settings&,
+                                                               const WideProfileList&,
+                                                               WidePathConverter&,
+                                                               const WideString&, int);
 extern template int profileNamed<WCHAR>(const BasicHost<WCHAR>&, const WideProfileList&,
                                         const WCHAR*);

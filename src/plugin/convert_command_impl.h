@@ -363,17 +363,20 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     return PreviewAnswer::deliver;
 }
 
-// The result delivered as profile says. A command typed on the command line replaces that
-// line, which the host emptied when it ran it, with what converted, and leaves it when nothing did.
+// Whether a command may ask the user and show boxes: a macro's may not, since the host lets
+// the macro go on while a box waits.
+enum class Asking { user, nobody };
+
+// The result delivered as profile says (boxes, when tell, say what went wrong). A command typed
+// on the command line replaces that line, which the host emptied when it ran it, with what
+// converted, and leaves it when nothing did.
 template <class C>
 void deliverResult(BasicHost<C>& host, const typename Road<C>::Profile& profile,
-                   const typename Road<C>::Text& result, bool fromCommandLine) {
+                   const typename Road<C>::Text& result, bool fromCommandLine, bool tell = true) {
     if (!profile.toCommandLine)
-        deliverToClipboard(host, result.data());
-    else if (!fromCommandLine)
-        deliverToCommandLine(host, result.data());
-    else if (!result.isEmpty())
-        host.setCommandLine(result.data());
+        deliverToClipboard(host, result.data(), tell);
+    else if (!fromCommandLine || !result.isEmpty())
+        deliverToCommandLine(host, result.data(), tell);
 }
 
 // How a command's items went: how many it tried, how many failed, and why the last one did.
@@ -413,33 +416,36 @@ void convertParentStep(BasicHost<C>& host, const typename Road<C>::Profile& prof
     convertItem<C>(host, profile, converter, panel.folder, nullptr, separator, result, tally);
 }
 
-// The failure that ended the command, told in the error box: a listing that broke down during
-// an item leaves that item unconverted too.
+// The failure that ended the command, told in the error box (when show): a listing that broke
+// down during an item leaves that item unconverted too.
 template <class C>
 void reportFailure(BasicHost<C>& host, const Settings& options,
                    typename Road<C>::Converter& converter, const BasicPanelView<C>& panel,
-                   ConversionFailure error, CommandTally<C>& tally) {
+                   ConversionFailure error, CommandTally<C>& tally, bool show) {
     if (error == kShareListFailed && tally.inItem) {
         ++tally.failures;
         tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
                                            panel.folder);
     }
-    showErrorBox<C>(host, options.enumNet != 0, error, tally.failures, tally.total,
-                    tally.failedReason);
+    if (show)
+        showErrorBox<C>(host, options.enumNet != 0, error, tally.failures, tally.total,
+                        tally.failedReason);
 }
 
 // The selection converted with profile and delivered as it says; the result is returned too.
 template <class C>
-typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& options,
-                                           const typename Road<C>::Profile& profile,
-                                           typename Road<C>::Converter& converter,
-                                           const typename Road<C>::Text& configFilePath,
-                                           const BasicPanelView<C>& panel,
-                                           bool fromCommandLine = false) {
+CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
+                                    const typename Road<C>::Profile& profile,
+                                    typename Road<C>::Converter& converter,
+                                    const typename Road<C>::Text& configFilePath,
+                                    const BasicPanelView<C>& panel, bool fromCommandLine = false,
+                                    Asking asking = Asking::user) {
     using R = Road<C>;
     using Text = typename R::Text;
+    const bool ask = asking == Asking::user;
     Text result;
     CommandTally<C> tally;
+    int arrived = 0;  // selected items that converted
     CommandSources<typename R::Converter> sources(converter);
     try {
         startCommand<C>(converter, profile, options, configFilePath);
@@ -449,7 +455,7 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
         Text failedItem;  // the last item that failed, for the question
         for (int i = 0; i < selected; ++i) {
             ++tally.total;
-            if (!failedItem.isEmpty()) {
+            if (ask && !failedItem.isEmpty()) {
                 Text asked = failedItem;
                 Text why = tally.failedReason;
                 failedItem = Text();
@@ -466,16 +472,27 @@ typename Road<C>::Text convertAndDeliver(BasicHost<C>& host, const Settings& opt
             bool converted =
                 convertItem<C>(host, profile, converter, folder, name, separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
-            if (!converted) failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
+            if (converted)
+                ++arrived;
+            else
+                failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
         }
         convertParentStep<C>(host, profile, converter, panel, separator, result, tally);
         if (tally.failures != 0) throw kSomeNotConverted;
     } catch (ConversionFailure error) {
-        reportFailure<C>(host, options, converter, panel, error, tally);
+        reportFailure<C>(host, options, converter, panel, error, tally, ask);
     }
 
-    deliverResult<C>(host, profile, result, fromCommandLine);
-    return result;
+    deliverResult<C>(host, profile, result, fromCommandLine, ask);
+    CommandOutcome<C> outcome;
+    outcome.text = result;
+    // Every selected item that did not arrive, the ones a broken-down listing left unread too.
+    const int selected = panel.selected.size();
+    if (selected > 0)
+        outcome.unconverted = selected - arrived;
+    else if (panel.cursorOnParent && result.isEmpty())
+        outcome.unconverted = 1;  // the folder of the ".." step
+    return outcome;
 }
 
 }  // namespace
@@ -533,15 +550,15 @@ void runConvertCommandOn(BasicHost<C>& host, const Settings& options,
 }
 
 template <class C>
-typename Road<C>::Text runProfileCommand(BasicHost<C>& host, const Settings& options,
-                                           const typename Road<C>::Profiles& profiles,
-                                           typename Road<C>::Converter& converter,
-                                           const typename Road<C>::Text& configFilePath,
-                                           int chosen) {
+CommandOutcome<C> runProfileCommand(BasicHost<C>& host, const Settings& options,
+                                    const typename Road<C>::Profiles& profiles,
+                                    typename Road<C>::Converter& converter,
+                                    const typename Road<C>::Text& configFilePath, int chosen) {
     BasicPanelView<C> panel;
-    if (chosen < 0 || chosen >= profiles.size()) return typename Road<C>::Text();
-    if (!host.activePanel(panel) || !panel.isFilePanel) return typename Road<C>::Text();
-    return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel);
+    if (chosen < 0 || chosen >= profiles.size()) return CommandOutcome<C>();
+    if (!host.activePanel(panel) || !panel.isFilePanel) return CommandOutcome<C>();
+    return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
+                                false, Asking::nobody);
 }
 
 template <class C>

@@ -11,19 +11,32 @@
 // 1 when done or when there was nothing to put; 0 when the clipboard stayed busy.
 int CopyToClipboard(const char* text);
 
-// The host's clipboard, and a box telling the user when the clipboard stayed busy.
+// The host's clipboard, and a box telling the user (when tell) that the clipboard stayed busy.
+// True when the text is there.
 template <class C>
-void deliverToClipboard(BasicHost<C>& host, const C* text) {
-    if (host.copyToClipboard(text)) return;
+bool deliverToClipboard(BasicHost<C>& host, const C* text, bool tell = true) {
+    if (host.copyToClipboard(text)) return true;
+    if (!tell) return false;
     BasicMessageBuilder<C> box(host, kBoxWarning, kHelpClipboardBusy);
     box.addLine(kMsgErrorTitle);
     box.addLine(kMsgClipboardBusy);
     box.addButton(kMsgOk);
     box.show();
+    return false;
 }
 
-// Replaces the host's command line by the text, also when it is empty.
+// Replaces the host's command line by the text, also when it is empty. A text the host refuses
+// goes to the clipboard rather than nowhere, and a box (when tell) says where it went.
 template <class C>
-void deliverToCommandLine(BasicHost<C>& host, const C* text) {
-    host.setCommandLine(text);
+void deliverToCommandLine(BasicHost<C>& host, const C* text, bool tell = true) {
+    if (host.setCommandLine(text)) return;
+    if (!text || !*text) return;  // nothing was lost
+    const bool copied = host.copyToClipboard(text) != 0;
+    if (!tell) return;
+    BasicMessageBuilder<C> box(host, kBoxWarning, kHelpCommandLineRefused);
+    box.addLine(kMsgErrorTitle);
+    box.addLine(kMsgCommandLineRefused);
+    box.addLine(copied ? kMsgOnClipboardInstead : kMsgClipboardBusy);
+    box.addButton(kMsgOk);
+    box.show();
 }

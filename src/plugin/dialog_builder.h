@@ -24,14 +24,9 @@ public:
     // The item that closed the dialog, or null when it was cancelled.
     BasicDialogItem<C>* run();
 
-    int itemCount() const { return records.size(); }
-    const BasicDialogEntry<C>* itemRecords() const { return records.data(); }
-    BasicDialogItem<C>* item(int index) const { return items[index]; }
-    BasicDialogItem<C>* defaultButton() const { return defaultItem; }
-    BasicDialogItem<C>* focusedItem() const { return focusItem; }
-
 private:
     friend class BasicDialogItem<C>;
+    friend struct BuilderPeek;  // the tests' view of what was gathered
     BasicDialogEntry<C>* append(BasicDialogItem<C>* item);
     void forget(BasicDialogItem<C>* item);
     void layOut();
@@ -58,7 +53,6 @@ public:
 
     // kItemDisabled and the other item flags.
     void addFlags(unsigned flags) { record->flags |= flags; }
-    BasicDialogEntry<C>* itemRecord() const { return record; }
 
     BasicDialogBuilder<C>* builder;
     bool owned = false;

@@ -2,7 +2,8 @@
 // records, services, constants. Both hosts keep natural alignment, so the records need no
 // packing; 64-bit integers (every flag set) are 8-aligned on 32-bit too. Texts are UTF-16
 // (WCHAR, two bytes in every build). Everything lives in namespace farw, beside the ANSI
-// records of far_api.h. The layout checks below hold for each pointer size.
+// records of far_api.h. The layout checks below hold for each pointer size. Only what the binding
+// uses is named here; the host double's further vocabulary is in host/farw_host_api.h.
 #pragma once
 
 #include <windows.h>
@@ -28,47 +29,27 @@ struct Rect {
 
 // ---- constants ------------------------------------------------------------------------------
 
-enum VERSION_STAGE : int { VS_RELEASE = 0, VS_ALPHA = 1, VS_BETA = 2, VS_RC = 3 };
+enum VERSION_STAGE : int { VS_RELEASE = 0 };
 
 enum : Flags64 {
-    PF_PRELOAD = 0x1,
-    PF_DISABLEPANELS = 0x2,
     PF_EDITOR = 0x4,
     PF_VIEWER = 0x8,
-    PF_FULLCMDLINE = 0x10,
-    PF_DIALOG = 0x20,
 };
 
 enum OPENFROM : int {
-    OPEN_LEFTDISKMENU = 0,
     OPEN_PLUGINSMENU = 1,
     OPEN_COMMANDLINE = 4,
     OPEN_EDITOR = 5,
     OPEN_VIEWER = 6,
-    OPEN_RIGHTDISKMENU = 10,
     OPEN_FROMMACRO = 11,
 };
 
 enum : Flags64 {
     FMSG_WARNING = 0x1,
-    FMSG_ERRORTYPE = 0x2,
-    FMSG_KEEPBACKGROUND = 0x4,
-    FMSG_LEFTALIGN = 0x8,
-    FMSG_ALLINONE = 0x10,
-    FMSG_MB_OK = 0x10000,
-    FMSG_MB_OKCANCEL = 0x20000,
-    FMSG_MB_ABORTRETRYIGNORE = 0x30000,
-    FMSG_MB_YESNO = 0x40000,
-    FMSG_MB_YESNOCANCEL = 0x50000,
-    FMSG_MB_RETRYCANCEL = 0x60000,
 };
 
 enum : Flags64 {
-    FMENU_SHOWAMPERSAND = 0x1,
     FMENU_WRAPMODE = 0x2,
-    FMENU_AUTOHIGHLIGHT = 0x4,
-    FMENU_REVERSEAUTOHIGHLIGHT = 0x8,
-    FMENU_CHANGECONSOLETITLE = 0x10,
 };
 
 enum : Flags64 {
@@ -76,8 +57,6 @@ enum : Flags64 {
     MIF_CHECKED = 0x20000,
     MIF_SEPARATOR = 0x40000,
     MIF_DISABLE = 0x80000,
-    MIF_GRAYED = 0x100000,
-    MIF_HIDDEN = 0x200000,
 };
 
 enum FARDIALOGITEMTYPES : int {
@@ -90,58 +69,31 @@ enum FARDIALOGITEMTYPES : int {
 enum : Flags64 {
     DIF_CENTERGROUP = 0x4000,
     DIF_SEPARATOR = 0x10000,
-    DIF_SEPARATOR2 = 0x20000,
-    DIF_3STATE = 0x800000,
     DIF_DISABLE = 0x80000000ull,
     DIF_DEFAULTBUTTON = 0x100000000ull,
     DIF_FOCUS = 0x200000000ull,
 };
 
-enum : Flags64 {
-    FDLG_WARNING = 0x1,
-    FDLG_SMALLDIALOG = 0x2,
-    FDLG_NONMODAL = 0x20,
-};
-
 // Dialog messages and the check states DM_GETCHECK answers.
 enum : intptr_t {
     DM_GETCHECK = 25,
-    DM_SETCHECK = 26,
 };
 enum : intptr_t {
-    BSTATE_UNCHECKED = 0,
     BSTATE_CHECKED = 1,
-    BSTATE_3STATE = 2,
 };
 
 enum FILE_CONTROL_COMMANDS : int {
     FCTL_GETPANELINFO = 1,
-    FCTL_GETCMDLINE = 4,
     FCTL_SETCMDLINE = 5,
-    FCTL_INSERTCMDLINE = 8,
-    FCTL_SETCMDLINEPOS = 11,
-    FCTL_GETPANELITEM = 21,
     FCTL_GETSELECTEDPANELITEM = 22,
-    FCTL_GETCURRENTPANELITEM = 23,
     FCTL_GETPANELDIRECTORY = 24,
 };
 
 // The hPanel of PanelControl (a null handle is the active panel too).
 inline HANDLE panelActive() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)); }
-inline HANDLE panelPassive() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2)); }
-
-enum : Flags64 {
-    PFLAGS_REALNAMES = 0x20,
-    PFLAGS_PANELLEFT = 0x80,
-    PFLAGS_PLUGIN = 0x800,
-    PFLAGS_FOCUS = 0x2000,
-};
 
 enum PANELINFOTYPE : int {
     PTYPE_FILEPANEL = 0,
-    PTYPE_TREEPANEL = 1,
-    PTYPE_QVIEWPANEL = 2,
-    PTYPE_INFOPANEL = 3,
 };
 
 enum : Flags64 {
@@ -154,38 +106,19 @@ enum FAR_SETTINGS_CONTROL_COMMANDS : int {
     SCTL_FREE = 1,
     SCTL_SET = 2,
     SCTL_GET = 3,
-    SCTL_ENUM = 4,
     SCTL_DELETE = 5,
-    SCTL_CREATESUBKEY = 6,
-    SCTL_OPENSUBKEY = 7,
 };
 
 enum FARSETTINGSTYPES : int {
-    FST_SUBKEY = 1,
     FST_QWORD = 2,
-    FST_STRING = 3,
-    FST_DATA = 4,
 };
 
 enum : intptr_t {
     PSL_ROAMING = 0,
-    PSL_LOCAL = 1,
 };
 
 enum FARCLIPBOARD_TYPE : int {
-    FCT_ANY = 0,
     FCT_STREAM = 1,
-    FCT_COLUMN = 2,
-};
-
-enum CONVERTPATHMODES : int {
-    CPM_FULL = 0,
-    CPM_REAL = 1,
-    CPM_NATIVE = 2,
-};
-
-enum : Flags64 {
-    FHELP_SELFHELP = 0,
 };
 
 // ---- records --------------------------------------------------------------------------------
@@ -279,17 +212,9 @@ enum VIEWER_CONTROL_COMMANDS : int { VCTL_GETFILENAME = 7 };
 // pointing to an OpenMacroInfo; the plug-in answers with a FarMacroCall as the HANDLE, which
 // the host releases through its Callback when it has read the values.
 enum FARMACROVARTYPE : int {
-    FMVT_UNKNOWN = 0,
     FMVT_INTEGER = 1,
     FMVT_STRING = 2,
     FMVT_DOUBLE = 3,
-    FMVT_BOOLEAN = 4,
-    FMVT_BINARY = 5,
-    FMVT_POINTER = 6,
-    FMVT_NIL = 7,
-    FMVT_ARRAY = 8,
-    FMVT_PANEL = 9,
-    FMVT_ERROR = 10,
 };
 
 struct FarMacroValue {
@@ -325,6 +250,13 @@ struct FarMacroCall {
     FarMacroValue* Values;
     FarMacroCallback Callback;
     void* CallbackData;
+};
+
+// The plug-in's answer to a macro in one block: the call, then its values, which need the
+// values' 8-byte alignment also where the call is 20 bytes long; the texts follow the block.
+struct MacroAnswerBlock {
+    FarMacroCall Call;
+    FarMacroValue Values[2];
 };
 
 struct ConfigureInfo {
@@ -401,6 +333,13 @@ struct FarSettingsCreate {
     HANDLE Handle;
 };
 
+// SCTL_DELETE: a value (or subkey) by name under Root.
+struct FarSettingsValue {
+    size_t StructSize;
+    size_t Root;
+    const WCHAR* Value;
+};
+
 struct FarSettingsItem {
     size_t StructSize;
     size_t Root;
@@ -414,25 +353,6 @@ struct FarSettingsItem {
             const void* Data;
         } Data;
     };
-};
-
-struct FarSettingsValue {
-    size_t StructSize;
-    size_t Root;
-    const WCHAR* Value;
-};
-
-// SCTL_ENUM: the names (values and subkeys) under Root, valid until SCTL_FREE.
-struct FarSettingsName {
-    const WCHAR* Name;
-    FARSETTINGSTYPES Type;
-};
-
-struct FarSettingsEnum {
-    size_t StructSize;
-    size_t Root;
-    size_t Count;
-    const FarSettingsName* Items;
 };
 
 // ---- services -------------------------------------------------------------------------------
@@ -473,33 +393,14 @@ typedef intptr_t(WINAPI* SendDlgMessageFn)(HANDLE dialog, intptr_t message, intp
 typedef intptr_t(WINAPI* SettingsControlFn)(HANDLE settings, FAR_SETTINGS_CONTROL_COMMANDS command,
                                             intptr_t param1, void* param2);
 
-// The FSF helpers' types, for the slots of FarStandardFunctions.
-typedef WCHAR*(WINAPI* QuoteSpaceOnlyFn)(WCHAR* text);
-typedef const WCHAR*(WINAPI* PointToNameFn)(const WCHAR* path);
-typedef size_t(WINAPI* GetPathRootFn)(const WCHAR* path, WCHAR* root, size_t size);
-typedef BOOL(WINAPI* AddEndSlashFn)(WCHAR* path);
 typedef BOOL(WINAPI* CopyToClipboardFn)(FARCLIPBOARD_TYPE type, const WCHAR* text);
-typedef size_t(WINAPI* PasteFromClipboardFn)(FARCLIPBOARD_TYPE type, WCHAR* text, size_t size);
-typedef size_t(WINAPI* ConvertPathFn)(CONVERTPATHMODES mode, const WCHAR* source, WCHAR* target,
-                                      size_t size);
-typedef size_t(WINAPI* GetReparsePointInfoFn)(const WCHAR* source, WCHAR* target, size_t size);
-typedef size_t(WINAPI* GetCurrentDirectoryFn)(size_t size, WCHAR* buffer);
 
-// Every entry is pointer-sized; the ones Ravelin does not call are kept as slots.
+// The host's helper functions: Ravelin calls CopyToClipboard alone, the others are slots here.
 struct FarStandardFunctions {
     size_t StructSize;
-    const void* Unused1[27];
-    QuoteSpaceOnlyFn QuoteSpaceOnly;
-    PointToNameFn PointToName;
-    GetPathRootFn GetPathRoot;
-    AddEndSlashFn AddEndSlash;
+    const void* Unused1[31];
     CopyToClipboardFn CopyToClipboard;
-    PasteFromClipboardFn PasteFromClipboard;
-    const void* Unused2[9];
-    ConvertPathFn ConvertPath;
-    GetReparsePointInfoFn GetReparsePointInfo;
-    GetCurrentDirectoryFn GetCurrentDirectory;
-    const void* Unused3[3];
+    const void* Unused2[16];
 };
 
 struct PluginStartupInfo {
@@ -585,16 +486,7 @@ RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, Instance),         132, 264);
 RAVELIN_FARW_LAYOUT(offsetof(PluginStartupInfo, FreeScreen),       136, 272);
 
 RAVELIN_FARW_LAYOUT(sizeof(FarStandardFunctions),                  196, 392);
-RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, StructSize),      0,   0);
-RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, QuoteSpaceOnly), 112, 224);
-RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, PointToName),   116, 232);
-RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, GetPathRoot),   120, 240);
-RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, AddEndSlash),   124, 248);
 RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, CopyToClipboard), 128, 256);
-RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, PasteFromClipboard), 132, 264);
-RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, ConvertPath),   172, 344);
-RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, GetReparsePointInfo), 176, 352);
-RAVELIN_FARW_LAYOUT(offsetof(FarStandardFunctions, GetCurrentDirectory), 180, 360);
 
 RAVELIN_FARW_LAYOUT(sizeof(PluginMenuItem),                         12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(PluginMenuItem, Guids),                 0,   0);
@@ -634,6 +526,10 @@ RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Count),                   4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Values),                  8,  16);
 RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, Callback),               12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(FarMacroCall, CallbackData),           16,  32);
+RAVELIN_FARW_LAYOUT(sizeof(MacroAnswerBlock),                       56,  88);
+RAVELIN_FARW_LAYOUT(alignof(MacroAnswerBlock),                        8,   8);
+RAVELIN_FARW_LAYOUT(offsetof(MacroAnswerBlock, Values),              24,  40);
+RAVELIN_FARW_LAYOUT(offsetof(MacroAnswerBlock, Values[1]),           40,  64);
 
 RAVELIN_FARW_LAYOUT(sizeof(ConfigureInfo),                          12,  24);
 RAVELIN_FARW_LAYOUT(offsetof(ConfigureInfo, Guid),                   4,   8);
@@ -717,6 +613,9 @@ RAVELIN_FARW_LAYOUT(sizeof(FarSettingsCreate),                      24,  32);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsCreate, Guid),               4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsCreate, Handle),            20,  24);
 
+RAVELIN_FARW_LAYOUT(sizeof(FarSettingsValue),                       12,  24);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Root),                4,   8);
+RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Value),               8,  16);
 RAVELIN_FARW_LAYOUT(sizeof(FarSettingsItem),                        24,  48);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, Root),                 4,   8);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, Name),                 8,  16);
@@ -725,16 +624,6 @@ RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, Number),              16,  32);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, String),              16,  32);
 RAVELIN_FARW_LAYOUT(offsetof(FarSettingsItem, Data),                16,  32);
 
-RAVELIN_FARW_LAYOUT(sizeof(FarSettingsValue),                       12,  24);
-RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Root),                4,   8);
-RAVELIN_FARW_LAYOUT(offsetof(FarSettingsValue, Value),               8,  16);
-
-RAVELIN_FARW_LAYOUT(sizeof(FarSettingsName),                         8,  16);
-RAVELIN_FARW_LAYOUT(offsetof(FarSettingsName, Type),                 4,   8);
-RAVELIN_FARW_LAYOUT(sizeof(FarSettingsEnum),                        16,  32);
-RAVELIN_FARW_LAYOUT(offsetof(FarSettingsEnum, Root),                 4,   8);
-RAVELIN_FARW_LAYOUT(offsetof(FarSettingsEnum, Count),                8,  16);
-RAVELIN_FARW_LAYOUT(offsetof(FarSettingsEnum, Items),               12,  24);
 #undef RAVELIN_FARW_LAYOUT
 
 }  // namespace farw

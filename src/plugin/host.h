@@ -59,7 +59,8 @@ public:
     virtual int dialog(BasicDialogSpec<C>& dialog) = 0;
     // False when the host gives no panel.
     virtual bool activePanel(BasicPanelView<C>& panel) = 0;
-    virtual void setCommandLine(const C* text) = 0;
+    // False when the host refused the text.
+    virtual bool setCommandLine(const C* text) = 0;
     // The full path of the file the host's current editor or viewer shows, "" for a file
     // without a name yet; false when the host names none. The host answers it from any window,
     // so only the place the plug-in was opened from tells whether the user is in one.

@@ -27,9 +27,9 @@ public:
     int show(int* breakCode = nullptr);
 
     const BasicMenuEntry<C>* menuItems() const { return items.data(); }
-    int itemCount() const { return items.size(); }
 
 private:
+    friend struct BuilderPeek;  // the tests' view of what was gathered
     BasicHost<C>& host;
     TextStore<C> texts;
     const C* title;

@@ -30,11 +30,8 @@ public:
     // The host's answer: the pressed button, any other value when none.
     int show();
 
-    const C* const* lineTexts() const { return lines.data(); }
-    int lineCount() const { return lines.size(); }
-    int buttonCount() const { return buttonsNumber; }
-
 private:
+    friend struct BuilderPeek;  // the tests' view of what was gathered
     void insertCopy(int position, const C* text, size_t length);
     void insertLines(const C* text, size_t length);
 

@@ -36,5 +36,7 @@ enum Message : int {
     kMsgPreviewMore = 31,  // the preview's last line past its first lines: "... and %d more"
     kMsgUseDnsName = 32,
     kMsgConfigUnreadable = 33,
+    kMsgCommandLineRefused = 38,  // the box when the host refused the command line
+    kMsgOnClipboardInstead = 39,
     kMsgUnnamedFile = 46,  // the editor's or the viewer's file has no name yet
 };

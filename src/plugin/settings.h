@@ -31,5 +31,5 @@ void dropNtOnlyOptions(Settings& settings, DWORD platform);
 void readSettings(Settings& settings, const char* rootKey, DWORD platform);
 void writeSettings(const Settings& settings, const char* rootKey);
 // The values present under rootKey + "\Ravelin" over the ones given; false when none is. The
-// Unicode DLL reads this key of ASCII letters, through the W calls.
-bool readSettingsKey(Settings& settings, const char* rootKey);
+// Unicode DLL reads this key through the W calls.
+bool readSettingsKey(Settings& settings, const WCHAR* rootKey);

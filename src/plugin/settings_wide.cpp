@@ -4,12 +4,11 @@
 #include "core/reg_key.h"
 #include "core/road.h"
 
-bool readSettingsKey(Settings& settings, const char* rootKey) {
+bool readSettingsKey(Settings& settings, const WCHAR* rootKey) {
     // No option is ever stored as this value: it stands for one that is missing.
     const DWORD kMissing = 0xFFFFFFFFu;
     const WideString none;
-    WideRegKey key(Road<WCHAR>::ascii(rootKey ? rootKey : "").data(),
-                   Road<WCHAR>::ascii("\\Ravelin").data());
+    WideRegKey key(rootKey ? rootKey : none.data(), Road<WCHAR>::ascii("\\Ravelin").data());
     bool any = false;
     for (const OptionField& option : kOptionFields) {
         DWORD value = key.readDword(none.data(), Road<WCHAR>::ascii(option.name).data(), kMissing,

@@ -37,10 +37,12 @@ template void runPrefixCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& op
                                      const WideString& configFilePath, const WideString& text);
 template void commandPaths<WCHAR>(const WideString& text, WideTextList& paths);
 template WideString fullPathFrom<WCHAR>(const WideString& folder, const WideString& path);
-template WideString runProfileCommand<WCHAR>(BasicHost<WCHAR>& host, const Settings& options,
-                                             const WideProfileList& profiles,
-                                             WidePathConverter& converter,
-                                             const WideString& configFilePath, int chosen);
+template CommandOutcome<WCHAR> runProfileCommand<WCHAR>(BasicHost<WCHAR>& host,
+                                                        const Settings& options,
+                                                        const WideProfileList& profiles,
+                                                        WidePathConverter& converter,
+                                                        const WideString& configFilePath,
+                                                        int chosen);
 template int profileNamed<WCHAR>(const BasicHost<WCHAR>& host, const WideProfileList& profiles,
                                  const WCHAR* name);
 template class BasicDialogBuilder<WCHAR>;

@@ -74,26 +74,29 @@ extern "C" void WINAPI GetPluginInfoW(PluginInfo* info) {
 
 namespace {
 
-// The macro's answer and its one string, in one block that the host's Callback gives back.
+// The macro's answer, its two values and its string, in one block that the host's Callback
+// gives back.
 void WINAPI freeMacroAnswer(void* block, FarMacroValue*, size_t) { moduleFree(block); }
 
-FarMacroCall* macroAnswer(const WideString& text) {
-    const size_t units = static_cast<size_t>(text.length()) + 1;
-    void* block = moduleAlloc(sizeof(FarMacroCall) + sizeof(FarMacroValue) + units * sizeof(WCHAR));
-    FarMacroCall* call = static_cast<FarMacroCall*>(block);
-    FarMacroValue* value = reinterpret_cast<FarMacroValue*>(call + 1);
-    WCHAR* string = reinterpret_cast<WCHAR*>(value + 1);
-    memcpy(string, text.data(), (units - 1) * sizeof(WCHAR));
+FarMacroCall* macroAnswer(const CommandOutcome<WCHAR>& outcome) {
+    const size_t units = static_cast<size_t>(outcome.text.length()) + 1;
+    void* block = moduleAlloc(sizeof(MacroAnswerBlock) + units * sizeof(WCHAR));
+    MacroAnswerBlock* answer = static_cast<MacroAnswerBlock*>(block);
+    memset(answer, 0, sizeof *answer);
+    WCHAR* string = reinterpret_cast<WCHAR*>(answer + 1);
+    memcpy(string, outcome.text.data(), (units - 1) * sizeof(WCHAR));
     string[units - 1] = 0;
-    memset(value, 0, sizeof *value);
-    value->Type = FMVT_STRING;
-    value->Value.String = string;
-    call->StructSize = sizeof *call;
-    call->Count = 1;
-    call->Values = value;
-    call->Callback = &freeMacroAnswer;
-    call->CallbackData = block;
-    return call;
+    answer->Values[0].Type = FMVT_STRING;
+    answer->Values[0].Value.String = string;
+    answer->Values[1].Type = FMVT_INTEGER;
+    answer->Values[1].Value.Integer = outcome.unconverted;
+    FarMacroCall& call = answer->Call;
+    call.StructSize = sizeof call;
+    call.Count = 2;
+    call.Values = answer->Values;
+    call.Callback = &freeMacroAnswer;
+    call.CallbackData = block;
+    return &call;
 }
 
 // The profile a macro's first value names: its number in the menu's order (from 1) or its
@@ -123,19 +126,20 @@ int macroProfile(const WideModule& state, const OpenMacroInfo* macro) {
     }
 }
 
-// Plugin.Call(<GUID>, profile): the profile's result without the menu, and its text back.
+// Plugin.Call(<GUID>, profile): the profile's result without the menu or any box, and its text
+// and the number of items that did not convert back.
 HANDLE runMacro(WideModule& state, const OpenInfo* info) {
     const OpenMacroInfo* macro = reinterpret_cast<const OpenMacroInfo*>(info->Data);
     if (!macro) return nullptr;  // no call of a macro: nothing to answer
     // A macro names profiles as the menu would show them: config.xml as it is now.
     refreshProfiles<WCHAR>(state.host, state.settings, state.profiles, state.profileOrigin,
                            state.configFilePath);
-    WideString result;
+    CommandOutcome<WCHAR> outcome;
     int chosen = macroProfile(state, macro);
     if (chosen >= 0)
-        result = runProfileCommand<WCHAR>(state.host, state.settings, state.profiles,
-                                          state.converter, state.configFilePath, chosen);
-    return macroAnswer(result);
+        outcome = runProfileCommand<WCHAR>(state.host, state.settings, state.profiles,
+                                           state.converter, state.configFilePath, chosen);
+    return macroAnswer(outcome);
 }
 
 }  // namespace

@@ -28,6 +28,19 @@ struct OptionNames {
     }
 };
 
+// Takes back the options a store kept of a refused import; allocates nothing, so that running
+// out of memory cannot leave some of them behind.
+void forgetOptions(const PluginStartupInfo& info, HANDLE settings, const OptionNames& names) {
+    for (const WideString& name : names.names) {
+        FarSettingsValue value;
+        memset(&value, 0, sizeof value);
+        value.StructSize = sizeof value;
+        value.Root = 0;
+        value.Value = name.data();
+        info.SettingsControl(settings, SCTL_DELETE, 0, &value);
+    }
+}
+
 // Every window of the plug-in has its own GUID; the help topic tells which window it is.
 const Uuid* windowGuid(const char* topic) {
     if (strcmp(topic, kHelpProfileMenu) == 0) return &kProfileMenuGuid;
@@ -35,6 +48,7 @@ const Uuid* windowGuid(const char* topic) {
     if (strcmp(topic, kHelpOptions) == 0) return &kOptionsDialogGuid;
     if (strcmp(topic, kHelpItemFailed) == 0) return &kItemFailedBoxGuid;
     if (strcmp(topic, kHelpClipboardBusy) == 0) return &kClipboardBusyBoxGuid;
+    if (strcmp(topic, kHelpCommandLineRefused) == 0) return &kCommandLineRefusedBoxGuid;
     if (strcmp(topic, kHelpUnnamedFile) == 0) return &kUnnamedFileBoxGuid;
     return &kErrorBoxGuid;
 }
@@ -147,6 +161,28 @@ private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     bool open_ = false;
 };
+
+// The key FAR's wrapper kept the ANSI plug-ins' options in for the user FAR runs as.
+WideString ansiOptionsRoot() {
+    const WideString variable = Road<WCHAR>::ascii("FARUSER");
+    const DWORD kRoom = 64;
+    WCHAR room[kRoom];
+    DWORD length = GetEnvironmentVariableW(variable.data(), room, kRoom);
+    if (length == 0) return Road<WCHAR>::ascii(kAnsiOptionsKey);
+    WideString user;
+    if (length < kRoom) {
+        user = WideString(room, static_cast<int>(length));
+    } else {
+        ModuleBuffer longer(length * sizeof(WCHAR));  // the units it needs, its zero counted
+        DWORD got = GetEnvironmentVariableW(variable.data(), longer.as<WCHAR>(), length);
+        if (got == 0 || got >= length) return Road<WCHAR>::ascii(kAnsiOptionsKey);
+        user = WideString(longer.as<WCHAR>(), static_cast<int>(got));
+    }
+    WideString root = Road<WCHAR>::ascii(kAnsiUserOptionsKey);
+    root.append(user);
+    root.append(Road<WCHAR>::ascii("\\Plugins"));
+    return root;
+}
 
 }  // namespace
 
@@ -341,10 +377,10 @@ bool WideHost::windowFile(FileWindow window, WideString& path) {
                : fileNameFrom(info_.ViewerControl, VCTL_GETFILENAME, path);
 }
 
-void WideHost::setCommandLine(const WCHAR* text) {
-    if (!ready_) return;
-    info_.PanelControl(panelActive(), FCTL_SETCMDLINE, 0,
-                       const_cast<WCHAR*>(text ? text : kEmpty));
+bool WideHost::setCommandLine(const WCHAR* text) {
+    if (!ready_) return false;
+    return info_.PanelControl(panelActive(), FCTL_SETCMDLINE, 0,
+                              const_cast<WCHAR*>(text ? text : kEmpty)) != 0;
 }
 
 int WideHost::copyToClipboard(const WCHAR* text) {
@@ -391,8 +427,11 @@ void WideHost::readOptions(Settings& options) {
                 }
             }
             // The user's choices of the ANSI plug-in come along once: stored here, the key is
-            // not read again.
-            if (!any && readSettingsKey(options, kAnsiOptionsKey)) storeInto(store.handle(), options);
+            // not read again. A store that refused one of them keeps none, so that the next
+            // start takes them all again.
+            if (!any && readSettingsKey(options, ansiOptionsRoot().data()) &&
+                !storeInto(store.handle(), options))
+                forgetOptions(info_, store.handle(), names);
         }
     }
     dropNtOnlyOptions(options, platformId());

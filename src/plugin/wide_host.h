@@ -21,7 +21,7 @@ public:
     int messageBox(const BasicBoxSpec<WCHAR>& box) override;
     int dialog(BasicDialogSpec<WCHAR>& dialog) override;
     bool activePanel(BasicPanelView<WCHAR>& panel) override;
-    void setCommandLine(const WCHAR* text) override;
+    bool setCommandLine(const WCHAR* text) override;
     // ECTL_GETFILENAME / VCTL_GETFILENAME, each asked for its size first.
     bool windowFile(FileWindow window, WideString& path) override;
     // The host's clipboard as a stream of text.
@@ -40,5 +40,8 @@ private:
     bool ready_ = false;
 };
 
-// The registry key the ANSI plug-in kept its options in under FAR 3, below HKEY_CURRENT_USER.
+// The registry key the ANSI plug-in kept its options in under FAR 3, below HKEY_CURRENT_USER;
+// FAR started with -u NAME keeps them under kAnsiUserOptionsKey NAME "\Plugins" and tells its
+// plug-ins NAME in the environment variable FARUSER.
 constexpr char kAnsiOptionsKey[] = "Software\\Far Manager\\Plugins";
+constexpr char kAnsiUserOptionsKey[] = "Software\\Far Manager\\Users\\";

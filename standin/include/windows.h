@@ -208,6 +208,7 @@ DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size);
 UINT WINAPI GetDriveTypeA(LPCSTR rootPath);
 void WINAPI Sleep(DWORD milliseconds);
 BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size);
+DWORD WINAPI GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size);
 DWORD WINAPI QueryDosDeviceW(LPCWSTR device, LPWSTR target, DWORD size);
 UINT WINAPI GetDriveTypeW(LPCWSTR rootPath);
 // The system's text of an error code; only FROM_SYSTEM with IGNORE_INSERTS, into the caller's buffer.

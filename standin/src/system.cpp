@@ -40,6 +40,7 @@ struct System {
     std::map<char, UINT> driveTypes = {{'C', DRIVE_FIXED}};  // by upper-case letter
     std::vector<std::string> driveTypeQueries;
     std::vector<DWORD> sleeps;
+    std::map<std::string, std::u16string> environment;  // by upper-case name
 };
 
 System& sys() {
@@ -102,6 +103,10 @@ void failDnsName(bool fail) { sys().failDnsName = fail; }
 int dnsNameCalls() { return sys().dnsNameCalls; }
 
 std::vector<DWORD> sleeps() { return sys().sleeps; }
+
+void setEnvironmentVariable(const char* name, const std::u16string& value) {
+    sys().environment[deviceKey(name)] = value;
+}
 
 void setDosDevice(const char* device, const std::string& targets) {
     std::string answer = targets;
@@ -249,6 +254,22 @@ DWORD WINAPI QueryDosDeviceA(LPCSTR device, LPSTR target, DWORD size) {
     }
     memcpy(target, answer.data(), answer.size());
     return static_cast<DWORD>(answer.size());
+}
+
+// The value's length; too small a buffer: the units it needs, its zero counted; none: 0.
+DWORD WINAPI GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
+    std::string key;
+    for (const WCHAR* at = name; at && *at; ++at) key += static_cast<char>(*at < 0x80 ? *at : '?');
+    auto found = sys().environment.find(deviceKey(key.c_str()));
+    if (found == sys().environment.end()) {
+        SetLastError(203);  // ERROR_ENVVAR_NOT_FOUND
+        return 0;
+    }
+    const std::u16string& value = found->second;
+    if (!buffer || size <= value.size()) return static_cast<DWORD>(value.size() + 1);
+    memcpy(buffer, value.data(), value.size() * sizeof(WCHAR));
+    buffer[value.size()] = 0;
+    return static_cast<DWORD>(value.size());
 }
 
 BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) {

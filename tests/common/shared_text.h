@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/shared_string.h"
+#include "text_conversion.h"
 
 #include <string>
 

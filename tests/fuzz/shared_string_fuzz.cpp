@@ -1,6 +1,7 @@
 // The module's text against a plain string model, with copies shared between slots so that
 // every write must leave the other holders' texts alone; each input drives the byte text, then
 // the UTF-16 one (whose units include surrogates, one of them ending in the byte 0x5C).
+#include "../common/text_conversion.h"
 #include "core/shared_string.h"
 #include "fuzz_support.h"
 

@@ -20,8 +20,8 @@
 // start-up. The seeds come from make_wide_panel_seeds.py; RAVELIN_FUZZ_SHOW=1 prints what an
 // input shows the host.
 #include "core/version_record.h"
+#include "farw_host_api.h"
 #include "fuzz_support.h"
-#include "plugin/farw_api.h"
 #include "plugin/wide_entry_points.h"
 #include "plugin/wide_guids.h"
 #include "plugin/wide_module.h"
@@ -30,6 +30,7 @@
 
 #include <math.h>
 #include <stddef.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -897,6 +898,23 @@ intptr_t WINAPI settingsControl(HANDLE handle, FAR_SETTINGS_CONTROL_COMMANDS com
             for (const Units& set : open->sets) gRun->writes.back().push_back(set);
         return 1;
     }
+    if (command == SCTL_DELETE) {
+        // Values a refused import had stored are taken back.
+        const FarSettingsValue* value = static_cast<const FarSettingsValue*>(param2);
+        FUZZ_CHECK(value && value->StructSize == sizeof(FarSettingsValue) && value->Root == 0);
+        const Units name = lent(value->Value, 63);
+        bool known = false;
+        for (const char* option : kOptionNames) known = known || name == widen(option);
+        FUZZ_CHECK(known);
+        note(u"settings delete " + name);
+        if (b % 4 == 3) return 0;
+        if (!open->work.erase(name)) return 0;
+        std::vector<Units> kept;
+        for (const Units& set : open->sets)
+            if (set.compare(0, name.size() + 1, name + u"=") != 0) kept.push_back(set);
+        open->sets = kept;
+        return 1;
+    }
     FUZZ_CHECK(command == SCTL_GET || command == SCTL_SET);
     FarSettingsItem* item = static_cast<FarSettingsItem*>(param2);
     FUZZ_CHECK(item && item->StructSize == sizeof(FarSettingsItem) && item->Root == 0);
@@ -1047,14 +1065,17 @@ struct MacroValues {
     }
 };
 
-// The macro's answer, read and given back through its callback: 2 a text, 1 none.
+// The macro's answer, read and given back through its callback: 2 a text, 1 none. Its values:
+// the text and the number of items not converted, 8-aligned.
 int takeMacroAnswer(HANDLE answer, Units& text) {
     if (!answer) return 1;
     FUZZ_CHECK(answer != INVALID_HANDLE_VALUE);
     FarMacroCall* call = static_cast<FarMacroCall*>(answer);
     FUZZ_CHECK(call->StructSize == sizeof(FarMacroCall));
-    FUZZ_CHECK(call->Count == 1 && call->Values);
+    FUZZ_CHECK(call->Count == 2 && call->Values);
+    FUZZ_CHECK(reinterpret_cast<uintptr_t>(call->Values) % alignof(FarMacroValue) == 0);
     FUZZ_CHECK(call->Values[0].Type == FMVT_STRING);
+    FUZZ_CHECK(call->Values[1].Type == FMVT_INTEGER && call->Values[1].Value.Integer >= 0);
     text = lent(call->Values[0].Value.String, 1 << 24);
     FUZZ_CHECK(call->Callback);
     call->Callback(call->CallbackData, call->Values, call->Count);

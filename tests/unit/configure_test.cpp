@@ -1,5 +1,6 @@
 // The options dialog: its records as the host receives them, and what OK, Cancel and Esc store.
 #include "../common/dialog_cases.h"
+#include "builder_peek.h"
 #include "test_support.h"
 
 #include "plugin/dialog_builder.h"
@@ -211,16 +212,17 @@ TEST_F(ConfigureDialog, ItemsFollowTheirRecordsWhenTheArrayGrows) {
     std::vector<TextItem*> items;
     for (int i = 0; i < 40; ++i) items.push_back(new TextItem(&builder, 5, -1));
     items[3]->addFlags(kItemDisabled);
-    ASSERT_EQ(builder.itemCount(), 41);
+    ASSERT_EQ(BuilderPeek::itemCount(builder), 41);
     for (int i = 0; i < 41; ++i)
-        EXPECT_EQ(builder.item(i)->itemRecord(), &builder.itemRecords()[i]) << i;
-    EXPECT_EQ(builder.itemRecords()[4].flags, static_cast<unsigned>(kItemDisabled));
-    EXPECT_EQ(builder.item(0)->owned, true);
-    EXPECT_EQ(builder.item(1)->owned, false);
+        EXPECT_EQ(BuilderPeek::item(builder, i)->record, &BuilderPeek::itemRecords(builder)[i])
+            << i;
+    EXPECT_EQ(BuilderPeek::itemRecords(builder)[4].flags, static_cast<unsigned>(kItemDisabled));
+    EXPECT_EQ(BuilderPeek::item(builder, 0)->owned, true);
+    EXPECT_EQ(BuilderPeek::item(builder, 1)->owned, false);
     // Texts alone: no default button, no focus, and the frame still closes below the last.
     EXPECT_EQ(builder.run(), nullptr);
-    EXPECT_EQ(builder.defaultButton(), nullptr);
-    EXPECT_EQ(builder.focusedItem(), nullptr);
+    EXPECT_EQ(BuilderPeek::defaultButton(builder), nullptr);
+    EXPECT_EQ(BuilderPeek::focusedItem(builder), nullptr);
     EXPECT_EQ(host.dialogs[0].y2, 40 + 2 + 2);
     for (TextItem* item : items) delete item;
 }

@@ -1,5 +1,6 @@
 // The convert command end to end inside the module: the panel, the profile menu, the share
 // sources, the question after a failed item, the error box and the delivery of the result.
+#include "builder_peek.h"
 #include "test_support.h"
 
 #include "core/owners.h"
@@ -447,6 +448,52 @@ TEST_F(ItemRun, AClipboardHeldByAnotherProgram) {
     EXPECT_TRUE(host.messageBoxes.empty());
 }
 
+// The host refuses the command line: the paths go to the clipboard instead, and a box says
+// where they are (or that the clipboard was held too).
+TEST_F(ItemRun, ACommandLineTheHostRefuses) {
+    const std::string paths = "\\\\HOST\\ONE \\\\HOST\\THREE";
+    struct Case {
+        const char* label;
+        bool refused;
+        int heldTries;  // the clipboard's, -1: for good
+        std::vector<Lines> boxes;
+        const char* clipboard;
+        const char* commandLine;  // what the host holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {"taken", false, 0, {}, "old", "\\\\HOST\\ONE \\\\HOST\\THREE"},
+        {"refused: on the clipboard instead", true, 0, {{"Msg12", "Msg38", "Msg39", "Msg3"}},
+         "\\\\HOST\\ONE \\\\HOST\\THREE", "before"},
+        {"refused, and the clipboard held too", true, -1, {{"Msg12", "Msg38", "Msg23", "Msg3"}},
+         "old", "before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+        host.commandLine = "before";
+        host.refuseCommandLine = c.refused;
+        standin::holdClipboard(c.heldTries);
+        setPanel("C:\\WORK", {"ONE.TXT", "THREE.TXT"});
+        run(1);
+        standin::holdClipboard(0);
+        EXPECT_EQ(commandLines(), std::vector<std::string>{paths});
+        EXPECT_EQ(host.commandLine, c.commandLine);
+        EXPECT_EQ(boxes(), c.boxes);
+        EXPECT_EQ(clipboard(CF_OEMTEXT), c.clipboard);
+        if (!c.boxes.empty()) {
+            EXPECT_EQ(testsupport::shown(host.messageBoxes[0].helpTopic), "CommandLineRefused");
+            EXPECT_EQ(host.messageBoxes[0].flags, static_cast<DWORD>(FMSG_WARNING));
+        }
+    }
+    // Nothing to put there loses nothing: no box beyond the count.
+    host.refuseCommandLine = true;
+    setPanel("C:\\WORK", {"TWO.TXT"});
+    run(1);
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(testsupport::shown(host.messageBoxes[0].helpTopic), "NotConverted");
+    host.refuseCommandLine = false;
+}
+
 // --- the ".." step ----------------------------------------------------------------------------
 
 TEST_F(ConvertCommand, NoSelectionOnParentConvertsTheFolder) {
@@ -846,14 +893,14 @@ TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
         builder.addButton(3);
         builder.addFormattedLine(19, 2, 7, 9);
         // A line wider than the box's text area comes in several.
-        const int count = builder.lineCount();
+        const int count = BuilderPeek::lineCount(builder);
         std::string joined;
         for (int i = 0; i + 1 < count; ++i) {
-            EXPECT_LE(strlen(builder.lineTexts()[i]), 69u);
-            joined += builder.lineTexts()[i];
+            EXPECT_LE(strlen(BuilderPeek::lineTexts(builder)[i]), 69u);
+            joined += BuilderPeek::lineTexts(builder)[i];
         }
         EXPECT_EQ(joined, c.expected);
-        EXPECT_STREQ(builder.lineTexts()[count - 1], "Msg3");
+        EXPECT_STREQ(BuilderPeek::lineTexts(builder)[count - 1], "Msg3");
     }
 }
 
@@ -864,9 +911,9 @@ TEST_F(ConvertCommand, MessageLinesGoBeforeTheButtons) {
     builder.addLine(12);
     EXPECT_EQ(builder.addButton(15), 1);
     builder.addLine(13);
-    ASSERT_EQ(builder.lineCount(), 4);
-    EXPECT_EQ(builder.buttonCount(), 2);
-    const char* const* lines = builder.lineTexts();
+    ASSERT_EQ(BuilderPeek::lineCount(builder), 4);
+    EXPECT_EQ(BuilderPeek::buttonCount(builder), 2);
+    const char* const* lines = BuilderPeek::lineTexts(builder);
     EXPECT_EQ(Lines(lines, lines + 4), (Lines{"Msg12", "Msg13", "Msg14", "Msg15"}));
     host.queueAnswer(1);
     EXPECT_EQ(builder.show(), 1);
@@ -883,7 +930,7 @@ TEST_F(ConvertCommand, MenuItemsKeepTheirIndicesAndFlags) {
     EXPECT_EQ(builder.addSeparator(), 1);
     EXPECT_EQ(builder.addItem(std::string(127, 'z').c_str(), 0, 1), 2);
     EXPECT_EQ(builder.addItem(nullptr, 0, 0), 3);
-    ASSERT_EQ(builder.itemCount(), 4);
+    ASSERT_EQ(BuilderPeek::itemCount(builder), 4);
     host.queueAnswer(2);
     EXPECT_EQ(builder.show(), 2);
     EXPECT_EQ(testsupport::shown(host.menus[0].helpTopic), "Help");

@@ -1,6 +1,7 @@
-// The Unicode interface's declarations (src/plugin/farw_api.h) hold the values the hosts were
-// seen to use; the header checks every size and offset itself.
-#include "plugin/farw_api.h"
+// The Unicode interface's declarations (src/plugin/farw_api.h and the host's
+// host/farw_host_api.h) hold the values the hosts were seen to use; the headers check every size
+// and offset themselves.
+#include "farw_host_api.h"
 
 #include <gtest/gtest.h>
 

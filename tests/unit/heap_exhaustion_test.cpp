@@ -3,6 +3,7 @@
 // command or dialog cleanly: nothing delivered or stored, no box on half-built records, every
 // block back, and the next call with memory back gives the normal result. The runs below
 // refuse the kth allocation, for every k up to the last one the call makes, once or for good.
+#include "builder_peek.h"
 #include "core/module_heap.h"
 #include "core/module_vector.h"
 #include "core/reg_key.h"
@@ -142,7 +143,7 @@ public:
     }
     int dialog(DialogSpec&) override { return -1; }
     bool activePanel(PanelView&) override { return false; }
-    void setCommandLine(const char*) override {}
+    bool setCommandLine(const char*) override { return true; }
     int copyToClipboard(const char*) override { return 1; }
     void readOptions(Settings&) override {}
     bool storeOptions(const Settings&) override { return true; }
@@ -292,7 +293,8 @@ std::vector<BlockCase> blockCases() {
              });
              // Every item is gone again: the builder holds none of them, a half-made one
              // included.
-             for (int i = 1; i < builder.itemCount(); ++i) EXPECT_EQ(builder.item(i), nullptr) << i;
+             for (int i = 1; i < BuilderPeek::itemCount(builder); ++i)
+                 EXPECT_EQ(BuilderPeek::item(builder, i), nullptr) << i;
              EXPECT_EQ(option, 1);
              return reached;
          }},

@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Change { none, edited, removed, locked };
+// sameTime: rewritten to another size within the write time's resolution (FAT keeps 2 s), so
+// that the write time alone tells nothing.
+enum class Change { none, edited, removed, locked, sameTime };
 
 struct LiveCase {
     const char* label;
@@ -79,6 +81,11 @@ TEST_P(LiveConfig, TheSecondCommandSeesTheFileAsItIsThen) {
 
     if (c.change == Change::edited || c.change == Change::locked) std::ofstream(config()) << profilesXml({"Two", "Three"});
     if (c.change == Change::removed) fs::remove(config());
+    if (c.change == Change::sameTime) {
+        const fs::file_time_type written = fs::last_write_time(config());
+        std::ofstream(config()) << profilesXml({"Two", "Three"});
+        fs::last_write_time(config(), written);
+    }
     // Changed, then held open without sharing by the program that wrote it.
     if (c.change == Change::locked) standin::lockFile(config().string().c_str());
     const int comBefore = standin::coInitializeCalls();
@@ -106,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LiveCase{"unchanged", Change::none, {"One"}, 0},
                       LiveCase{"edited", Change::edited, {"Two", "Three"}, 0},
                       LiveCase{"removed", Change::removed, {}, 0},
-                      LiveCase{"held_open", Change::locked, {"One"}, 1}),
+                      LiveCase{"held_open", Change::locked, {"One"}, 1},
+                      LiveCase{"same_write_time_new_size", Change::sameTime, {"Two", "Three"}, 0}),
     [](const ::testing::TestParamInfo<LiveCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -35,7 +35,7 @@ struct Fake {
     std::function<void(GlobalInfo&)> editGlobal;
     int startupCalls = 0;
     PluginStartupInfo startup{};
-    FarStandardFunctions fsf{};
+    HostStandardFunctions fsf{};
     size_t startupSize = 0, fsfSize = 0;
     std::u16string moduleName;
     std::function<void()> body;  // run inside OpenW and ConfigureW
@@ -60,7 +60,8 @@ void WINAPI fakeStartup(const PluginStartupInfo* info) {
     if (info->StructSize > offsetof(PluginStartupInfo, FSF) && info->FSF) {
         gFake->fsfSize = info->FSF->StructSize;
         memcpy(&gFake->fsf, info->FSF, std::min(info->FSF->StructSize, sizeof(FarStandardFunctions)));
-        gFake->startup.FSF = &gFake->fsf;  // the host's record is gone after the call
+        // the host's record is gone after the call
+        gFake->startup.FSF = reinterpret_cast<const FarStandardFunctions*>(&gFake->fsf);
     }
     for (const WCHAR* c = info->ModuleName; c && *c; ++c) gFake->moduleName += static_cast<char16_t>(*c);
 }
@@ -792,7 +793,7 @@ TEST_F(WideFaceTest, PathHelpersOfFsf) {
     WideHostDouble& h = start();
     h.setPanel(panelOf(u8"C:\\Données", {}, ""));
     run([&] {
-        const FarStandardFunctions& f = *psi().FSF;
+        const HostStandardFunctions& f = *reinterpret_cast<const HostStandardFunctions*>(psi().FSF);
         WCHAR buffer[64];
         struct Case {
             const char* label;

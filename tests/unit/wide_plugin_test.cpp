@@ -321,6 +321,70 @@ TEST_F(WidePlugin, TheAnsiPluginsOptionsAreTakenOnce) {
     EXPECT_EQ(stored(), "1001000");
 }
 
+// FAR started with -u NAME keeps the ANSI plug-ins' options under that user's key and names the
+// user in FARUSER: that key is the one taken.
+TEST_F(WidePlugin, TheAnsiOptionsOfTheUserFarRunsAs) {
+    struct Case {
+        const char* label;
+        const char* user;      // FARUSER's value in UTF-8; nullptr: not set
+        const char* userRoot;  // the user's key in the ANSI code page (1251)
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"no FARUSER: the common key", nullptr, nullptr, "1001100"},
+        {"FARUSER: the user's key", "anna", "Software\\Far Manager\\Users\\anna\\Plugins", "0101100"},
+        {"a Cyrillic user name", u8"Анна", "Software\\Far Manager\\Users\\\xC0\xED\xED\xE0\\Plugins", "0101100"},
+        {"a user whose key holds nothing", "bob", "Software\\Far Manager\\Users\\anna\\Plugins", "-------"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        writeStoredOption(kAnsiRoot, "isHidden", 1);
+        if (c.userRoot) writeStoredOption(c.userRoot, "isSystem", 1);
+        if (c.user) standin::setEnvironmentVariable("FARUSER", utf8ToWide(c.user));
+        start();
+        EXPECT_EQ(stored(), c.stored);
+        host->exitFar();
+        host.reset();
+    }
+}
+
+// A store that refuses a value while the ANSI plug-in's options are taken keeps none of them:
+// the next start takes them all again.
+TEST_F(WidePlugin, AStoreThatRefusedTheAnsiOptionsGetsThemAtTheNextStart) {
+    struct Case {
+        const char* label;
+        int command;
+        int nth;
+    };
+    const Case cases[] = {
+        {"the first value refused", SCTL_SET, 1},
+        {"the third value refused", SCTL_SET, 3},
+        {"the last value refused", SCTL_SET, 8},
+        {"the store not committed", SCTL_FREE, 1},
+    };
+    writeStoredOption(kAnsiRoot, "isHidden", 1);
+    writeStoredOption(kAnsiRoot, "enumNet", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        make();
+        host->failSettingsCall(c.command, c.nth);
+        ASSERT_TRUE(host->load());
+        EXPECT_EQ(stored(), "-------");
+        // This session still works with the options taken.
+        host->queueAnswer(-1);
+        host->configure(&kConfigMenuItemGuid);
+        ASSERT_EQ(host->dialogs.size(), 1u);
+        EXPECT_EQ(shown(host->dialogs[0]), "1001000");
+        host->exitFar();
+        host->unload();
+        ASSERT_TRUE(host->load());
+        EXPECT_EQ(stored(), "1001000");
+        host->exitFar();
+        host.reset();
+    }
+}
+
 TEST_F(WidePlugin, NoStoreAndNoKeyLeaveTheDefaultsUnstored) {
     WideHostDouble& h = start();
     EXPECT_EQ(stored(), "-------");
@@ -856,6 +920,106 @@ TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
 // Plugin.Call(<GUID>, N or name): the profile's result without the menu, delivered and given
 // back as a string; a bad argument gives an empty string and shows nothing. The answer is
 // handed back through its Callback (the leak checker sees a block left).
+// A macro call asks nothing and shows no box: what converts is delivered, and the number of
+// items that did not comes back with the text. A command line that refuses the text sends it
+// to the clipboard without a word.
+TEST_F(WidePlugin, AMacroCallAsksNothingAndCountsTheItemsThatFailed) {
+    standin::setComputerName("HOST");
+    // Shares on the files themselves, so that items of one folder fail one by one.
+    standin::setNetShares({{u"ОДИН", 0, u"C:\\Работа\\один.txt"}});
+    WideHostDouble& h = start();
+    const std::string one = u8"\\\\HOST\\ОДИН";
+    auto integer = [](long long n) { FarMacroValue v{}; v.Type = FMVT_INTEGER; v.Value.Integer = n; return v; };
+    struct Case {
+        const char* label;
+        PanelSetup panel;
+        long long profile;
+        bool refused;  // the host refuses the command line
+        std::string text;
+        long long failed;
+        std::string clipboard, commandLine;
+    };
+    const std::string work = u8"C:\\Работа";
+    const std::vector<Case> cases = {
+        {"one of three converts", panelOf(work, {{u8"два.txt", true}, {u8"один.txt", true}, {u8"три.txt", true}}, u8"два.txt"),
+         1, false, one, 2, one, ""},
+        {"none converts", panelOf(work, {{u8"два.txt", true}, {u8"три.txt", true}}, u8"два.txt"), 1, false, "", 2, "", ""},
+        {"the folder under the cursor on .. does not convert", panelOf(work, {{u8"один.txt"}}, ".."), 1, false, "", 1, "", ""},
+        {"to the command line", panelOf(work, {{u8"один.txt", true}, {u8"два.txt", true}}, u8"один.txt"), 2, false,
+         one, 1, "", one},
+        {"a command line that refuses: the clipboard", panelOf(work, {{u8"один.txt", true}, {u8"два.txt", true}}, u8"один.txt"),
+         2, true, one, 1, one, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        hostClipboardEmpty();
+        h.clearRecords();
+        h.commandLineWide.clear();
+        h.refuseCommandLine = c.refused;
+        h.setPanel(c.panel);
+        WideHostDouble::MacroAnswer answer = h.callFromMacro({integer(c.profile)});
+        ASSERT_TRUE(answer.answered);
+        EXPECT_TRUE(answer.aligned);
+        ASSERT_EQ(answer.types, (std::vector<FARMACROVARTYPE>{FMVT_STRING, FMVT_INTEGER}));
+        EXPECT_EQ(answer.strings[0], c.text);
+        EXPECT_EQ(answer.integers[1], c.failed);
+        EXPECT_TRUE(h.menus.empty());
+        EXPECT_TRUE(h.messageBoxes.empty());
+        EXPECT_EQ(h.unansweredCalls, 0);
+        std::u16string pasted;
+        EXPECT_EQ(hostClipboardUnicode(&pasted) ? wideToUtf8(pasted) : std::string(), c.clipboard);
+        EXPECT_EQ(wideToUtf8(h.commandLineWide), c.commandLine);
+    }
+    h.refuseCommandLine = false;
+    h.exitFar();
+}
+
+// The host refuses the command line: the paths go to the clipboard, and a box of its own says
+// so (or that the clipboard was held too).
+TEST_F(WidePlugin, ACommandLineTheHostRefusesSendsThePathsToTheClipboard) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"ПРОЕКТЫ", 0, u"C:\\Проекты"}});
+    WideHostDouble& h = start();
+    const std::string unc = u8"\\\\HOST\\ПРОЕКТЫ\\日本.txt";
+    auto line = [](int id) { return fileMessage("RavelinEng.lng", id); };
+    struct Case {
+        const char* label;
+        int heldTries;  // the clipboard's, -1: for good
+        std::string secondLine;
+        std::string clipboard;
+    };
+    const Case cases[] = {
+        {"the clipboard takes them", 0, line(39), unc},
+        {"the clipboard is held too", -1, line(23), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        hostClipboardEmpty();
+        h.clearRecords();
+        h.commandLineWide = u"before";
+        h.refuseCommandLine = true;
+        standin::holdClipboard(c.heldTries);
+        h.setPanel(panelOf(u8"C:\\Проекты", {{u8"日本.txt", true}}, u8"日本.txt"));
+        h.queueAnswer(1);  // the command-line profile
+        h.queueAnswer(0);  // OK
+        EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+        standin::holdClipboard(0);
+        ASSERT_EQ(h.messageBoxes.size(), 1u);
+        const WideMessageCall& box = h.messageBoxes[0];
+        std::vector<std::string> lines;
+        for (const HostText& text : box.lines) lines.push_back(text.text);
+        EXPECT_EQ(lines, (std::vector<std::string>{line(12), line(38), c.secondLine, line(3)}));
+        EXPECT_TRUE(sameUuid(box.id.value, kCommandLineRefusedBoxGuid));
+        EXPECT_EQ(box.helpTopic.text, "CommandLineRefused");
+        EXPECT_EQ(box.flags, Flags64(FMSG_WARNING));
+        EXPECT_EQ(h.commandLineWide, u"before");
+        std::u16string pasted;
+        EXPECT_EQ(hostClipboardUnicode(&pasted) ? wideToUtf8(pasted) : std::string(), c.clipboard);
+    }
+    h.refuseCommandLine = false;
+    h.exitFar();
+}
+
 TEST(WideMacroRecords, TheLayoutIsTheHostsOnBothTargets) {
     // Natural alignment from the field types: a 4-byte enum, then the 8-aligned union.
     EXPECT_EQ(offsetof(FarMacroValue, Value), 8u);
@@ -863,6 +1027,9 @@ TEST(WideMacroRecords, TheLayoutIsTheHostsOnBothTargets) {
     EXPECT_EQ(sizeof(OpenMacroInfo), 3 * sizeof(void*));
     EXPECT_EQ(sizeof(FarMacroCall), 5 * sizeof(void*));
     EXPECT_EQ(offsetof(FarMacroCall, Callback), 3 * sizeof(void*));
+    // The answer's values after the call, where their 8-byte alignment puts them.
+    EXPECT_EQ(offsetof(MacroAnswerBlock, Values), sizeof(void*) == 8 ? 40u : 24u);
+    EXPECT_EQ(offsetof(MacroAnswerBlock, Values) % alignof(FarMacroValue), 0u);
 }
 
 TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
@@ -896,6 +1063,7 @@ TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
     const std::vector<Case> cases = {
         {"number 1: the clipboard", {integer(1)}, unc, 1},
         {"number 2 as Lua gives it, a double: the command line", {real(2)}, unc, 2},
+        {"number 2 as an integer, the last profile", {integer(2)}, unc, 2},
         {"the name as the menu shows it", {string(first)}, unc, 1},
         {"the name without its hot-key mark", {string(plainFirst)}, unc, 1},
         {"number 0", {integer(0)}, "", 0},
@@ -915,9 +1083,10 @@ TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
         WideHostDouble::MacroAnswer answer = h.callFromMacro(c.values);
         ASSERT_TRUE(answer.answered);
         EXPECT_TRUE(answer.callbackCalled);
-        ASSERT_EQ(answer.types.size(), 1u);
-        EXPECT_EQ(answer.types[0], FMVT_STRING);
+        EXPECT_TRUE(answer.aligned);
+        ASSERT_EQ(answer.types, (std::vector<FARMACROVARTYPE>{FMVT_STRING, FMVT_INTEGER}));
         EXPECT_EQ(answer.strings[0], c.result);
+        EXPECT_EQ(answer.integers[1], 0);  // no item failed
         EXPECT_TRUE(h.menus.empty());
         EXPECT_TRUE(h.messageBoxes.empty());
         std::u16string pasted;

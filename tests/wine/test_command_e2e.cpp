@@ -413,6 +413,22 @@ TEST_CASE(clipboard_held_by_another_program_is_reported) {
     CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc("WIN\\win.ini"));
 }
 
+// The host refuses the command line: the paths go to the clipboard instead, and a box says so.
+TEST_CASE(a_refused_command_line_goes_to_the_clipboard) {
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    Session session("");
+    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+    session.host->refuseCommandLine = true;
+    session.convert(panel("C:\\windows", {"system.ini", "win.ini"}), 1);
+    session.host->refuseCommandLine = false;
+    checkBoxes(session.boxes(), {session.box({session.message(38), session.message(39)})});
+    REQUIRE(session.host->messageBoxes.size() == 1);
+    CHECK_EQ_STR(session.host->messageBoxes[0].helpTopic.text, "CommandLineRefused");
+    CHECK(!session.host->commandLineSet);
+    CHECK_EQ_STR(clipboard(CF_OEMTEXT), unc("WIN\\system.ini") + " " + unc("WIN\\win.ini"));
+}
+
 TEST_CASE(cursor_on_parent_converts_the_folder_and_elsewhere_nothing) {
     HeldNetDouble net;
     net.add(L"WIN", L"C:\\windows");

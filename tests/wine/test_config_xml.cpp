@@ -425,7 +425,7 @@ void checkNames(const std::vector<std::string>& actual, const std::vector<std::s
 
 // The start-up reads nothing of a config.xml that is there; each command sees the file as it
 // is then: edited, changed while another program holds it without sharing (the last profiles
-// and one box), released, removed.
+// and one box), released, rewritten to another size with the same write time, removed.
 TEST_CASE(config_xml_changes_count_at_the_next_command) {
     XmlComponentDouble component(CLSCTX_INPROC_SERVER);
     PluginSession session("Software\\Ravelin Config Tests\\Plugins", profilesXml({"One"}),
@@ -461,6 +461,21 @@ TEST_CASE(config_xml_changes_count_at_the_next_command) {
     }
     session.convert(view, -1);
     checkNames(menuProfiles(*session.host), {"Four"});
+    CHECK(session.boxes().empty());
+
+    // Rewritten to another size within the write time's resolution (FAT keeps 2 seconds): the
+    // size tells.
+    {
+        WIN32_FILE_ATTRIBUTE_DATA before = {};
+        REQUIRE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &before));
+        CHECK(wc::writeFile(path, profilesXml({"Five", "Six", "Seven"})));
+        UniqueFile file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+        REQUIRE(static_cast<bool>(file));
+        REQUIRE(SetFileTime(file.get(), nullptr, nullptr, &before.ftLastWriteTime));
+    }
+    session.convert(view, -1);
+    checkNames(menuProfiles(*session.host), {"Five", "Six", "Seven"});
     CHECK(session.boxes().empty());
 
     CHECK(DeleteFileA(path.c_str()) != 0);

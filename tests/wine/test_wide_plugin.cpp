@@ -528,8 +528,10 @@ TEST_CASE(ravelin3_answers_a_macro_call_by_number_or_name) {
     };
     farw::FarMacroValue one = value(farw::FMVT_INTEGER), two = value(farw::FMVT_DOUBLE),
                         past = value(farw::FMVT_INTEGER), yes = value(farw::FMVT_BOOLEAN);
+    farw::FarMacroValue last = value(farw::FMVT_INTEGER);
     one.Value.Integer = 1;
     two.Value.Double = 2;
+    last.Value.Integer = 2;
     past.Value.Integer = 3;
     yes.Value.Boolean = 1;
     struct Case {
@@ -541,6 +543,7 @@ TEST_CASE(ravelin3_answers_a_macro_call_by_number_or_name) {
     const Case cases[] = {
         {"number 1", {one}, unc, 1},
         {"number 2 as a double", {two}, unc, 2},
+        {"number 2 as an integer, the last profile", {last}, unc, 2},
         {"the name", {string(fileMessage("RavelinEng.lng", 1))}, unc, 1},
         {"a number past the profiles", {past}, "", 0},
         {"an unknown name", {string("nothing of the kind")}, "", 0},
@@ -560,9 +563,13 @@ TEST_CASE(ravelin3_answers_a_macro_call_by_number_or_name) {
         WideHostDouble::MacroAnswer answer = host.callFromMacro(c.values);
         REQUIRE(answer.answered);
         CHECK(answer.callbackCalled);
-        REQUIRE(answer.types.size() == 1);
+        // The values lie 8-aligned after the call, also where the call is 20 bytes long.
+        CHECK(answer.aligned);
+        REQUIRE(answer.types.size() == 2);
         CHECK_EQ_INT(answer.types[0], farw::FMVT_STRING);
+        CHECK_EQ_INT(answer.types[1], farw::FMVT_INTEGER);
         CHECK_EQ_STR(answer.strings[0], c.result);
+        CHECK_EQ_INT(answer.integers[1], 0);
         CHECK_EQ_INT(host.menus.size(), 0);
         CHECK_EQ_INT(host.messageBoxes.size(), 0);
         std::u16string pasted;
@@ -776,4 +783,138 @@ TEST_CASE(ravelin3_previews_each_result_once_and_says_why_nothing_converts) {
     }
     host.exitFar();
     host.unload();
+}
+
+// A macro call on Ravelin3.dll asks nothing and shows no box: what converts is delivered, and
+// the number of items that did not comes back with the text; a command line that refuses the
+// text sends it to the clipboard.
+TEST_CASE(ravelin3_answers_a_macro_without_a_box_and_counts_what_failed) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"\u041e\u0414\u0418\u041d", L"C:\\windows\\one.txt");  // ОДИН, on the file itself
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    const std::wstring computer = wc::computerNameWide();
+    const std::string one =
+        "\\\\" + wideToUtf8(std::u16string(computer.begin(), computer.end())) + u8"\\ОДИН";
+    struct Case {
+        const char* label;
+        std::vector<std::string> selected;
+        long long profile;
+        bool refused;
+        std::string text;
+        long long failed;
+        std::string clipboard, commandLine;
+    };
+    const Case cases[] = {
+        {"one of three converts", {"two.txt", "one.txt", "three.txt"}, 1, false, one, 2, one, ""},
+        {"none converts", {"two.txt"}, 1, false, "", 1, "", ""},
+        {"to the command line", {"one.txt", "two.txt"}, 2, false, one, 1, "", one},
+        {"a command line that refuses: the clipboard", {"one.txt", "two.txt"}, 2, true, one, 1, one, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPE("%s", c.label);
+        hostClipboardEmpty();
+        host.clearRecords();
+        host.commandLineWide.clear();
+        host.refuseCommandLine = c.refused;
+        PanelSetup setup;
+        setup.curDir = "C:\\windows";
+        for (const std::string& name : c.selected) setup.items.push_back({name, true});
+        setup.cursor = c.selected[0];
+        host.setPanel(setup);
+        farw::FarMacroValue number{};
+        number.Type = farw::FMVT_INTEGER;
+        number.Value.Integer = c.profile;
+        WideHostDouble::MacroAnswer answer = host.callFromMacro({number});
+        REQUIRE(answer.answered);
+        CHECK(answer.aligned);
+        REQUIRE(answer.types.size() == 2);
+        CHECK_EQ_INT(answer.types[1], farw::FMVT_INTEGER);
+        CHECK_EQ_STR(answer.strings[0], c.text);
+        CHECK_EQ_INT(answer.integers[1], c.failed);
+        CHECK_EQ_INT(host.menus.size(), 0);
+        CHECK_EQ_INT(host.messageBoxes.size(), 0);
+        CHECK_EQ_INT(host.unansweredCalls, 0);
+        std::u16string pasted;
+        CHECK_EQ_STR(hostClipboardUnicode(&pasted) ? wideToUtf8(pasted) : std::string(), c.clipboard);
+        CHECK_EQ_STR(wideToUtf8(host.commandLineWide), c.commandLine);
+    }
+    host.refuseCommandLine = false;
+    host.exitFar();
+    host.unload();
+}
+
+// The host refuses Ravelin3.dll's command line: the paths go to the clipboard, and a box of its
+// own says so.
+TEST_CASE(ravelin3_sends_a_refused_command_line_to_the_clipboard) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    const std::wstring computer = wc::computerNameWide();
+    const std::string unc =
+        "\\\\" + wideToUtf8(std::u16string(computer.begin(), computer.end())) + u8"\\WIN\\日本.txt";
+    hostClipboardEmpty();
+    host.commandLineWide = u"before";
+    host.refuseCommandLine = true;
+    PanelSetup setup;
+    setup.curDir = "C:\\windows";
+    setup.items = {{u8"日本.txt", true}};
+    setup.cursor = u8"日本.txt";
+    host.setPanel(setup);
+    host.queueAnswer(1);  // the command-line profile
+    host.queueAnswer(0);  // OK
+    CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+    host.refuseCommandLine = false;
+    REQUIRE(host.messageBoxes.size() == 1);
+    const WideMessageCall& box = host.messageBoxes[0];
+    REQUIRE(box.lines.size() == 4);
+    CHECK_EQ_STR(box.lines[0].text, fileMessage("RavelinEng.lng", 12));
+    CHECK_EQ_STR(box.lines[1].text, fileMessage("RavelinEng.lng", 38));
+    CHECK_EQ_STR(box.lines[2].text, fileMessage("RavelinEng.lng", 39));
+    CHECK_EQ_STR(box.lines[3].text, fileMessage("RavelinEng.lng", 3));
+    CHECK(sameUuid(box.id.value, kCommandLineRefusedBoxGuid));
+    CHECK_EQ_STR(box.helpTopic.text, "CommandLineRefused");
+    CHECK(host.commandLineWide == u"before");
+    std::u16string pasted;
+    CHECK(hostClipboardUnicode(&pasted));
+    CHECK_EQ_STR(wideToUtf8(pasted), unc);
+    host.exitFar();
+    host.unload();
+}
+
+// FAR started with -u NAME names the user in FARUSER, and its wrapper kept the ANSI plug-ins'
+// options under that user's key: Ravelin3.dll takes them from there. A store that refuses one
+// of them keeps none, and the next start takes them again.
+TEST_CASE(ravelin3_takes_the_ansi_options_of_the_user_far_runs_as) {
+    const char kUserRoot[] = "Software\\Far Manager\\Users\\anna\\Plugins";
+    clearStoredOptions(kAnsiRoot);
+    clearStoredOptions(kUserRoot);
+    REQUIRE(writeStoredOption(kAnsiRoot, "isHidden", 1));
+    REQUIRE(writeStoredOption(kUserRoot, "isSystem", 1));
+    REQUIRE(SetEnvironmentVariableW(L"FARUSER", L"anna"));
+    {
+        WideHostDouble host(makeWidePluginModule(kDll));
+        REQUIRE(host.load());
+        CHECK_EQ_STR(stored(host), "0101100");
+        host.exitFar();
+        host.unload();
+    }
+    REQUIRE(SetEnvironmentVariableW(L"FARUSER", nullptr));
+    {
+        WideHostDouble host(makeWidePluginModule(kDll));
+        host.failSettingsCall(farw::SCTL_SET, 3);
+        REQUIRE(host.load());
+        CHECK_EQ_STR(stored(host), "-------");
+        host.exitFar();
+        host.unload();
+        REQUIRE(host.load());
+        CHECK_EQ_STR(stored(host), "1001100");
+        host.exitFar();
+        host.unload();
+    }
+    clearStoredOptions(kAnsiRoot);
+    clearStoredOptions(kUserRoot);
 }

@@ -39,6 +39,9 @@ void setDnsName(const char* ansiName);
 void failDnsName(bool fail);
 int dnsNameCalls();
 void setKernelNameExPresent(bool present);
+// The process's environment as GetEnvironmentVariableW reads it (names case-insensitive,
+// ASCII); none is set after reset().
+void setEnvironmentVariable(const char* name, const std::u16string& value);
 // Sleep returns at once; the pauses asked for, in order.
 std::vector<DWORD> sleeps();
 

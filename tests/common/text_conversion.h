@@ -1,13 +1,17 @@
-// Texts between the two worlds, bytes of a code page and UTF-16, in a file of their own so that
-// neither DLL carries the other's text code for them.
+// The text of a code page in UTF-16, and back, for the tests that compare the two roads' texts:
+// what the code page cannot hold becomes the page's default character, and a text the platform
+// refuses to convert gives the empty text.
+#pragma once
+
 #include "core/shared_string.h"
 
 #include <windows.h>
 
 #include <limits.h>
+#include <stddef.h>
 
 // Both calls count in int: a text longer than that is given back as nothing.
-WideString widen(const SharedString& text, unsigned codePage) {
+inline WideString widen(const SharedString& text, unsigned codePage) {
     const size_t length = static_cast<size_t>(text.length());
     if (length == 0 || length > static_cast<size_t>(INT_MAX)) return WideString();
     const int n = static_cast<int>(length);
@@ -20,7 +24,7 @@ WideString widen(const SharedString& text, unsigned codePage) {
     return result;
 }
 
-SharedString narrow(const WideString& text, unsigned codePage) {
+inline SharedString narrow(const WideString& text, unsigned codePage) {
     const size_t length = static_cast<size_t>(text.length());
     if (length == 0 || length > static_cast<size_t>(INT_MAX)) return SharedString();
     const int n = static_cast<int>(length);
