@@ -234,6 +234,36 @@ TEST_F(AnsiPlaces, TheCommandLinesPathsConvertAsASelection) {
     }
 }
 
+// A command line the host refuses, from the prefix and from the viewer: the paths go to the
+// clipboard, and the box says so.
+TEST_F(AnsiPlaces, ARefusedCommandLineSendsThePathsToTheClipboard) {
+    struct Case {
+        const char* label;
+        int openFrom;  // 4: unc: on the command line
+        const char* delivered;
+        const char* commandLine;  // as the host holds it after: it emptied the line it ran
+    };
+    const Case cases[] = {
+        {"unc: with two paths", 4, "\\\\HOST\\DATA\\Reports\\a.txt \\\\HOST\\DATA\\Reports\\b.txt", ""},
+        {"the viewer's file", 6, "\\\\HOST\\DATA\\Notes.txt", "typed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prepare(dataPanel(), 1);
+        host.refuseCommandLine = true;
+        if (c.openFrom == 4) {
+            host.commandLineCall("a.txt b.txt");
+        } else {
+            host.setViewer({true, "C:\\Data\\Notes.txt"});
+            host.openPlugin(c.openFrom, 0);
+        }
+        host.refuseCommandLine = false;
+        EXPECT_EQ(host.commandLine, c.commandLine);
+        EXPECT_EQ(clipboard(CF_OEMTEXT), c.delivered);
+        EXPECT_EQ(boxes(), (std::vector<std::vector<std::string>>{{"Msg12", "Msg38", "Msg39", "Msg3"}}));
+    }
+}
+
 // ---- the Unicode face ---------------------------------------------------------------------
 
 std::string fileMessage(int id) {

@@ -52,6 +52,13 @@ PanelSetup panelOf(const std::string& folder, std::vector<PanelEntry> items,
     return setup;
 }
 
+FarMacroValue macroInteger(long long n) {
+    FarMacroValue value{};
+    value.Type = FMVT_INTEGER;
+    value.Value.Integer = n;
+    return value;
+}
+
 class WidePlugin : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -917,9 +924,6 @@ TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
 
 }  // namespace
 
-// Plugin.Call(<GUID>, N or name): the profile's result without the menu, delivered and given
-// back as a string; a bad argument gives an empty string and shows nothing. The answer is
-// handed back through its Callback (the leak checker sees a block left).
 // A macro call asks nothing and shows no box: what converts is delivered, and the number of
 // items that did not comes back with the text. A command line that refuses the text sends it
 // to the clipboard without a word.
@@ -929,7 +933,6 @@ TEST_F(WidePlugin, AMacroCallAsksNothingAndCountsTheItemsThatFailed) {
     standin::setNetShares({{u"ОДИН", 0, u"C:\\Работа\\один.txt"}});
     WideHostDouble& h = start();
     const std::string one = u8"\\\\HOST\\ОДИН";
-    auto integer = [](long long n) { FarMacroValue v{}; v.Type = FMVT_INTEGER; v.Value.Integer = n; return v; };
     struct Case {
         const char* label;
         PanelSetup panel;
@@ -957,7 +960,7 @@ TEST_F(WidePlugin, AMacroCallAsksNothingAndCountsTheItemsThatFailed) {
         h.commandLineWide.clear();
         h.refuseCommandLine = c.refused;
         h.setPanel(c.panel);
-        WideHostDouble::MacroAnswer answer = h.callFromMacro({integer(c.profile)});
+        WideHostDouble::MacroAnswer answer = h.callFromMacro({macroInteger(c.profile)});
         ASSERT_TRUE(answer.answered);
         EXPECT_TRUE(answer.aligned);
         ASSERT_EQ(answer.types, (std::vector<FARMACROVARTYPE>{FMVT_STRING, FMVT_INTEGER}));
@@ -1032,12 +1035,15 @@ TEST(WideMacroRecords, TheLayoutIsTheHostsOnBothTargets) {
     EXPECT_EQ(offsetof(MacroAnswerBlock, Values) % alignof(FarMacroValue), 0u);
 }
 
+// Plugin.Call(<GUID>, N or name): the profile's result without the menu, delivered and given
+// back as a string with the count of items not converted; a bad argument gives an empty string
+// and shows nothing. The answer is handed back through its Callback (the leak checker sees a
+// block left).
 TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
     standin::setComputerName("HOST");
     standin::setNetShares({{u"ПРОЕКТЫ", 0, u"C:\\Проекты"}});
     WideHostDouble& h = start();
     const std::string unc = u8"\\\\HOST\\ПРОЕКТЫ\\日本.txt";
-    auto integer = [](long long n) { FarMacroValue v{}; v.Type = FMVT_INTEGER; v.Value.Integer = n; return v; };
     auto real = [](double d) { FarMacroValue v{}; v.Type = FMVT_DOUBLE; v.Value.Double = d; return v; };
     auto boolean = [](bool b) { FarMacroValue v{}; v.Type = FMVT_BOOLEAN; v.Value.Boolean = b; return v; };
     std::vector<std::u16string> names;  // kept alive for the calls
@@ -1061,13 +1067,13 @@ TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
         int delivered;       // 0 none, 1 clipboard, 2 command line
     };
     const std::vector<Case> cases = {
-        {"number 1: the clipboard", {integer(1)}, unc, 1},
+        {"number 1: the clipboard", {macroInteger(1)}, unc, 1},
         {"number 2 as Lua gives it, a double: the command line", {real(2)}, unc, 2},
-        {"number 2 as an integer, the last profile", {integer(2)}, unc, 2},
+        {"number 2 as an integer, the last profile", {macroInteger(2)}, unc, 2},
         {"the name as the menu shows it", {string(first)}, unc, 1},
         {"the name without its hot-key mark", {string(plainFirst)}, unc, 1},
-        {"number 0", {integer(0)}, "", 0},
-        {"a number past the profiles", {integer(3)}, "", 0},
+        {"number 0", {macroInteger(0)}, "", 0},
+        {"a number past the profiles", {macroInteger(3)}, "", 0},
         {"a fraction", {real(1.5)}, "", 0},
         {"an unknown name", {string("No such profile")}, "", 0},
         {"a boolean", {boolean(true)}, "", 0},
