@@ -1,6 +1,7 @@
 # Checks the built DLL with objdump: a DLL of the host's kind (x86: PE32 for i386, x64: PE32+
-# for x86-64), importing only system DLLs and exporting exactly its entry points by their
-# plain names: EXPORTS, sorted (the ANSI DLL's five unless given); and within 150 KB.
+# for x86-64), importing only system DLLs (not COM's ole32 or oleaut32) and exporting exactly
+# its entry points by their plain names: EXPORTS, sorted (the ANSI DLL's five unless given);
+# and within 150 KB.
 #   cmake -DOBJDUMP=<objdump> -DDLL=<Ravelin.dll> -DARCH=x86|x64 [-DEXPORTS=a;b] -P check_dll.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -29,7 +30,8 @@ if(NOT dump MATCHES "\n[\t ]+DLL\n")
   list(APPEND failures "is not marked as a DLL")
 endif()
 
-set(allowed_imports kernel32.dll user32.dll advapi32.dll ole32.dll oleaut32.dll msvcrt.dll)
+# COM's libraries are loaded from the system folder when config.xml is read, never at the load.
+set(allowed_imports kernel32.dll user32.dll advapi32.dll msvcrt.dll)
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" import_lines "${dump}")
 foreach(line ${import_lines})
   string(REGEX REPLACE "DLL Name: " "" name "${line}")

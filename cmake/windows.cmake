@@ -28,7 +28,9 @@ set(RAVELIN_WIN_SOURCES ${RAVELIN_ALL_SOURCES})
 list(FILTER RAVELIN_WIN_SOURCES INCLUDE REGEX "_msxml\\.cpp$")
 add_library(ravelin_parts STATIC ${RAVELIN_SOURCES} ${RAVELIN_WIN_SOURCES})
 target_include_directories(ravelin_parts PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(ravelin_parts PUBLIC ole32 oleaut32 uuid user32 advapi32)
+# COM's libraries are no import of the DLLs: the XML reader loads them from the system folder
+# when it reads config.xml (src/core/owners.h). The programs of the tests call COM themselves.
+target_link_libraries(ravelin_parts PUBLIC uuid user32 advapi32)
 
 # Gives a DLL of the plug-in its version resource (src/plugin/version.rc.in): the version of
 # src/plugin/plugin_version.h, the product name and author, and this file's name and description.
@@ -84,7 +86,7 @@ add_custom_command(TARGET Ravelin3 POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${RAVELIN_LANG_UTF8_FILES} ${CMAKE_BINARY_DIR}/bin/Ravelin3)
 
 # The DLLs as the host meets them: a DLL of the host's machine type, only system DLLs
-# imported, the entry points of its interface by plain name.
+# imported (COM's two not among them), the entry points of its interface by plain name.
 add_test(NAME dll.imports_and_exports
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:Ravelin>
                  -DARCH=${RAVELIN_ARCH} -P ${CMAKE_SOURCE_DIR}/cmake/check_dll.cmake)
@@ -174,11 +176,18 @@ add_test(NAME package.zip_contents_unicode
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/zip_test.sh ${RAVELIN3_ZIP} ${RAVELIN_ARCH}
                  Ravelin3 ${RAVELIN3_PACKAGE_NAMES})
 
+# The doubles of system DLLs stand where Windows keeps the real ones: they are built into
+# <build>/system-doubles, never beside a program, and scripts/wine-run puts them into the
+# prefix's system folder, where the native override lets them stand in for Wine's.
+set(RAVELIN_SYSTEM_DOUBLES ${CMAKE_BINARY_DIR}/system-doubles)
+# Earlier builds left them beside the programs, where a search by bare name finds them first.
+file(REMOVE ${CMAKE_BINARY_DIR}/bin/netapi32.dll ${CMAKE_BINARY_DIR}/bin/mpr.dll)
 # A netapi32.dll of our own for the tests, loaded in place of the system's; never shipped.
 file(GLOB NETAPI_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/netapi_double/*.cpp)
 add_library(netapi32_double SHARED ${NETAPI_DOUBLE_SOURCES}
             ${CMAKE_SOURCE_DIR}/tools/netapi_double/netapi32${RAVELIN_DEF_SUFFIX}.def)
-set_target_properties(netapi32_double PROPERTIES PREFIX "" OUTPUT_NAME netapi32)
+set_target_properties(netapi32_double PROPERTIES PREFIX "" OUTPUT_NAME netapi32
+                      RUNTIME_OUTPUT_DIRECTORY ${RAVELIN_SYSTEM_DOUBLES})
 target_link_options(netapi32_double PRIVATE ${RAVELIN_KILL_AT})
 target_link_libraries(netapi32_double PRIVATE advapi32)
 
@@ -187,7 +196,8 @@ target_link_libraries(netapi32_double PRIVATE advapi32)
 file(GLOB MPR_DOUBLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/mpr_double/*.cpp)
 add_library(mpr_double SHARED ${MPR_DOUBLE_SOURCES}
             ${CMAKE_SOURCE_DIR}/tools/mpr_double/mpr${RAVELIN_DEF_SUFFIX}.def)
-set_target_properties(mpr_double PROPERTIES PREFIX "" OUTPUT_NAME mpr)
+set_target_properties(mpr_double PROPERTIES PREFIX "" OUTPUT_NAME mpr
+                      RUNTIME_OUTPUT_DIRECTORY ${RAVELIN_SYSTEM_DOUBLES})
 target_link_options(mpr_double PRIVATE ${RAVELIN_KILL_AT})
 
 # A Unicode plug-in of the tests' own (the six W exports) for the host double's Unicode face.
@@ -197,11 +207,17 @@ set_target_properties(farw_fake_plugin PROPERTIES PREFIX "" OUTPUT_NAME FakeW)
 target_include_directories(farw_fake_plugin PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_options(farw_fake_plugin PRIVATE ${RAVELIN_KILL_AT})
 
+# A library that says in its process's environment that it was loaded, planted by the tests
+# under system libraries' names where they must not be looked for; never shipped.
+add_library(planted_library SHARED ${CMAKE_SOURCE_DIR}/tests/wine/plugins/planted_library.cpp)
+set_target_properties(planted_library PROPERTIES PREFIX "" OUTPUT_NAME Planted)
+
 # The console host double as a Win32 program that loads the real DLL.
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
 list(FILTER HOST_SOURCES EXCLUDE REGEX "(_native|main)\\.cpp$")
 add_library(host_double STATIC ${HOST_SOURCES})
 target_include_directories(host_double PUBLIC ${CMAKE_SOURCE_DIR}/host ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(host_double PUBLIC ole32 oleaut32)
 add_executable(ravelin-host ${CMAKE_SOURCE_DIR}/host/main.cpp)
 target_link_libraries(ravelin-host PRIVATE host_double)
 add_dependencies(ravelin-host Ravelin)
@@ -249,7 +265,11 @@ set_tests_properties(package.sample_config PROPERTIES RESOURCE_LOCK wine_machine
 add_executable(ravelin-bench ${CMAKE_SOURCE_DIR}/tools/bench/bench.cpp)
 target_include_directories(ravelin-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
 target_link_libraries(ravelin-bench PRIVATE host_double ravelin_parts)
-add_dependencies(ravelin-bench Ravelin netapi32_double)
+add_dependencies(ravelin-bench Ravelin netapi32_double bench_empty_dll)
+# The start-up row's floor: an empty DLL, loaded and unloaded beside the plug-in's start.
+add_library(bench_empty_dll SHARED ${CMAKE_SOURCE_DIR}/tools/bench/empty_dll.cpp)
+set_target_properties(bench_empty_dll PROPERTIES PREFIX "" OUTPUT_NAME BenchEmpty)
+target_link_options(bench_empty_dll PRIVATE -s)
 if(TARGET Ravelin3)
   add_dependencies(ravelin-bench Ravelin3)
 endif()
@@ -269,6 +289,7 @@ foreach(source ${WINE_TEST_SOURCES})
   add_dependencies(${name} Ravelin3)
   add_dependencies(${name} netapi32_double)
   add_dependencies(${name} mpr_double)
+  add_dependencies(${name} planted_library)
   add_test(NAME wine.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(wine.${name} PROPERTIES RESOURCE_LOCK wine_machine TIMEOUT 300)
 endforeach()
@@ -287,6 +308,10 @@ add_dependencies(test_wide_e2e ravelin_lang_utf8)
 target_compile_definitions(test_places_e2e PRIVATE
                            RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
 add_dependencies(test_places_e2e ravelin_lang_utf8)
+# The planted libraries' test runs Ravelin3.dll with its language files too.
+target_compile_definitions(test_system_libraries PRIVATE
+                           RAVELIN_LANG_UTF8_DIR="${RAVELIN_LANG_UTF8_DIR}")
+add_dependencies(test_system_libraries ravelin_lang_utf8)
 add_test(NAME wine.test_wide_e2e_cyrillic COMMAND test_wide_e2e
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(wine.test_wide_e2e PROPERTIES

@@ -72,7 +72,7 @@ typedef DWORD(WINAPI* NetApiBufferFreeFn)(void*);
 void probeNetList(DemoMachine* machine) {
     machine->netListResult = ERROR_PROC_NOT_FOUND;
     machine->netListEntries = 0;
-    DynamicLibrary netapi("netapi32");
+    DynamicLibrary netapi("netapi32.dll");
     NetShareEnumFn list = netapi.function<NetShareEnumFn>("NetShareEnum");
     NetApiBufferFreeFn release = netapi.function<NetApiBufferFreeFn>("NetApiBufferFree");
     if (!list || !release) return;
@@ -112,7 +112,7 @@ typedef DWORD(WINAPI* GetConnectionFn)(LPCSTR, LPSTR, LPDWORD);
 void probeProvider(DemoMachine* machine) {
     machine->mappedDrives.clear();
     machine->providerPresent = false;
-    DynamicLibrary mpr("mpr");
+    DynamicLibrary mpr("mpr.dll");
     if (!mpr.loaded()) return;
     GetConnectionFn connection = mpr.function<GetConnectionFn>("WNetGetConnectionA");
     if (connection) {

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <string.h>
+
 // One handle and the traits that say what "none" is and how it is given back.
 template <class Traits>
 class UniqueAny {
@@ -77,12 +79,43 @@ using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueGlobal = UniqueAny<GlobalTraits>;
 using UniqueFile = UniqueAny<FileTraits>;
 
-// A library loaded at run time by name, and its functions looked up by name.
+// LoadLibraryEx's flags, as documented.
+constexpr DWORD kLoadWithAlteredSearchPath = 0x00000008;
+constexpr DWORD kLoadLibrarySearchSystem32 = 0x00000800;
+
+// A library of the system (file "mpr.dll"), loaded from the system folder alone: by a bare
+// name the search would look in the host's folder first, and on old systems in the current
+// one, where a planted copy would run inside the host. Null (and the system's error) when the
+// system folder has none.
+inline HMODULE loadSystemLibrary(const char* file) {
+    if (!file) return nullptr;
+    // The flag is known where kernel32 has AddDllDirectory (Windows 8, or 7 and Vista updated);
+    // elsewhere it is refused.
+    HMODULE kernel = GetModuleHandleA("kernel32");
+    if (kernel && GetProcAddress(kernel, "AddDllDirectory"))
+        return LoadLibraryExA(file, nullptr, kLoadLibrarySearchSystem32);
+    // There (Windows 9x and XP among them) the full path names the one file.
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    size_t name = strlen(file);
+    if (length == 0 || length + 1 + name >= MAX_PATH) {
+        if (length != 0) SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (path[length - 1] != '\\') path[length++] = '\\';
+    memcpy(path + length, file, name + 1);
+    // Its own imports are then looked for in the system folder first, not in the host's.
+    return LoadLibraryExA(path, nullptr, kLoadWithAlteredSearchPath);
+}
+
+// A library of the system loaded at run time, and its functions looked up by name.
 class DynamicLibrary {
 public:
-    explicit DynamicLibrary(const char* name) : module_(LoadLibraryA(name)) {}
+    // The file name with its extension ("mpr.dll"); null loads nothing.
+    explicit DynamicLibrary(const char* systemFile) : module_(loadSystemLibrary(systemFile)) {}
 
     bool loaded() const { return static_cast<bool>(module_); }
+    HMODULE handle() const { return module_.get(); }
     // The named export as a function pointer of type F; null when absent.
     template <class F>
     F function(const char* name) const {
@@ -119,24 +152,73 @@ private:
     FreeFunction free_ = nullptr;
 };
 
-// COM on this thread for the owner's life; uninitialised only when the start succeeded.
+// COM's two libraries as the starts alive have them loaded, the same modules for every start;
+// null when none is alive. The component's readers find COM's other calls through them.
+struct ComModules {
+    HMODULE ole32 = nullptr;
+    HMODULE automation = nullptr;  // oleaut32: texts, values and arrays
+    int live = 0;
+};
+inline ComModules& comModules() {
+    static ComModules modules;
+    return modules;
+}
+
+// COM on this thread for the owner's life; uninitialised only when the start succeeded. Its
+// libraries are loaded from the system folder for the start and given back after its end, so
+// that a module that reads no config.xml never loads them.
 class ComInitialization {
 public:
     ComInitialization() : ComInitialization(true) {}
     // Starts COM only when wanted: a reader with nothing to read needs none.
-    explicit ComInitialization(bool wanted) : result_(wanted ? CoInitialize(nullptr) : E_FAIL) {}
+    explicit ComInitialization(bool wanted) : ComInitialization(wanted, kAnyModel, false) {}
     // COM in the given concurrency model (COINIT_MULTITHREADED, ...), as a host may start it.
-    ComInitialization(bool wanted, DWORD model)
-        : result_(wanted ? CoInitializeEx(nullptr, model) : E_FAIL) {}
+    ComInitialization(bool wanted, DWORD model) : ComInitialization(wanted, model, true) {}
     ComInitialization(const ComInitialization&) = delete;
     ComInitialization& operator=(const ComInitialization&) = delete;
     ~ComInitialization() {
-        if (started()) CoUninitialize();
-    }
+        if (!started()) return;
+        end_();
+        ComModules& modules = comModules();
+        if (--modules.live == 0) modules = ComModules();
+    }  // the libraries go after the end
     bool started() const { return SUCCEEDED(result_); }
     // S_OK for the thread's first start, S_FALSE when COM was already on.
     HRESULT result() const { return result_; }
 
 private:
-    HRESULT result_;
+    typedef HRESULT(WINAPI* StartFn)(LPVOID reserved);
+    typedef HRESULT(WINAPI* StartExFn)(LPVOID reserved, DWORD model);
+    typedef void(WINAPI* EndFn)();
+    static constexpr DWORD kAnyModel = 0;
+
+    ComInitialization(bool wanted, DWORD model, bool withModel)
+        : ole32_(wanted ? "ole32.dll" : nullptr), automation_(wanted ? "oleaut32.dll" : nullptr) {
+        if (!wanted) return;
+        if (!ole32_.loaded() || !automation_.loaded()) {
+            DWORD error = GetLastError();
+            result_ = error ? static_cast<HRESULT>((error & 0xFFFFu) | 0x80070000u) : E_FAIL;
+            return;
+        }
+        end_ = ole32_.function<EndFn>("CoUninitialize");
+        if (!end_) return;
+        // The plain start where no model is asked for: Windows 95 without DCOM has no other.
+        if (withModel) {
+            StartExFn start = ole32_.function<StartExFn>("CoInitializeEx");
+            if (start) result_ = start(nullptr, model);
+        } else {
+            StartFn start = ole32_.function<StartFn>("CoInitialize");
+            if (start) result_ = start(nullptr);
+        }
+        if (!started()) return;
+        ComModules& modules = comModules();
+        modules.ole32 = ole32_.handle();
+        modules.automation = automation_.handle();
+        ++modules.live;
+    }
+
+    DynamicLibrary ole32_;
+    DynamicLibrary automation_;
+    EndFn end_ = nullptr;
+    HRESULT result_ = E_FAIL;
 };

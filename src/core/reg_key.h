@@ -56,7 +56,8 @@ public:
     Text readString(const C* subkey, const C* valueName, const C* defaultText, HKEY root) const;
     DWORD readDword(const C* subkey, const C* valueName, DWORD defaultValue, HKEY root) const;
     bool writeDword(const C* subkey, const C* valueName, DWORD value, HKEY root) const;
-    // The same on a key already open; allocates nothing.
+    // The same on a key already open; allocate nothing.
+    static DWORD readDword(HKEY key, const C* valueName, DWORD defaultValue);
     static bool writeDword(HKEY key, const C* valueName, DWORD value);
     template <class D = C, class = typename std::enable_if<std::is_same<D, char>::value>::type>
     SubkeyIterator* subkeys(const char* subkey, HKEY root) const;

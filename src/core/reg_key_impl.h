@@ -175,11 +175,15 @@ template <class C>
 DWORD BasicRegKey<C>::readDword(const C* subkey, const C* valueName, DWORD defaultValue,
                                 HKEY root) const {
     UniqueRegKey key = open(root, subkey);
-    if (!key) return defaultValue;
+    return key ? readDword(key.get(), valueName, defaultValue) : defaultValue;
+}
+
+template <class C>
+DWORD BasicRegKey<C>::readDword(HKEY key, const C* valueName, DWORD defaultValue) {
     DWORD value = 0;  // shorter data leaves the upper bytes zero
     DWORD size = sizeof(value);
     DWORD type = 0;
-    LONG result = regQueryValue(key.get(), valueName, &type, reinterpret_cast<BYTE*>(&value), &size);
+    LONG result = regQueryValue(key, valueName, &type, reinterpret_cast<BYTE*>(&value), &size);
     // Only a number stored as one is a number: text or bytes under the name count as missing.
     if (result != ERROR_SUCCESS || type != REG_DWORD) return defaultValue;
     return value;

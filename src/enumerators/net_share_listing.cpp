@@ -17,7 +17,7 @@ static_assert(offsetof(SHARE_INFO_2, shi2_path) == (sizeof(void*) == 4 ? 24 : 40
 
 }  // namespace
 
-NetShareListing::NetShareListing() : library("netapi32") {
+NetShareListing::NetShareListing() : library("netapi32.dll") {
     NetApiBufferFreeFn release = library.function<NetApiBufferFreeFn>("NetApiBufferFree");
     NetShareEnumFn listing = library.function<NetShareEnumFn>("NetShareEnum");
     // Without its own release call a listing's buffers could not be given back.

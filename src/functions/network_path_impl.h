@@ -140,7 +140,7 @@ DriveConnection askProvider(const BasicSharedString<C>& drive, BasicSharedString
     using namespace network_path_impl;
     typedef BasicSharedString<C> Text;
     remote = Text();
-    DynamicLibrary mpr("mpr");
+    DynamicLibrary mpr("mpr.dll");
     auto universal =
         mpr.function<typename MprCalls<C>::GetUniversalName>(MprCalls<C>::universalName());
     auto connection = mpr.function<typename MprCalls<C>::GetConnection>(MprCalls<C>::connection());

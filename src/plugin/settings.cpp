@@ -10,9 +10,13 @@ const char kSettingsSuffix[] = "\\Ravelin";
 
 void readSettings(Settings& settings, const char* rootKey, DWORD platform) {
     RegKey key(rootKey ? rootKey : "", kSettingsSuffix);
-    for (const OptionField& option : kOptionFields)
-        settings.*option.flag =
-            key.readDword("", option.name, option.defaultValue, HKEY_CURRENT_USER) != 0 ? 1 : 0;
+    // One open for all eight: a key that is not there gives every default.
+    UniqueRegKey open = key.open(HKEY_CURRENT_USER, "");
+    for (const OptionField& option : kOptionFields) {
+        DWORD value = open ? RegKey::readDword(open.get(), option.name, option.defaultValue)
+                           : option.defaultValue;
+        settings.*option.flag = value != 0 ? 1 : 0;
+    }
     dropNtOnlyOptions(settings, platform);
 }
 

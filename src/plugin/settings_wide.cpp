@@ -9,10 +9,12 @@ bool readSettingsKey(Settings& settings, const WCHAR* rootKey) {
     const DWORD kMissing = 0xFFFFFFFFu;
     const WideString none;
     WideRegKey key(rootKey ? rootKey : none.data(), Road<WCHAR>::ascii("\\Ravelin").data());
+    UniqueRegKey open = key.open(HKEY_CURRENT_USER, none.data());
+    if (!open) return false;
     bool any = false;
     for (const OptionField& option : kOptionFields) {
-        DWORD value = key.readDword(none.data(), Road<WCHAR>::ascii(option.name).data(), kMissing,
-                                    HKEY_CURRENT_USER);
+        DWORD value =
+            WideRegKey::readDword(open.get(), Road<WCHAR>::ascii(option.name).data(), kMissing);
         if (value == kMissing) continue;
         settings.*option.flag = value != 0 ? 1 : 0;
         any = true;

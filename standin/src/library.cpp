@@ -1,5 +1,8 @@
-// Run-time libraries: "netapi32" with the network share listing at level 2, and "mpr", the
-// network provider that knows which drive letters are connected to network resources.
+// Run-time libraries: "netapi32" with the network share listing at level 2, "mpr", the
+// network provider that knows which drive letters are connected to network resources, and
+// COM's "ole32" (its start and end) and "oleaut32"; all of them in the system folder, found by
+// a bare name, LoadLibraryEx's LOAD_LIBRARY_SEARCH_SYSTEM32 where kernel32 has AddDllDirectory,
+// or the full path.
 #include "internal.h"
 
 #include <lm.h>
@@ -56,6 +59,11 @@ struct Libraries {
     std::vector<DWORD> mprBufferSizes;
     std::vector<std::string> mprCalls;
     StandinModuleRecord mpr;
+
+    StandinModuleRecord ole32;
+    StandinModuleRecord automation;
+    std::vector<std::string> requests;
+    bool systemFolderSearch = true;
 };
 
 Libraries& libs() {
@@ -65,6 +73,9 @@ Libraries& libs() {
 
 HMODULE netapiHandle() { return reinterpret_cast<HMODULE>(&libs().netapi); }
 HMODULE mprHandle() { return reinterpret_cast<HMODULE>(&libs().mpr); }
+HMODULE ole32Handle() { return reinterpret_cast<HMODULE>(&libs().ole32); }
+HMODULE automationHandle() { return reinterpret_cast<HMODULE>(&libs().automation); }
+const char kSystemFolder[] = "C:\\WINDOWS\\system32";
 int gKernelSentinel = 0;
 HMODULE kernelHandle() { return reinterpret_cast<HMODULE>(&gKernelSentinel); }
 bool gKernelNameEx = true;  // GetComputerNameExA/W are kernel32's exports
@@ -81,8 +92,42 @@ bool isModule(const char* name, const char* module) {
 StandinModuleRecord* recordOf(HMODULE module) {
     if (module == netapiHandle()) return &libs().netapi;
     if (module == mprHandle()) return &libs().mpr;
+    if (module == ole32Handle()) return &libs().ole32;
+    if (module == automationHandle()) return &libs().automation;
     return nullptr;
 }
+
+// The library a name or path means, with its handle; null for one the machine does not have.
+StandinModuleRecord* libraryNamed(const char* name, HMODULE* handle) {
+    struct Known {
+        const char* name;
+        HMODULE (*handle)();
+    };
+    static const Known known[] = {{"netapi32", netapiHandle},
+                                  {"mpr", mprHandle},
+                                  {"ole32", ole32Handle},
+                                  {"oleaut32", automationHandle}};
+    for (const Known& k : known) {
+        if (!isModule(name, k.name)) continue;
+        *handle = k.handle();
+        return recordOf(*handle);
+    }
+    return nullptr;
+}
+
+// A load of the named library: counted whether present or not.
+HMODULE loadLibrary(const char* name) {
+    HMODULE handle = nullptr;
+    StandinModuleRecord* record = name ? libraryNamed(name, &handle) : nullptr;
+    if (record) ++record->loads;
+    if (!record || !record->present) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    ++record->references;
+    return handle;
+}
+
 
 void requireLoaded(const StandinModuleRecord& module, const char* name, const char* function) {
     if (module.references > 0) return;
@@ -97,6 +142,8 @@ std::string upper(std::string text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
+
+bool sameText(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
 
 // The provider's record of the drive that a local name or path begins with; null when the
 // provider does not know the drive.
@@ -339,6 +386,21 @@ void setMprExportMissing(const char* exportName) {
 
 std::vector<std::string> mprCalls() { return libs().mprCalls; }
 
+void setSystemFolderSearchPresent(bool present) { libs().systemFolderSearch = present; }
+
+std::string systemFolder() { return kSystemFolder; }
+
+std::vector<std::string> libraryRequests() { return libs().requests; }
+
+void setComLibraryPresent(const char* name, bool present) {
+    HMODULE handle = nullptr;
+    if (StandinModuleRecord* record = libraryNamed(name, &handle)) record->present = present;
+}
+
+int comLibraryLoads() { return libs().ole32.loads + libs().automation.loads; }
+
+long liveComLibraries() { return libs().ole32.references + libs().automation.references; }
+
 int mprLoads() { return libs().mpr.loads; }
 
 int mprFrees() { return libs().mpr.frees; }
@@ -359,24 +421,45 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
     return nullptr;
 }
 
+// By a bare name the machine has no folder of the host's or current one with a copy: the
+// system's library is found, as the search order would end.
 HMODULE WINAPI LoadLibraryA(LPCSTR name) {
-    Libraries& l = libs();
-    StandinModuleRecord* record = nullptr;
-    HMODULE handle = nullptr;
-    if (name && isModule(name, "netapi32")) {
-        record = &l.netapi;
-        handle = netapiHandle();
-    } else if (name && isModule(name, "mpr")) {
-        record = &l.mpr;
-        handle = mprHandle();
-    }
-    if (record) ++record->loads;
-    if (!record || !record->present) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
+    libs().requests.push_back(std::string("LoadLibraryA(") + (name ? name : "") + ")");
+    return loadLibrary(name);
+}
+
+HMODULE WINAPI LoadLibraryExA(LPCSTR name, HANDLE file, DWORD flags) {
+    char line[64];
+    snprintf(line, sizeof line, ", 0x%lX)", static_cast<unsigned long>(flags));
+    libs().requests.push_back(std::string("LoadLibraryExA(") + (name ? name : "") + line);
+    constexpr DWORD kSearchSystem32 = 0x00000800;
+    if (!name || file) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    ++record->references;
-    return handle;
+    // Without AddDllDirectory the system knows none of the LOAD_LIBRARY_SEARCH flags.
+    if ((flags & kSearchSystem32) && !libs().systemFolderSearch) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::string path = name;
+    size_t slash = path.find_last_of('\\');
+    if (slash != std::string::npos) {
+        // A full path: only the system folder holds libraries on this machine.
+        if (!sameText(path.substr(0, slash), kSystemFolder)) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return nullptr;
+        }
+        path = path.substr(slash + 1);
+    }
+    return loadLibrary(path.c_str());
+}
+
+UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size) {
+    const UINT length = static_cast<UINT>(strlen(kSystemFolder));
+    if (!buffer || size <= length) return length + 1;
+    memcpy(buffer, kSystemFolder, length + 1);
+    return length;
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
@@ -385,6 +468,9 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
             return reinterpret_cast<FARPROC>(&GetComputerNameExA);
         if (name && gKernelNameEx && strcmp(name, "GetComputerNameExW") == 0)
             return reinterpret_cast<FARPROC>(&GetComputerNameExW);
+        // Only looked for, never called: its presence says the search flags are known.
+        if (name && libs().systemFolderSearch && strcmp(name, "AddDllDirectory") == 0)
+            return reinterpret_cast<FARPROC>(&GetSystemDirectoryA);
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
@@ -397,7 +483,13 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
-    if (record == &libs().netapi) {
+    if (record == &libs().ole32) {
+        if (strcmp(name, "CoInitialize") == 0) return reinterpret_cast<FARPROC>(&CoInitialize);
+        if (strcmp(name, "CoInitializeEx") == 0) return reinterpret_cast<FARPROC>(&CoInitializeEx);
+        if (strcmp(name, "CoUninitialize") == 0) return reinterpret_cast<FARPROC>(&CoUninitialize);
+    } else if (record == &libs().automation) {
+        // Texts and values: the native build's reader uses none of them.
+    } else if (record == &libs().netapi) {
         if (strcmp(name, "NetShareEnum") == 0) return reinterpret_cast<FARPROC>(&netShareEnum);
         if (strcmp(name, "NetApiBufferFree") == 0)
             return reinterpret_cast<FARPROC>(&netApiBufferFree);

@@ -12,8 +12,8 @@
 
 namespace testsupport {
 
-// What no command keeps once it returns: keys, COM, listing buffers, netapi32 and mpr, the
-// clipboard, global blocks and files. after names the entry point that returned ("the test"
+// What no command keeps once it returns: keys, COM and its two libraries, listing buffers,
+// netapi32 and mpr, the clipboard, global blocks and files. after names the entry point that returned ("the test"
 // at its end).
 inline void expectNothingHeld(const char* after) {
     SCOPED_TRACE(std::string("after ") + after);
@@ -23,6 +23,7 @@ inline void expectNothingHeld(const char* after) {
     EXPECT_EQ(standin::netLiveBuffers(), 0);
     EXPECT_EQ(standin::liveLibraries(), 0);
     EXPECT_EQ(standin::liveMpr(), 0);
+    EXPECT_EQ(standin::liveComLibraries(), 0);
     EXPECT_FALSE(standin::clipboardOpen());
     EXPECT_EQ(standin::liveGlobalBlocks(), 0);
     EXPECT_EQ(standin::lockedGlobalBlocks(), 0);

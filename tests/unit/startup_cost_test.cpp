@@ -1,5 +1,7 @@
-// The start-up reads nothing of config.xml, there or not: no look, no COM, no XML component.
-// The first command looks at the file once and reads it where it is there.
+// The start-up reads nothing of config.xml, there or not: no look, no COM, no XML component,
+// not even COM's libraries, and it reads the eight options through one open key. The first
+// command looks at the file once and reads it where it is there, loading COM's libraries for
+// the reading alone.
 #include "core/version_record.h"
 #include "host_double.h"
 #include "test_support.h"
@@ -53,6 +55,7 @@ TEST_P(StartupCost, ComOnlyWhereThereIsAFileToRead) {
     ASSERT_TRUE(host.load());
     EXPECT_EQ(standin::fileAttributeCalls(), 0);
     EXPECT_EQ(standin::coInitializeCalls(), 0);
+    EXPECT_EQ(standin::comLibraryLoads(), 0);
     EXPECT_TRUE(standin::fileOpens().empty());
     host.getPluginInfo();
 
@@ -67,6 +70,8 @@ TEST_P(StartupCost, ComOnlyWhereThereIsAFileToRead) {
     EXPECT_EQ(standin::fileStampCalls(), 1);
     EXPECT_EQ(standin::fileAttributeCalls(), 2);
     EXPECT_EQ(standin::coInitializeCalls(), file ? 2 : 0);
+    EXPECT_EQ(standin::comLibraryLoads(), file ? 4 : 0);  // ole32 and oleaut32 for each start
+    EXPECT_EQ(standin::liveComLibraries(), 0);
     std::string clip;
     if (file) {
         EXPECT_TRUE(host.messageBoxes.empty());
@@ -79,6 +84,27 @@ TEST_P(StartupCost, ComOnlyWhereThereIsAFileToRead) {
     host.exitFar();
     host.unload();
     EXPECT_EQ(standin::coInitializeCalls(), standin::coUninitializeCalls());
+}
+
+// The options key opened once, each option read through it, closed once, whether the key holds
+// the options or is not there at all (the defaults then); config.xml there or not.
+TEST_P(StartupCost, OptionsThroughOneOpenKey) {
+    for (bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "options stored" : "no options key");
+        HostDouble host(testsupport::checkedPlugin((dir / "Ravelin.dll").string()));
+        clearStoredOptions(host.rootKey());
+        if (stored)
+            for (int i = 0; i < 6; ++i) writeStoredOption(host.rootKey(), kOptionNames[i], 1);
+        const int opensBefore = standin::regOpenCalls();
+        const int callsBefore = standin::regCalls();
+        ASSERT_TRUE(host.load());
+        EXPECT_EQ(standin::regOpenCalls() - opensBefore, 1);
+        // The open, eight reads and the close; a key that is not there: the open alone.
+        EXPECT_EQ(standin::regCalls() - callsBefore, stored ? 10 : 1);
+        EXPECT_EQ(standin::regOpenKeys(), 0);
+        host.exitFar();
+        host.unload();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ConfigFile, StartupCost, ::testing::Values(false, true),

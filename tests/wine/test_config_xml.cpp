@@ -5,6 +5,7 @@
 #include "../common/shared_text.h"
 #include "../fixtures/config/bad_inputs.h"
 #include "../fixtures/config/expectations.h"
+#include "core/com_owners.h"
 #include "core/file_probe.h"
 #include "core/owners.h"
 #include "enumerators/xml_share_enumerator.h"
@@ -296,8 +297,9 @@ TEST_CASE(component_is_asked_to_load_the_files_bytes_synchronously) {
     CHECK_EQ_STR(component.loadedBytes()[0], xml);
 }
 
-// The test program's import of CoCreateInstance, which the linked module calls, passed through
-// a recorder of the class contexts asked for while it lives.
+// COM's CoCreateInstance as the linked module finds it (the calls it looks up in the ole32 that
+// a live ComInitialization loaded), passed through a recorder of the class contexts asked for
+// while the watch lives.
 typedef HRESULT(WINAPI* CreateInstanceFunction)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
 CreateInstanceFunction gRealCreateInstance = nullptr;
 std::vector<DWORD> gContexts;
@@ -310,57 +312,27 @@ HRESULT WINAPI recordingCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD co
 
 class CreateInstanceWatch {
 public:
-    CreateInstanceWatch() {
+    // COM must be started: the call is the one of the library its start loaded.
+    CreateInstanceWatch() : calls_(const_cast<ComCalls&>(comCalls())) {
         gContexts.clear();
-        slot_ = importSlot();
-        if (!slot_) return;
-        gRealCreateInstance = reinterpret_cast<CreateInstanceFunction>(*slot_);
-        put(reinterpret_cast<void*>(recordingCreateInstance));
+        gRealCreateInstance = calls_.createInstance;
+        if (gRealCreateInstance) calls_.createInstance = recordingCreateInstance;
     }
     ~CreateInstanceWatch() {
-        if (slot_) put(reinterpret_cast<void*>(gRealCreateInstance));
+        if (gRealCreateInstance) calls_.createInstance = gRealCreateInstance;
     }
-    bool watching() const { return slot_ != nullptr; }
+    bool watching() const { return gRealCreateInstance != nullptr; }
 
 private:
-    // The import address of CoCreateInstance in this program's import table.
-    static void** importSlot() {
-        BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-        IMAGE_DOS_HEADER* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-        IMAGE_NT_HEADERS* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& dir =
-            nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (IMAGE_IMPORT_DESCRIPTOR* d =
-                 reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
-             d->Name; ++d) {
-            IMAGE_THUNK_DATA* names =
-                reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-            IMAGE_THUNK_DATA* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-            for (; names->u1.AddressOfData; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-                IMAGE_IMPORT_BY_NAME* byName =
-                    reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (strcmp(reinterpret_cast<const char*>(byName->Name), "CoCreateInstance") == 0)
-                    return reinterpret_cast<void**>(&slots->u1.Function);
-            }
-        }
-        return nullptr;
-    }
-    void put(void* function) {
-        DWORD old = 0;
-        VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old);
-        *slot_ = function;
-        VirtualProtect(slot_, sizeof(void*), old, &old);
-    }
-
-    void** slot_ = nullptr;
+    ComCalls& calls_;
 };
 
 TEST_CASE(component_is_made_in_this_process_only) {
-    CreateInstanceWatch watch;
-    REQUIRE(watch.watching());
+    ComInitialization com;
+    REQUIRE(com.started());
     {
-        ComInitialization com;
+        CreateInstanceWatch watch;
+        REQUIRE(watch.watching());
         XmlDocument document;
         CHECK(document.create());
     }

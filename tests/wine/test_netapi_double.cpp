@@ -1,5 +1,6 @@
-// Our netapi32.dll double: it is the "netapi32" that a program run through wine-run loads, and
-// it serves its scripted share list the way NetShareEnum hands out level-2 records.
+// Our netapi32.dll double: it is the "netapi32" that a program run through wine-run loads (from
+// the prefix's system folder), and it serves its scripted share list the way NetShareEnum hands
+// out level-2 records.
 #include "support/held_net_double.h"
 #include "support/wine_check.h"
 
@@ -68,13 +69,21 @@ std::string lower(std::string text) {
 
 }  // namespace
 
-TEST_CASE(loaded_by_name_is_the_double_beside_the_program) {
+// The double stands where Windows keeps netapi32, and nothing of the tests' own is beside the
+// program, where a search by name would look first.
+TEST_CASE(loaded_by_name_is_the_double_in_the_system_folder) {
     Loaded api;
     REQUIRE(api.module);
     CHECK(api.shareEnum != nullptr);
     CHECK(api.bufferFree != nullptr);
     CHECK(static_cast<bool>(api.control));
-    CHECK_EQ_STR(lower(moduleFileName(api.module.get())), lower(wc::besideExe("netapi32.dll")));
+    char system[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    REQUIRE(length > 0 && length < MAX_PATH);
+    CHECK_EQ_STR(lower(moduleFileName(api.module.get())),
+                 lower(std::string(system) + "\\netapi32.dll"));
+    for (const char* file : {"netapi32.dll", "mpr.dll"})
+        CHECK(GetFileAttributesA(wc::besideExe(file).c_str()) == INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_CASE(level_2_records_with_special_types_and_null_paths) {

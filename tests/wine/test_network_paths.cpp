@@ -17,9 +17,24 @@
 namespace {
 
 const char kRoot[] = "Software\\Ravelin Network Tests\\Plugins";
-// What a child that runs elsewhere takes along: all but our mpr.dll.
-const std::vector<std::string> kWithoutMprDouble = {"Ravelin.dll", "RavelinEng.lng",
-                                                    "RavelinRus.lng", "netapi32.dll"};
+// Wine's own mpr.dll in the system folder for a child's run, in place of our double (wine-run
+// keeps Wine's file beside it as mpr.dll.wine). Put back however the case ends, and by wine-run,
+// which puts the doubles in place, before the next program.
+struct MprDoubleAside {
+    MprDoubleAside() {
+        char folder[MAX_PATH] = {};
+        UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return;
+        path = std::string(folder) + "\\mpr.dll";
+        aside = MoveFileExA(path.c_str(), (path + ".aside").c_str(), MOVEFILE_REPLACE_EXISTING) &&
+                CopyFileA((path + ".wine").c_str(), path.c_str(), FALSE);
+    }
+    ~MprDoubleAside() {
+        if (aside) MoveFileExA((path + ".aside").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    std::string path;
+    bool aside = false;
+};
 
 // Our mpr double, held for the case so that its drives outlive the plug-in's loading of it.
 struct Provider {
@@ -352,7 +367,7 @@ TEST_CASE(the_administrative_share_on_wines_fixed_drive) {
 
 CHILD_CASE(wines_own_provider_child) {
     // Wine's provider answers "not connected" for every letter: each drive is local.
-    DynamicLibrary mpr("mpr");
+    DynamicLibrary mpr("mpr.dll");
     REQUIRE(mpr.loaded());
     CHECK(!mprDouble());
     WNetGetConnectionAFn connection = mpr.function<WNetGetConnectionAFn>("WNetGetConnectionA");
@@ -369,8 +384,10 @@ CHILD_CASE(wines_own_provider_child) {
 }
 
 TEST_CASE(wines_own_provider) {
-    // A copy of this program without our mpr.dll beside it meets Wine's own.
-    CHECK_EQ_INT(wc::runCopyOfSelf("wines_own_provider_child", kWithoutMprDouble), 0);
+    // With Wine's own mpr.dll in the system folder this program meets Wine's provider.
+    MprDoubleAside aside;
+    REQUIRE(aside.aside);
+    CHECK_EQ_INT(wc::runSelf("wines_own_provider_child"), 0);
 }
 
 // Answers every request for one class with "not available", registered for this process

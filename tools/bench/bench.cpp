@@ -8,8 +8,11 @@
 //
 //   ravelin-bench.exe [--dll PATH] [--wide-dll PATH] [--reps R] [--items 1,100,...]
 //                     [--shares 1,10,...] [--sources 0,1,2]   (config.xml, registry, network)
+//                     [--startup 0|1]
 //
-// Prints one table: per source, shares and items, for each DLL the medians of the whole command
+// First the start-up (unless --startup 0): Ravelin.dll loaded, its SetStartupInfo run and the
+// DLL unloaded, beside an empty DLL of the same build (BenchEmpty.dll) loaded and unloaded,
+// each timed over 20 cycles. Then one table: per source, shares and items, for each DLL the medians of the whole command
 // (panel, menu, conversion, clipboard) and of its floor, and the median of the ratios of each
 // command to the floor run right beside it. Without Ravelin3.dll at --wide-dll (by default
 // Ravelin3\Ravelin3.dll beside the program) the Unicode half is left out with a message.
@@ -717,6 +720,75 @@ bool measure(Source source, int shares, const std::vector<int>& itemCounts, int 
     return ok;
 }
 
+// ---- the start-up: the ANSI DLL loaded, SetStartupInfo, unloaded; against an empty DLL -------
+
+typedef void(WINAPI* SetStartupInfoFn)(const PluginStartupInfo* info);
+
+// One load, start (when a record is given) and unloading, timed over cycles of them, ms each.
+double startCycles(const std::string& dll, const PluginStartupInfo* info, int cycles) {
+    double start = nowMs();
+    for (int i = 0; i < cycles; ++i) {
+        HMODULE module = LoadLibraryA(dll.c_str());
+        if (!module) return -1;
+        if (info) {
+            auto setStartupInfo = netDoubleFunction<SetStartupInfoFn>(module, "SetStartupInfo");
+            if (setStartupInfo) setStartupInfo(info);
+        }
+        FreeLibrary(module);
+    }
+    return (nowMs() - start) / cycles;
+}
+
+// Ravelin.dll as FAR starts it (its eight options stored, as after the options dialog), side by
+// side with an empty DLL of the same build; both from one folder.
+bool measureStartup(const std::string& dll, const std::string& emptyDll, int reps,
+                    Measured& measured, Measured& loadOnly) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string folder =
+        std::string(temp) + "ravelin-bench-start-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string plugin = folder + "\\Ravelin.dll", empty = folder + "\\BenchEmpty.dll";
+    if (!copyFile(dll, plugin) || !copyFile(emptyDll, empty)) {
+        fprintf(stderr, "bench: cannot copy %s and %s\n", dll.c_str(), emptyDll.c_str());
+        return false;
+    }
+    clearStoredOptions(kRoot);
+    const char* const allOptions[8] = {"isHidden", "isSystem", "isFirstMatch",  "enumXML",
+                                       "enumNet",  "enumReg",  "useAdminShare", "useDnsName"};
+    for (const char* name : allOptions) writeStoredOption(kRoot, name, 0);
+
+    alignas(8) unsigned char record[HostDouble::kStartupRecordRoom] = {};
+    PluginStartupInfo* info = reinterpret_cast<PluginStartupInfo*>(record);
+    info->StructSize = HostDouble::kStartupInfoSize;
+    snprintf(info->ModuleName, sizeof info->ModuleName, "%s", plugin.c_str());
+    info->ModuleNumber = 1;
+    info->RootKey = kRoot;
+    info->Menu = &HostDouble::menuService;
+    info->Dialog = &HostDouble::dialogService;
+    info->Message = &HostDouble::messageService;
+    info->GetMsg = &HostDouble::getMsgService;
+    info->Control = &HostDouble::controlService;
+
+    const int cycles = 20;  // a load takes a fraction of a millisecond: timed in groups
+    bool ok = startCycles(plugin, info, 1) >= 0 && startCycles(empty, nullptr, 1) >= 0;
+    if (ok) {
+        measured = timeBeside(reps, [&] { return startCycles(plugin, info, cycles); },
+                              [&] { return startCycles(empty, nullptr, cycles); });
+        // The same without SetStartupInfo: what the DLL's image and run-time start cost alone.
+        loadOnly = timeBeside(reps, [&] { return startCycles(plugin, nullptr, cycles); },
+                              [&] { return startCycles(empty, nullptr, cycles); });
+    } else {
+        fprintf(stderr, "bench: cannot load %s or %s\n", plugin.c_str(), empty.c_str());
+    }
+    clearStoredOptions(kRoot);
+    DeleteFileA(plugin.c_str());
+    DeleteFileA(empty.c_str());
+    RemoveDirectoryA(folder.c_str());
+    fprintf(stderr, ".");
+    return ok;
+}
+
 void printMeasured(const Measured& m) {
     if (m.done) printf(" %.3f | %.3f | %.2f |", m.total, m.floor, m.ratio);
     else printf(" - | - | - |");
@@ -733,6 +805,7 @@ int main(int argc, char** argv) {
     std::vector<int> items = {1, 100, 1000, 10000};
     std::vector<int> shareCounts = {1, 10, 100};
     std::vector<int> sources = {kXml, kRegistry, kNetwork};  // 0 config.xml, 1 registry, 2 network
+    bool startupRow = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--dll") dll = argv[i + 1];
@@ -741,6 +814,7 @@ int main(int argc, char** argv) {
         else if (option == "--items") items = parseList(argv[i + 1]);
         else if (option == "--shares") shareCounts = parseList(argv[i + 1]);
         else if (option == "--sources") sources = parseList(argv[i + 1]);
+        else if (option == "--startup") startupRow = atoi(argv[i + 1]) != 0;
     }
     if (reps < 1) reps = 1;
     if (!wideDll.empty() && !fileExists(wideDll)) {
@@ -757,12 +831,16 @@ int main(int argc, char** argv) {
     // otherwise what a command pays to load it would depend on the rows before it.
     HMODULE mpr = LoadLibraryA("mpr");
     if (!netapi || !netDouble()) {
-        fprintf(stderr, "bench: netapi32.dll beside the program is not the test double\n");
+        fprintf(stderr, "bench: the system folder's netapi32.dll is not the test double "
+                        "(scripts/wine-run puts it there)\n");
         return 1;
     }
 
     std::vector<Row> rows;
+    Measured startup, loadOnly;
     bool ok = true;
+    if (startupRow)
+        ok = measureStartup(dll, folderOf(self) + "\\BenchEmpty.dll", reps, startup, loadOnly);
     for (int source : sources) {
         if (source < kXml || source > kNetwork) continue;
         for (int shares : shareCounts)
@@ -770,6 +848,16 @@ int main(int argc, char** argv) {
     }
     fprintf(stderr, "\n");
 
+    if (startup.done) {
+        printf("| start-up of Ravelin.dll | Ravelin.dll ms | empty DLL: load, unload, ms |"
+               " Ravelin.dll / empty |\n");
+        printf("|---|---:|---:|---:|\n");
+        printf("| load, SetStartupInfo, unload |");
+        printMeasured(startup);
+        printf("\n| load, unload |");
+        printMeasured(loadOnly);
+        printf("\n\n");
+    }
     printf("| share source | shares | items | Ravelin.dll ms | ANSI floor ms | total / floor |"
            " Ravelin3.dll ms | wide floor ms | total / floor |\n");
     printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");

@@ -28,7 +28,7 @@ void check(HRESULT result) {
 UniqueBstr ansiBstr(const char* text) {
     int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
     if (length <= 0) throw XmlError{static_cast<int32_t>(E_INVALIDARG)};
-    UniqueBstr bstr(SysAllocStringLen(nullptr, length - 1));
+    UniqueBstr bstr(comAllocString(nullptr, static_cast<UINT>(length - 1)));
     if (!bstr) throw XmlError{static_cast<int32_t>(E_OUTOFMEMORY)};
     MultiByteToWideChar(CP_ACP, 0, text, -1, bstr.get(), length);
     return bstr;
@@ -37,13 +37,12 @@ UniqueBstr ansiBstr(const char* text) {
 // The bytes as the byte array the component's load takes.
 UniqueVariant byteArray(const char* bytes, size_t size) {
     static_assert(kWholeFileCeiling <= 0x7FFFFFFF, "a file read whole fits an array's bound");
-    UniqueVariant array =
-        UniqueVariant::array(VT_UI1, SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(size)));
+    UniqueVariant array = UniqueVariant::array(VT_UI1, comByteArray(static_cast<ULONG>(size)));
     if (!array) throw XmlError{static_cast<int32_t>(E_OUTOFMEMORY)};
     void* data = nullptr;
-    check(SafeArrayAccessData(array.get().parray, &data));
+    check(comAccessData(array.get().parray, &data));
     memcpy(data, bytes, size);
-    SafeArrayUnaccessData(array.get().parray);
+    comUnaccessData(array.get().parray);
     return array;
 }
 
@@ -118,7 +117,7 @@ bool XmlNode::attributeText(const char* name, TextSink sink, void* context) cons
     }
     if (text.get().vt != VT_BSTR) check(text.changeType(VT_BSTR));
     BSTR wide = text.get().bstrVal;
-    sink(context, wide, wide ? static_cast<int>(SysStringLen(wide)) : 0);
+    sink(context, wide, static_cast<int>(comStringLength(wide)));
     return true;
 }
 
@@ -146,12 +145,15 @@ XmlNode XmlNodeList::item(int32_t index) const {
 
 bool XmlDocument::create() {
     reset();
+    const ComCalls& com = comCalls();
     CLSID clsid;
-    if (FAILED(CLSIDFromProgID(L"Msxml.DOMDocument", &clsid))) return false;
+    if (!com.clsidFromProgId || !com.createInstance ||
+        FAILED(com.clsidFromProgId(L"Msxml.DOMDocument", &clsid)))
+        return false;
     // In this process only: a local server would be another program answering for the file.
     ComRef<IXMLDOMDocument> document;
-    HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
-                                      reinterpret_cast<void**>(document.put()));
+    HRESULT result = com.createInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                                       reinterpret_cast<void**>(document.put()));
     if (FAILED(result) || !document) return false;
     handle_ = static_cast<IXMLDOMNode*>(document.release());
     return true;

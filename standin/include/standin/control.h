@@ -146,7 +146,7 @@ void setNetLibraryPresent(bool present);
 void setNetExportMissing(const char* exportName);  // nullptr: all present
 int netListCalls();
 long netLiveBuffers();
-int libraryLoads();    // LoadLibraryA calls for netapi32, whether present or not
+int libraryLoads();    // loads of netapi32 (LoadLibraryA or LoadLibraryExA), whether present or not
 int libraryFrees();    // FreeLibrary calls for netapi32
 long liveLibraries();  // netapi32's references not yet freed
 
@@ -172,6 +172,22 @@ std::vector<std::string> mprCalls();
 int mprLoads();
 int mprFrees();
 long liveMpr();
+
+// How libraries are asked for. Every library of the machine lives in its system folder,
+// systemFolder() ("C:\\WINDOWS\\system32", what GetSystemDirectoryA gives); a full path elsewhere
+// finds none. LoadLibraryExA knows LOAD_LIBRARY_SEARCH_SYSTEM32 only while kernel32 has
+// AddDllDirectory; setSystemFolderSearchPresent(false): it lacks it, as on Windows 9x and XP,
+// and the flag is refused (ERROR_INVALID_PARAMETER).
+void setSystemFolderSearchPresent(bool present);
+std::string systemFolder();
+// Every load, in order: "LoadLibraryA(mpr)", "LoadLibraryExA(mpr.dll, 0x800)",
+// "LoadLibraryExA(C:\\WINDOWS\\system32\\mpr.dll, 0x8)".
+std::vector<std::string> libraryRequests();
+// COM's "ole32" (CoInitialize, CoInitializeEx, CoUninitialize) and "oleaut32" (no export the
+// native build calls): present unless told otherwise, their loads and references counted.
+void setComLibraryPresent(const char* name, bool present);
+int comLibraryLoads();
+long liveComLibraries();
 
 // COM
 void failCoInitialize(bool fail);

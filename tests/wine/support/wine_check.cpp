@@ -365,7 +365,7 @@ bool emptyClipboard() { return hostClipboardEmpty(); }
 namespace {
 
 int runProgram(const std::string& program, const char* caseName,
-               const std::map<std::string, std::string>& env) {
+               const std::map<std::string, std::string>& env, const std::string& currentDir = "") {
     // The child inherits our environment; set its own variables around the start only.
     std::map<std::string, std::pair<bool, std::string>> saved;
     for (const auto& entry : env) {
@@ -382,7 +382,8 @@ int runProgram(const std::string& program, const char* caseName,
     PROCESS_INFORMATION process = {};
     fflush(stdout);
     BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                  nullptr, nullptr, &startup, &process);
+                                  nullptr, currentDir.empty() ? nullptr : currentDir.c_str(),
+                                  &startup, &process);
     for (const auto& entry : saved) {
         SetEnvironmentVariableA(entry.first.c_str(),
                                 entry.second.first ? entry.second.second.c_str() : nullptr);
@@ -432,14 +433,22 @@ int runCopyOfSelf(const char* caseName, const std::vector<std::string>& companio
                   const std::map<std::string, std::string>& env) {
     std::string dir = makeTempDir();
     if (dir.empty()) return -1;
+    return runCopyOfSelfIn(dir, caseName, companions, env);
+}
+
+int runCopyOfSelfIn(const std::string& dir, const char* caseName,
+                    const std::vector<std::string>& companions,
+                    const std::map<std::string, std::string>& env, const std::string& currentDir) {
     std::string path = exePath();
     std::string copyPath = dir + "\\" + path.substr(path.find_last_of("\\/") + 1);
     if (!CopyFileA(path.c_str(), copyPath.c_str(), FALSE)) return -1;
     for (const std::string& file : companions) {
+        for (size_t at = file.find('\\'); at != std::string::npos; at = file.find('\\', at + 1))
+            CreateDirectoryA((dir + "\\" + file.substr(0, at)).c_str(), nullptr);
         if (!CopyFileA(besideExe(file.c_str()).c_str(), (dir + "\\" + file).c_str(), FALSE))
             return -1;
     }
-    return runProgram(copyPath, caseName, env);
+    return runProgram(copyPath, caseName, env, currentDir);
 }
 
 DWORD platformId() {

@@ -125,6 +125,13 @@ int runSelfInWin9xMode(const char* caseName, const std::map<std::string, std::st
 // files from beside this one: DLLs not taken along are the system's there.
 int runCopyOfSelf(const char* caseName, const std::vector<std::string>& companions,
                   const std::map<std::string, std::string>& env = {});
+// The same in the given folder, which may hold other files already, the companions' subfolders
+// ("Ravelin3\\Ravelin3.dll") made on the way, the child's current folder currentDir (none:
+// this one's).
+int runCopyOfSelfIn(const std::string& folder, const char* caseName,
+                    const std::vector<std::string>& companions,
+                    const std::map<std::string, std::string>& env = {},
+                    const std::string& currentDir = "");
 DWORD platformId();  // GetVersionExA's dwPlatformId in this process
 
 // This machine's name known apart from the calls the plug-in makes: the variable COMPUTERNAME
