@@ -20,6 +20,7 @@ public:
     int dialog(DialogSpec& dialog) override;
     bool activePanel(PanelView& panel) override;
     bool setCommandLine(const char* text) override;
+    bool insertIntoCommandLine(const char* text) override;
     // ECTL_GETINFO / VCTL_GETINFO: the name in OEM text, as the panels' are.
     bool windowFile(FileWindow window, SharedString& path) override;
     // Win32's clipboard in its three text formats, from OEM text.

@@ -255,6 +255,95 @@ void makeRoomForAll(Text& result, int separatorLength, int items) {
     result.setLength(have);
 }
 
+// A name that is itself a full path, as the temporary panel and the find results give them: a
+// drive-letter path with its backslash, or a network path.
+template <class C>
+bool isFullPathName(const C* name, int length) {
+    if (length >= 3 && name[1] == ':' && name[2] == '\\') {
+        const C letter = static_cast<C>(name[0] | 0x20);
+        return letter >= 'a' && letter <= 'z';
+    }
+    return length >= 3 && name[0] == '\\' && name[1] == '\\' &&
+           isNetworkPath<C>(typename Road<C>::Text(name, length));
+}
+
+// The ".." under the cursor stands for the panel's folder only where that is a folder of files.
+template <class C>
+bool convertsFolder(const BasicPanelView<C>& panel) {
+    return panel.cursorOnParent && !panel.folder.isEmpty() && !panel.pluginItems;
+}
+
+// A plug-in's panel whose items asked for are not files: nothing of it converts.
+template <class C>
+bool showsPluginItems(const BasicPanelView<C>& panel) {
+    if (!panel.pluginItems) return false;
+    for (int i = 0; i < panel.selected.size(); ++i)
+        if (!isFullPathName(panel.selected.text(i), panel.selected.length(i))) return true;
+    return panel.selected.size() == 0 && panel.cursorOnParent && !panel.folder.isEmpty();
+}
+
+template <class C>
+void showPluginItemsBox(BasicHost<C>& host) {
+    BasicMessageBuilder<C> box(host, kBoxWarning, kHelpPluginItems);
+    box.addLine(kMsgErrorTitle);
+    box.addLine(kMsgPluginItems);
+    box.addButton(kMsgOk);
+    box.show();
+}
+
+// Where each selected item lies: a full-path name stands on its own, split at its last
+// backslash (a drive's root keeps it), any other name follows its folder (the panel's).
+template <class C>
+class PanelItems {
+public:
+    using Text = typename Road<C>::Text;
+    explicit PanelItems(const BasicPanelView<C>& panel) : panel_(panel), folder_(&panel.folder) {}
+    PanelItems(const PanelItems&) = delete;
+    PanelItems& operator=(const PanelItems&) = delete;
+
+    // Readies item i for folder() and name().
+    void at(int i) {
+        const C* name = panel_.selected.text(i);
+        const int length = panel_.selected.length(i);
+        name_ = name;
+        whole_ = nullptr;
+        folder_ = &panel_.folderOf(i);
+        if (!isFullPathName(name, length)) return;
+        whole_ = name;
+        wholeLength_ = length;
+        int cut = lastBackslashIn(name, length, Road<C>::kPanelPage);
+        int folderLength = cut == 2 && name[1] == ':' ? 3 : cut;
+        if (cut < 2) folderLength = cut = length;  // "\\SERVER": the server itself
+        // The items of one folder share its text, as the converter compares it by content.
+        if (own_.length() != folderLength ||
+            memcmp(own_.data(), name, static_cast<size_t>(folderLength) * sizeof(C)) != 0)
+            own_ = Text(name, folderLength);
+        folder_ = &own_;
+        name_ = cut + 1 < length ? name + cut + 1 : nullptr;
+    }
+    const Text& folder() const { return *folder_; }
+    const C* name() const { return name_; }  // null: the folder itself
+    // The item's whole path, for the question after it failed.
+    Text path(int i) const {
+        if (whole_) return Text(whole_, wholeLength_);
+        return Text::joinPath(panel_.folderOf(i),
+                              Text(panel_.selected.text(i), panel_.selected.length(i)));
+    }
+    // Back to the panel's own folder.
+    void atPanelFolder() {
+        folder_ = &panel_.folder;
+        name_ = nullptr;
+    }
+
+private:
+    const BasicPanelView<C>& panel_;
+    const Text* folder_;
+    const C* name_ = nullptr;
+    const C* whole_ = nullptr;
+    int wholeLength_ = 0;
+    Text own_;
+};
+
 // What the preview's answer asks for.
 enum class PreviewAnswer { back, deliver, deliverChosen };
 
@@ -300,40 +389,39 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     using Text = typename R::Text;
     ModuleVector<Text> lines{8};
     const int selected = panel.selected.size();
-    bool single = selected == 1 || (selected == 0 && panel.cursorOnParent);
+    bool single = selected == 1 || (selected == 0 && convertsFolder(panel));
     Text why;  // the last failed item's reason
     int whyMessage = kMsgAllFailed;
     ModuleVector<Text> found{8};
     {
         CommandSources<typename R::Converter> sources(converter);
+        PanelItems<C> items(panel);
         try {
             startCommand<C>(converter, profile, options, configFilePath);
             if (single) {
-                const C* name = selected ? panel.selected.text(0) : nullptr;
-                converter.convertEvery(panel.folderOf(0), name, profile, found);
+                if (selected) items.at(0);
+                converter.convertEvery(items.folder(), items.name(), profile, found);
                 if (found.size() == 0)
-                    why = reasonLine<C>(host, converter.whyNotConverted(panel.folderOf(0), name),
-                                        panel.folderOf(0));
+                    why = reasonLine<C>(host, converter.whyNotConverted(items.folder(), items.name()),
+                                        items.folder());
             } else {
                 const Text none;
                 for (int i = 0; i < selected; ++i) {
                     Text one;
-                    if (converter.convert(panel.folderOf(i), panel.selected.text(i), profile, none,
-                                          one))
+                    items.at(i);
+                    if (converter.convert(items.folder(), items.name(), profile, none, one))
                         found.append(one);
                     else
-                        why = reasonLine<C>(host,
-                                            converter.whyNotConverted(panel.folderOf(i),
-                                                                      panel.selected.text(i)),
-                                            panel.folderOf(i));
+                        why = reasonLine<C>(host, converter.whyNotConverted(items.folder(), items.name()),
+                                            items.folder());
                 }
             }
         } catch (ConversionFailure error) {
             // What converted so far is shown; Enter then says why the rest did not.
             if (error == kNotLocalPath) whyMessage = kMsgNotLocalPath;
             if (error == kShareListFailed)
-                why = reasonLine<C>(host, converter.whyNotConverted(panel.folderOf(0), nullptr),
-                                    panel.folderOf(0));
+                why = reasonLine<C>(host, converter.whyNotConverted(items.folder(), nullptr),
+                                    items.folder());
         }
     }
     for (int i = 0; i < found.size(); ++i)
@@ -375,8 +463,8 @@ void deliverResult(BasicHost<C>& host, const typename Road<C>::Profile& profile,
                    const typename Road<C>::Text& result, bool fromCommandLine, bool tell = true) {
     if (!profile.toCommandLine)
         deliverToClipboard(host, result.data(), tell);
-    else if (!fromCommandLine || !result.isEmpty())
-        deliverToCommandLine(host, result.data(), tell);
+    else
+        deliverToCommandLine(host, result.data(), tell, fromCommandLine);
 }
 
 // How a command's items went: how many it tried, how many failed, and why the last one did.
@@ -411,21 +499,21 @@ void convertParentStep(BasicHost<C>& host, const typename Road<C>::Profile& prof
                        typename Road<C>::Converter& converter, const BasicPanelView<C>& panel,
                        const typename Road<C>::Text& separator, typename Road<C>::Text& result,
                        CommandTally<C>& tally) {
-    if (!result.isEmpty() || !panel.cursorOnParent) return;
+    if (!result.isEmpty() || !convertsFolder(panel)) return;
     ++tally.total;
     convertItem<C>(host, profile, converter, panel.folder, nullptr, separator, result, tally);
 }
 
 // The failure that ended the command, told in the error box (when show): a listing that broke
-// down during an item leaves that item unconverted too.
+// down during an item (of folder) leaves that item unconverted too.
 template <class C>
 void reportFailure(BasicHost<C>& host, const Settings& options,
-                   typename Road<C>::Converter& converter, const BasicPanelView<C>& panel,
+                   typename Road<C>::Converter& converter, const typename Road<C>::Text& folder,
                    ConversionFailure error, CommandTally<C>& tally, bool show) {
     if (error == kShareListFailed && tally.inItem) {
         ++tally.failures;
-        tally.failedReason = reasonLine<C>(host, converter.whyNotConverted(panel.folder, nullptr),
-                                           panel.folder);
+        tally.failedReason =
+            reasonLine<C>(host, converter.whyNotConverted(folder, nullptr), folder);
     }
     if (show)
         showErrorBox<C>(host, options.enumNet != 0, error, tally.failures, tally.total,
@@ -447,6 +535,7 @@ CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
     CommandTally<C> tally;
     int arrived = 0;  // selected items that converted
     CommandSources<typename R::Converter> sources(converter);
+    PanelItems<C> items(panel);
     try {
         startCommand<C>(converter, profile, options, configFilePath);
 
@@ -467,20 +556,20 @@ CommandOutcome<C> convertAndDeliver(BasicHost<C>& host, const Settings& options,
                     break;
                 }
             }
-            const C* name = panel.selected.text(i);
-            const Text& folder = panel.folderOf(i);
-            bool converted =
-                convertItem<C>(host, profile, converter, folder, name, separator, result, tally);
+            items.at(i);
+            bool converted = convertItem<C>(host, profile, converter, items.folder(), items.name(),
+                                            separator, result, tally);
             if (i == 0) makeRoomForAll(result, separator.length(), selected);
             if (converted)
                 ++arrived;
             else
-                failedItem = Text::joinPath(folder, Text(name, panel.selected.length(i)));
+                failedItem = items.path(i);
         }
+        items.atPanelFolder();
         convertParentStep<C>(host, profile, converter, panel, separator, result, tally);
         if (tally.failures != 0) throw kSomeNotConverted;
     } catch (ConversionFailure error) {
-        reportFailure<C>(host, options, converter, panel, error, tally, ask);
+        reportFailure<C>(host, options, converter, items.folder(), error, tally, ask);
     }
 
     deliverResult<C>(host, profile, result, fromCommandLine, ask);
@@ -504,6 +593,10 @@ void runConvertCommand(BasicHost<C>& host, const Settings& options,
                        const typename Road<C>::Text& configFilePath, bool fromCommandLine) {
     BasicPanelView<C> panel;
     if (!host.activePanel(panel) || !panel.isFilePanel) return;
+    if (showsPluginItems(panel)) {
+        showPluginItemsBox(host);
+        return;
+    }
     runConvertCommandOn<C>(host, options, profiles, converter, configFilePath, panel,
                            fromCommandLine);
 }
@@ -557,6 +650,10 @@ CommandOutcome<C> runProfileCommand(BasicHost<C>& host, const Settings& options,
     BasicPanelView<C> panel;
     if (chosen < 0 || chosen >= profiles.size()) return CommandOutcome<C>();
     if (!host.activePanel(panel) || !panel.isFilePanel) return CommandOutcome<C>();
+    if (showsPluginItems(panel)) {
+        showPluginItemsBox(host);
+        return CommandOutcome<C>();
+    }
     return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
                                 false, Asking::nobody);
 }

@@ -461,16 +461,17 @@ TEST_F(ItemRun, ACommandLineTheHostRefuses) {
         const char* commandLine;  // what the host holds afterwards
     };
     const std::vector<Case> cases = {
-        {"taken", false, 0, {}, "old", "\\\\HOST\\ONE \\\\HOST\\THREE"},
+        // The paths go in after what the user typed.
+        {"taken", false, 0, {}, "old", "before \\\\HOST\\ONE \\\\HOST\\THREE"},
         {"refused: on the clipboard instead", true, 0, {{"Msg12", "Msg38", "Msg39", "Msg3"}},
-         "\\\\HOST\\ONE \\\\HOST\\THREE", "before"},
+         "\\\\HOST\\ONE \\\\HOST\\THREE", "before "},
         {"refused, and the clipboard held too", true, -1, {{"Msg12", "Msg38", "Msg23", "Msg3"}},
-         "old", "before"},
+         "old", "before "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
-        host.commandLine = "before";
+        host.typeCommandLine("before ");
         host.refuseCommandLine = c.refused;
         standin::holdClipboard(c.heldTries);
         setPanel("C:\\WORK", {"ONE.TXT", "THREE.TXT"});
@@ -539,12 +540,15 @@ TEST_F(ConvertCommand, CursorOutsideThePanelItemsSkipsTheParentStep) {
     }
 }
 
-TEST_F(ConvertCommand, NoSelectionElsewhereEmptiesACommandLine) {
+// Nothing converted: the command line keeps what it held, as the clipboard does.
+TEST_F(ConvertCommand, NoSelectionElsewhereLeavesTheCommandLine) {
     netShares({{"DATA", "C:\\DATA"}});
     setPanelRecord("C:\\DATA", {"..", "A.TXT"}, 1);
+    host.typeCommandLine("copy ");
     run(1);
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(commandLines(), std::vector<std::string>{""});
+    EXPECT_TRUE(commandLines().empty());
+    EXPECT_EQ(host.commandLine, "copy ");
 }
 
 // --- failures raised by the converter ----------------------------------------------------------
@@ -559,7 +563,7 @@ TEST_F(ConvertCommand, AFolderThatIsNoDrivePathShowsMessage21) {
         EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg21")}));
         EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
         run(1);
-        EXPECT_EQ(commandLines(), std::vector<std::string>{""});
+        EXPECT_TRUE(commandLines().empty());
     }
 }
 

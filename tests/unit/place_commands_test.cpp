@@ -191,7 +191,7 @@ protected:
         host.clearRecords();
         host.dropAnswers();
         hostClipboardEmpty();
-        host.commandLine = "typed";
+        host.typeCommandLine("typed ");  // the cursor at its end
         host.setPanel(panel);
         host.queueAnswer(profile);
         host.queueAnswer(0);  // the box, if one comes
@@ -208,7 +208,8 @@ TEST_F(AnsiPlaces, TheWindowsFileConvertsAsOneSelectedItem) {
         Outcome got = outcome(c.profile);
         const bool menuShown = c.boxMessage != 46;
         EXPECT_EQ(host.menus.size(), menuShown ? 1u : 0u);
-        EXPECT_EQ(got.delivered, c.profile == 1 && !*c.delivered ? "typed" : c.delivered);
+        // The command line's text goes in after what the user typed.
+        EXPECT_EQ(got.delivered, c.profile == 1 ? std::string("typed ") + c.delivered : c.delivered);
         EXPECT_EQ(got.boxLine, c.boxMessage < 0 ? "" : "Msg" + std::to_string(c.boxMessage));
         if (c.boxMessage == 46) {
             EXPECT_EQ(got.helpTopic, "UnnamedFile");
@@ -245,7 +246,7 @@ TEST_F(AnsiPlaces, ARefusedCommandLineSendsThePathsToTheClipboard) {
     };
     const Case cases[] = {
         {"unc: with two paths", 4, "\\\\HOST\\DATA\\Reports\\a.txt \\\\HOST\\DATA\\Reports\\b.txt", ""},
-        {"the viewer's file", 6, "\\\\HOST\\DATA\\Notes.txt", "typed"},
+        {"the viewer's file", 6, "\\\\HOST\\DATA\\Notes.txt", "typed "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -298,7 +299,7 @@ protected:
         host->clearRecords();
         host->dropAnswers();
         hostClipboardEmpty();
-        host->commandLineWide = u"typed";
+        host->typeCommandLine("typed ");  // the cursor at its end
         host->setPanel(panel);
         host->queueAnswer(profile);
         host->queueAnswer(0);
@@ -330,7 +331,8 @@ TEST_F(WidePlaces, TheWindowsFileConvertsAsOneSelectedItem) {
         EXPECT_EQ(host->open(&kPluginMenuItemGuid, c.openFrom), nullptr);
         Outcome got = outcome(c.profile);
         EXPECT_EQ(host->menus.size(), c.boxMessage != 46 ? 1u : 0u);
-        EXPECT_EQ(got.delivered, c.profile == 1 && !*c.delivered ? "typed" : c.delivered);
+        // The command line's text goes in after what the user typed.
+        EXPECT_EQ(got.delivered, c.profile == 1 ? std::string("typed ") + c.delivered : c.delivered);
         EXPECT_EQ(got.boxLine, fileMessage(c.boxMessage));
         if (c.boxMessage == 46) {
             EXPECT_EQ(got.helpTopic, "UnnamedFile");

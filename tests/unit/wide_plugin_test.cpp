@@ -7,6 +7,7 @@
 #include "ravelin3_entries.h"
 #include "plugin/wide_guids.h"
 #include "plugin/wide_module.h"
+#include "ravelin3_entries.h"
 #include "wide_face.h"
 
 #include <gtest/gtest.h>
@@ -647,7 +648,7 @@ TEST_F(WidePlugin, TheClipboardAndTheCommandLineGetEveryCharacter) {
     EXPECT_EQ(wideModule()->host.copyToClipboard(reinterpret_cast<const WCHAR*>(u"")), 1);
     EXPECT_EQ(h.standardCalls.size(), 1u);
 
-    wideModule()->host.setCommandLine(wide);
+    wideModule()->host.insertIntoCommandLine(wide);
     EXPECT_EQ(h.commandLineWide, result);
 }
 

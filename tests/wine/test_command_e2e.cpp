@@ -446,13 +446,18 @@ TEST_CASE(cursor_on_parent_converts_the_folder_and_elsewhere_nothing) {
     checkBoxes(session.boxes(), {session.box({session.message(20), session.noShare("D:\\nowhere")})});
     CHECK_EQ_STR(clipboard(), "old");
 
-    // No ".." entry and an empty panel: nothing to convert, the command line is emptied.
+    // No ".." entry and an empty panel: nothing to convert, the command line keeps what the
+    // user typed, as the clipboard keeps its text.
     PanelSetup empty = panel("C:\\windows", {});
     empty.parentEntry = false;
-    session.convert(empty, 1);
+    session.host->setPanel(empty);
+    session.host->typeCommandLine("dir ");
+    session.host->clearRecords();
+    session.host->queueAnswer(1);
+    session.host->openPlugin(1, 0);
     CHECK(session.boxes().empty());
-    CHECK(session.host->commandLineSet);
-    CHECK_EQ_STR(session.host->commandLine, "");
+    CHECK(!session.host->commandLineSet);
+    CHECK_EQ_STR(session.host->commandLine, "dir ");
 }
 
 // A UNC folder is a network path already (test_network_paths); a device path is no path.

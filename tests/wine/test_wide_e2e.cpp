@@ -7,6 +7,7 @@
 // same ASCII cases.
 // ctest runs the program twice: on a Western machine (1252/437) and a Cyrillic one (1251/866).
 #include "../common/dialog_cases.h"
+#include "../common/panel_cases.h"
 #include "core/owners.h"
 #include "plugin/plugin_version.h"
 #include "support/clipboard_holder.h"
@@ -144,7 +145,13 @@ void convertBothWays(WideSession& session, const Conversion& row) {
         session.convert(widePanel(row.folder, row.items), 1);
         CHECK(session.host->messageBoxes.empty());
         CHECK(session.host->commandLineSet);
-        CHECK_EQ_WSTR(asWide(session.host->commandLineWide), joined(row.expected, L" "));
+        // The built-in profile quotes a path as the host quotes the names it inserts.
+        std::vector<std::wstring> quoted;
+        for (const std::wstring& path : row.expected)
+            quoted.push_back(path.find_first_of(L" &()[]{}^=;!'+,`\u00A0") == std::wstring::npos
+                                 ? path
+                                 : L"\"" + path + L"\"");
+        CHECK_EQ_WSTR(asWide(session.host->commandLineWide), joined(quoted, L" "));
         CHECK_EQ_WSTR(clipboardText(), L"before");
     }
 }
@@ -1047,6 +1054,75 @@ TEST_CASE(the_ansi_dll_gives_the_same_results_for_ascii_cases) {
 
 // The options dialog of both DLLs: the same items at the same places with the same texts, hot
 // keys, states, focus, default button and groups; the same size and help topic.
+// Panels of other kinds and the command line, the table the native tests run through both faces:
+// the find results' temporary panel (full paths on C:, on a SUBST drive for C:\windows, on a
+// SUBST drive no share holds, on the network), its safe mode, a plug-in's items, the built-in
+// command-line profile's quoting and the insertion at the cursor, on both DLLs.
+TEST_CASE(panels_of_other_kinds_and_the_command_line_on_both_dlls) {
+    using namespace panelcases;
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    const char substLetter = wc::freeDriveLetter();
+    const std::string substDrive = std::string(1, substLetter) + ":";
+    wc::SubstDrive subst(substDrive.c_str(), "C:\\windows");
+    REQUIRE(subst.ok());
+    const std::string unsharedFolder = wc::makeTempDir();
+    const char unsharedLetter = wc::freeDriveLetter();
+    const std::string unsharedDrive = std::string(1, unsharedLetter) + ":";
+    wc::SubstDrive unshared(unsharedDrive.c_str(), unsharedFolder.c_str());
+    REQUIRE(unshared.ok());
+    const Drives drives = {substLetter, unsharedLetter};
+    const std::string computer = utf8(machineName());
+    auto oem = [](const std::string& text) { return fromUtf16(CP_OEMCP, decodeUtf8(text)); };
+    auto fromOem = [](const std::string& text) { return fromUtf16(CP_UTF8, toUtf16(CP_OEMCP, text)); };
+
+    PluginSession ansi(kAnsiRoot, "", "0000100");
+    WideSession wide("", kNetOnly);
+    for (const PanelCase& c : panelCases()) {
+        SCOPE("%s", c.name);
+        const size_t cursor = c.cursor < 0 ? std::string::npos : static_cast<size_t>(c.cursor);
+        {
+            SCOPE("Ravelin.dll");
+            HostDouble& host = *ansi.host;
+            REQUIRE(setClipboardText(L"old"));
+            host.clearRecords();
+            host.setPanel(panelOf(c, drives, oem));
+            host.typeCommandLine(oem(c.typed), cursor);
+            if (c.menu) host.queueAnswer(c.profile);
+            for (size_t i = 0; i < c.boxes.size(); ++i) host.queueAnswer(0);
+            CHECK(host.openPlugin(1, 0) == INVALID_HANDLE_VALUE);
+            CHECK_EQ_INT(host.pendingAnswers(), 0);
+            Outcome seen;
+            seen.menu = !host.menus.empty();
+            seen.boxes = boxLinesOf(host.messageBoxes, fromOem);
+            seen.clipboard = utf8(clipboardText());
+            seen.commandLine = fromOem(host.commandLine);
+            auto message = [&](int id) { return fromOem(ansi.message(id)); };
+            CHECK_EQ_STR(joinLines(differences(c, seen, message, computer, drives)), "");
+        }
+        {
+            SCOPE("Ravelin3.dll");
+            SessionHost& host = *wide.host;
+            REQUIRE(setClipboardText(L"old"));
+            host.dropAnswers();
+            host.clearRecords();
+            host.setPanel(panelOf(c, drives, [](const std::string& text) { return text; }));
+            host.typeCommandLine(c.typed, cursor);
+            if (c.menu) host.queueAnswer(c.profile);
+            for (size_t i = 0; i < c.boxes.size(); ++i) host.queueAnswer(0);
+            CHECK(host.open(&kRavelin3MenuItem) == nullptr);
+            CHECK_EQ_INT(host.pendingAnswers(), 0);
+            Outcome seen;
+            seen.menu = !host.menus.empty();
+            seen.boxes = boxLinesOf(host.messageBoxes, [](const std::string& text) { return text; });
+            seen.clipboard = utf8(clipboardText());
+            seen.commandLine = host.commandLine;
+            auto message = [&](int id) { return host.messages().at(static_cast<size_t>(id)); };
+            CHECK_EQ_STR(joinLines(differences(c, seen, message, computer, drives)), "");
+        }
+    }
+}
+
 TEST_CASE(the_options_dialog_is_the_ansi_dlls_item_for_item) {
     PluginSession ansi(kAnsiRoot, "", "1010010");
     WideSession wide("", "1010010");

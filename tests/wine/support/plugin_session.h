@@ -115,6 +115,7 @@ public:
     HANDLE convert(const PanelSetup& panel, int menuAnswer, std::vector<int> boxAnswers = {}) {
         host->clearRecords();
         host->setPanel(panel);
+        host->typeCommandLine("");  // each command on an empty command line
         host->queueAnswer(menuAnswer);
         for (int answer : boxAnswers) host->queueAnswer(answer);
         return host->openPlugin(1, 0);
