@@ -3,6 +3,8 @@
 #include "builder_peek.h"
 #include "test_support.h"
 
+#include "../common/box_text.h"
+
 #include "core/owners.h"
 
 #include "plugin/menu_builder.h"
@@ -19,16 +21,6 @@ using Lines = std::vector<std::string>;
 const char* const kNtSharesKey = "SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\Shares";
 const char* const kWin9xSharesKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Network\\LanMan";
 
-
-// A reason's lines: each part of it, written with a line break between them, on its own.
-void appendLines(Lines& lines, const std::string& text) {
-    size_t from = 0;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-        lines.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    lines.push_back(text.substr(from));
-}
 
 // The error box: its line, then why the item that ended the command did not convert.
 Lines box(const std::string& line, const std::string& why = "") {

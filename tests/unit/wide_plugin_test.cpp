@@ -2,6 +2,7 @@
 // for bad input, the panel as the binding reads it, the options in the settings store (and the
 // ANSI plug-in's key taken once), the options dialog and a language switch. Expected texts
 // come from the UTF-8 language files and the host double's records, not from the binding.
+#include "../common/box_text.h"
 #include "../common/dialog_cases.h"
 #include "plugin/message_builder.h"
 #include "ravelin3_entries.h"
@@ -762,13 +763,7 @@ TEST_F(WidePlugin, TheReasonForEachKindOfFailure) {
             for (const HostText& line : call.lines) lines.push_back(line.text);
             boxes.push_back(lines);
         }
-        Lines why;
-        for (size_t from = 0;;) {
-            const size_t at = c.why.find('\n', from);
-            why.push_back(c.why.substr(from, at == std::string::npos ? at : at - from));
-            if (at == std::string::npos) break;
-            from = at + 1;
-        }
+        const Lines why = linesOf(c.why);
         Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt"};
         question.insert(question.end(), why.begin(), why.end());
         question.push_back(fileMessage("RavelinEng.lng", 14));

@@ -6,6 +6,7 @@
 // command line whole.
 #include "support/wine_check.h"
 
+#include "../common/box_text.h"
 #include "../common/dialog_cases.h"
 #include "core/owners.h"
 #include "support/held_net_double.h"
@@ -294,13 +295,7 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
             for (const HostText& line : call.lines) lines.push_back(line.text);
             boxes.push_back(lines);
         }
-        Lines why;
-        for (size_t from = 0;;) {
-            const size_t at = c.why.find('\n', from);
-            why.push_back(c.why.substr(from, at == std::string::npos ? at : at - from));
-            if (at == std::string::npos) break;
-            from = at + 1;
-        }
+        const Lines why = linesOf(c.why);
         Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt"};
         question.insert(question.end(), why.begin(), why.end());
         question.push_back(fileMessage("RavelinEng.lng", 14));

@@ -2,6 +2,7 @@
 // checks of its boxes, texts and clipboard share.
 #pragma once
 
+#include "../../common/box_text.h"
 #include "host_double.h"
 #include "support/command_check.h"
 #include "support/wine_check.h"
@@ -125,15 +126,6 @@ public:
         static const std::string none;
         const std::vector<std::string>& all = host->messages();
         return id >= 0 && static_cast<size_t>(id) < all.size() ? all[id] : none;
-    }
-    // A text's lines: a box shows each part, written with a line break between, on its own.
-    static void appendLines(std::vector<std::string>& all, const std::string& text) {
-        size_t from = 0;
-        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-            all.push_back(text.substr(from, at - from));
-            from = at + 1;
-        }
-        all.push_back(text.substr(from));
     }
     // A warning box with the given lines between the title and the button.
     std::vector<std::string> box(const std::vector<std::string>& lines) const {
