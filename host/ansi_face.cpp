@@ -65,6 +65,7 @@ std::string commandName(int command) {
     switch (command) {
     case FCTL_GETPANELINFO: return "FCTL_GETPANELINFO";
     case FCTL_SETCMDLINE: return "FCTL_SETCMDLINE";
+    case FCTL_INSERTCMDLINE: return "FCTL_INSERTCMDLINE";
     default: return format("%d", command);
     }
 }
@@ -73,6 +74,14 @@ void copyName(char* target, size_t size, const std::string& name) {
     size_t n = std::min(name.size(), size - 1);
     memcpy(target, name.data(), n);
     target[n] = 0;
+}
+
+// A panel text as the host writes it: the zero only when the text is shorter than the field,
+// so a full path of 260 bytes or more fills it with none.
+void copyPanelText(char* target, size_t size, const std::string& text) {
+    size_t n = std::min(text.size(), size);
+    memcpy(target, text.data(), n);
+    if (n < size) target[n] = 0;
 }
 
 }  // namespace
@@ -292,7 +301,7 @@ void HostDouble::buildPanelItems() {
         PluginPanelItem item;
         memset(&item, 0, sizeof(item));
         item.FindData.dwFileAttributes = entry.attributes;
-        copyName(item.FindData.cFileName, sizeof(item.FindData.cFileName), entry.name);
+        copyPanelText(item.FindData.cFileName, sizeof(item.FindData.cFileName), entry.name);
         item.Flags = entry.selected ? kSelectedFlag : 0;
         item.NumberOfLinks = 1;
         panelItems_.push_back(item);
@@ -307,7 +316,8 @@ int HostDouble::fillPanel(PanelInfo* info) {
     panelBuilt_ = true;
     int current = currentItem_;
     info->PanelType = panel_.panelType;
-    info->Plugin = 0;
+    info->Plugin = panel_.plugin ? 1 : 0;
+    info->Flags = oldPanelFlags();
     info->PanelRect.left = 0;
     info->PanelRect.top = 1;
     info->PanelRect.right = 39;
@@ -319,7 +329,7 @@ int HostDouble::fillPanel(PanelInfo* info) {
     info->CurrentItem = current;
     info->Visible = 1;
     info->Focus = 1;
-    copyName(info->CurDir, sizeof(info->CurDir), panel_.curDir);
+    copyPanelText(info->CurDir, sizeof(info->CurDir), panel_.curDir);
     return 1;
 }
 
@@ -342,12 +352,26 @@ int WINAPI HostDouble::controlService(HANDLE plugin, int command, void* param) {
         call.text = HostText::of(static_cast<const char*>(param));
         if (!host->refuseCommandLine) {
             host->commandLine = call.text.text;
+            host->commandLineCursor = host->commandLine.size();
             host->commandLineSet = true;
             call.result = 1;
         }
+    } else if (command == FCTL_INSERTCMDLINE) {
+        call.text = HostText::of(static_cast<const char*>(param));
+        call.result = host->insertIntoCommandLine(call.text);
     }
     host->record(host->controls, HostCallKind::Control, call);
     return call.result;
+}
+
+// FCTL_INSERTCMDLINE: the text goes in at the cursor, verbatim, and the cursor after it.
+int HostDouble::insertIntoCommandLine(const HostText& text) {
+    if (text.null || refuseCommandLine) return 0;
+    commandLine.insert(std::min(commandLineCursor, commandLine.size()), text.text);
+    commandLineCursor = std::min(commandLineCursor, commandLine.size() - text.text.size()) +
+                        text.text.size();
+    commandLineSet = true;
+    return 1;
 }
 
 int WINAPI HostDouble::editorControlService(int command, void* param) {
@@ -399,6 +423,8 @@ std::string HostDouble::describePanel(const PanelInfo& info) const {
     std::string text = format("panel type=%d CurDir=%s items=%d selected=%d current=%d",
                               info.PanelType, quote(boundedText(info.CurDir, MAX_PATH)).c_str(),
                               info.ItemsNumber, info.SelectedItemsNumber, info.CurrentItem);
+    if (info.Plugin || !(info.Flags & 0x20))
+        text += format(" plugin=%d flags=0x%lX", info.Plugin, static_cast<unsigned long>(info.Flags));
     auto readable = [](const PluginPanelItem* items, int count,
                        const std::vector<PluginPanelItem>& own) {
         return items == own.data() ? std::min(count, static_cast<int>(own.size())) : 0;
@@ -408,12 +434,13 @@ std::string HostDouble::describePanel(const PanelInfo& info) const {
     for (int i = 0; i < items; ++i) {
         const PluginPanelItem& item = info.PanelItems[i];
         text += format("\n  %s %s%s", i == info.CurrentItem ? ">" : " ",
-                       quote(item.FindData.cFileName).c_str(),
+                       quote(boundedText(item.FindData.cFileName, MAX_PATH)).c_str(),
                        item.Flags & kSelectedFlag ? " selected" : "");
     }
     int selected = readable(info.SelectedItems, info.SelectedItemsNumber, selectedItems_);
     for (int i = 0; i < selected; ++i)
-        text += "\n  SelectedItems " + quote(info.SelectedItems[i].FindData.cFileName);
+        text += "\n  SelectedItems " +
+                quote(boundedText(info.SelectedItems[i].FindData.cFileName, MAX_PATH));
     return text;
 }
 
@@ -467,7 +494,8 @@ std::string HostDouble::describe(const DialogCall& call) {
 std::string HostDouble::describe(const ControlCall& call) {
     std::string text = format("Control(plugin=%s command=%s", handleName(call.plugin).c_str(),
                               commandName(call.command).c_str());
-    if (call.command == FCTL_SETCMDLINE) text += " text=" + shown(call.text);
+    if (call.command == FCTL_SETCMDLINE || call.command == FCTL_INSERTCMDLINE)
+        text += " text=" + shown(call.text);
     text += format(") -> %d", call.result);
     if (call.panelGiven) text += "\n  " + call.panel;
     return text;

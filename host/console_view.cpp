@@ -90,9 +90,11 @@ std::string unquote(const std::string& quoted) {
     return out;
 }
 
-int numberAfter(const std::string& text, const char* key) {
+int numberAfter(const std::string& text, const char* key, int base = 10) {
     size_t at = text.find(key);
-    return at == std::string::npos ? 0 : atoi(text.c_str() + at + strlen(key));
+    return at == std::string::npos
+               ? 0
+               : static_cast<int>(strtol(text.c_str() + at + strlen(key), nullptr, base));
 }
 
 std::string shownText(const HostText& text) {
@@ -417,9 +419,10 @@ std::string compactCall(const HostDouble& host, const HostCallRef& ref) {
     }
     case HostCallKind::Control: {
         const ControlCall& call = host.controls[ref.index];
-        if (call.command == FCTL_SETCMDLINE) {
-            return format("Control(FCTL_SETCMDLINE, %s) -> %d", shownText(call.text).c_str(),
-                          call.result);
+        if (call.command == FCTL_SETCMDLINE || call.command == FCTL_INSERTCMDLINE) {
+            return format("Control(%s, %s) -> %d",
+                          call.command == FCTL_SETCMDLINE ? "FCTL_SETCMDLINE" : "FCTL_INSERTCMDLINE",
+                          shownText(call.text).c_str(), call.result);
         }
         if (call.command == FCTL_GETPANELINFO && call.panelGiven) {
             const std::string& panel = call.panel;
@@ -431,8 +434,13 @@ std::string compactCall(const HostDouble& host, const HostCallRef& ref) {
                 curDir = unquote(head.substr(start + 7, end - start - 7));
             }
             int type = numberAfter(head, "type=");
-            return format("Control(FCTL_GETPANELINFO) -> %s \"%s\", %d items, %d selected",
-                          type == PTYPE_FILEPANEL ? "file panel" : "panel of another kind",
+            const bool plugin = head.find(" plugin=1") != std::string::npos;
+            const bool realNames = (numberAfter(head, " flags=0x", 16) & PFLAGS_REALNAMES) != 0;
+            const char* kind = type != PTYPE_FILEPANEL ? "panel of another kind"
+                               : !plugin               ? "file panel"
+                               : realNames             ? "plug-in's panel of real names"
+                                                       : "plug-in's panel, no real names";
+            return format("Control(FCTL_GETPANELINFO) -> %s \"%s\", %d items, %d selected", kind,
                           oemToUtf8(curDir).c_str(), numberAfter(head, " items="),
                           numberAfter(head, " selected="));
         }

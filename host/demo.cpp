@@ -26,6 +26,10 @@ struct DemoStep {
     // shows), or Enter on "unc:" and entry on the command line.
     enum Place { panels, editor, viewer, commandLine } place = panels;
     const char* entry = "";
+    // The find results' temporary panel: selected holds full paths, folder is "". A plug-in's
+    // panel without real names (an archive): the items of folder are the plug-in's.
+    enum Kind { files, findResults, archive } kind = files;
+    const char* typed = "";  // on the command line before the command, the cursor at its end
 };
 
 const DemoStep kSteps[] = {
@@ -45,8 +49,8 @@ const DemoStep kSteps[] = {
      "only its shares and its computerName count;\n"
      "nothing selected and the cursor on \"..\": the folder itself, with a trailing backslash",
      "C:\\Projects\\Website", {}, "", 6, {}, false},
-    {"An unshared folder", "no share holds C:\\Private: the box says why and names the nearest "
-     "share,\nand the clipboard keeps what it held",
+    {"An unshared folder", "no share holds C:\\Private: the box says why (the listing refused its "
+     "list, 50),\nand the clipboard keeps what it held",
      "C:\\Private", {"diary.txt"}, "", 0, {0}, false},
     {"A folder on the network already",
      "a UNC folder needs no share: its path goes through the profile as it stands\n"
@@ -57,6 +61,16 @@ const DemoStep kSteps[] = {
     {"A SUBST drive onto the network share, to the command line",
      "T: stands for \\\\FILESERVER\\Team (\\??\\UNC\\FILESERVER\\Team)",
      "T:\\Plans", {"Plan.txt"}, "", 1, {}, false},
+    {"The find results panel (Alt+F7, Panel) to the command line, after typed text",
+     "the temporary panel's folder is \"\" and each name is a full path, from any folder or drive;\n"
+     "the path goes in at the cursor, quoted where the host would quote a name",
+     "", {"C:\\Data\\Reports\\May.txt", "S:\\Annual Reports\\Budget.xls",
+          "\\\\FILESERVER\\Team\\Plans\\Plan.txt"}, "", 1, {}, false, false,
+     DemoStep::panels, "", DemoStep::findResults, "copy "},
+    {"An archive's panel: a plug-in's items, not files",
+     "a plug-in's panel without real names: a box says so and nothing is delivered",
+     "\\reports", {"May.txt"}, "", 0, {}, false, false, DemoStep::panels, "",
+     DemoStep::archive},
     {"The preview (F3) of an item that two shares contain",
      "ARCHIVE -> C:\\Data\\Archive lies in DATA -> C:\\Data: F3 on the profile lists the path\n"
      "through each, shortest first, and Enter on the second delivers that one",
@@ -199,6 +213,19 @@ void showCalls(const HostDouble& host, bool withMenu, bool preview) {
 }
 
 PanelSetup panelFor(const DemoStep& step) {
+    if (step.kind == DemoStep::findResults) {
+        std::vector<PanelEntry> found;
+        for (const char* path : step.selected) found.push_back({utf8ToOem(path), true, 0});
+        return temporaryPanel(found);
+    }
+    if (step.kind == DemoStep::archive) {
+        PanelSetup panel;
+        panel.curDir = utf8ToOem(step.folder);
+        panel.plugin = true;
+        panel.realNames = false;
+        for (const char* name : step.selected) panel.items.push_back({utf8ToOem(name), true, 0});
+        return panel;
+    }
     PanelSetup panel;
     panel.curDir = utf8ToOem(step.folder);
     listPanel(panel.curDir, &panel.items);
@@ -225,6 +252,8 @@ bool runStep(HostDouble& host, const DemoStep& step) {
     std::string before = clipboardOem();
     host.clearRecords();
     host.setPanel(panel);
+    host.typeCommandLine(utf8ToOem(step.typed));
+    if (*step.typed) say("   typed on the command line:  %s\n", step.typed);
     if (step.preview)
         host.queueAnswer(step.menuAnswer, {0});
     else

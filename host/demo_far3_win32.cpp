@@ -37,6 +37,10 @@ struct Far3Case {
     // Where Ravelin is called: F11 in the panels, F11 in the editor of the one name, or Enter
     // on "unc:" with each name quoted on the command line (relative to the folder).
     enum Place { panels, editor, commandLine } place = panels;
+    // The find results' temporary panel: folder "", each name a full path, and networks[i]
+    // the network path its item should arrive as (network then is unused).
+    bool findResults = false;
+    std::vector<const char*> networks = {};
 };
 
 const Far3Case kCases[] = {
@@ -56,6 +60,13 @@ const Far3Case kCases[] = {
     {"On the command line: unc: with quoted Unicode paths",
      "unc:\"Résumé.txt\" \"Ωmega ŁÓDŹ.doc\": relative to the panel's folder, the quotes dropped",
      "C:\\Data\\Docs", "DATA\\Docs", {"Résumé.txt", "Ωmega ŁÓDŹ.doc"}, Far3Case::commandLine},
+    {"The find results panel (Alt+F7, Panel): full paths from three shares",
+     "FAR's temporary panel: its folder is \"\" and each name a full path; each converts as\n"
+     "that path, through DATA, Ελληνικά and Łódź",
+     "", "",
+     {"C:\\Data\\Docs\\Plan.txt", "C:\\Ελληνικά\\Αθήνα.txt", "C:\\Łódź\\Raporty\\Zażółć.txt"},
+     Far3Case::panels, true,
+     {"DATA\\Docs\\Plan.txt", "Ελληνικά\\Αθήνα.txt", "Łódź\\Raporty\\Zażółć.txt"}},
 };
 
 const char kConfigXml[] =
@@ -221,18 +232,27 @@ bool runCase(Roads& roads, const Far3Case& step) {
     heading(step.title);
     note(step.note);
     std::vector<std::string> names, handed;
-    PanelSetup widePanel, ansiPanel;
-    widePanel.curDir = step.folder;
-    ansiPanel.curDir = wrapperOem(step.folder);
+    std::vector<PanelEntry> wideItems, ansiItems;
     for (const char* name : step.names) {
         names.push_back(name);
         handed.push_back(oemToUtf8(wrapperOem(name)));
-        widePanel.items.push_back({name, true, 0});
-        ansiPanel.items.push_back({wrapperOem(name), true, 0});
+        wideItems.push_back({name, true, 0});
+        ansiItems.push_back({wrapperOem(name), true, 0});
     }
+    PanelSetup widePanel = temporaryPanel(wideItems), ansiPanel = temporaryPanel(ansiItems);
+    if (!step.findResults) {
+        widePanel = PanelSetup();
+        ansiPanel = PanelSetup();
+        widePanel.items = wideItems;
+        ansiPanel.items = ansiItems;
+    }
+    widePanel.curDir = step.folder;
+    ansiPanel.curDir = wrapperOem(step.folder);
+    const std::string shownFolder = *step.folder ? step.folder : "\"\"";
     say("   %s %s: %s\n", step.place == Far3Case::panels ? "the panel in FAR 3    " : "the names in FAR 3    ",
-        step.folder, joined(names).c_str());
-    say("   the wrapper's OEM %-4u %s: %s\n", GetOEMCP(), oemToUtf8(ansiPanel.curDir).c_str(),
+        shownFolder.c_str(), joined(names).c_str());
+    say("   the wrapper's OEM %-4u %s: %s\n", GetOEMCP(),
+        *step.folder ? oemToUtf8(ansiPanel.curDir).c_str() : shownFolder.c_str(),
         joined(handed).c_str());
 
     // The editor's file, or the command line's text: the same for both, in OEM for the wrapper.
@@ -280,7 +300,8 @@ bool runCase(Roads& roads, const Far3Case& step) {
     int wideRight = 0, ansiRight = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         std::string expected =
-            "\\\\" + roads.computer + "\\" + step.network + "\\" + names[i];
+            "\\\\" + roads.computer + "\\" +
+            (step.findResults ? std::string(step.networks[i]) : step.network + ("\\" + names[i]));
         const std::string* lines[2] = {i < wideLines.size() ? &wideLines[i] : nullptr,
                                        i < ansiLines.size() ? &ansiLines[i] : nullptr};
         const std::string* boxes[2] = {&wideBox, &ansiBox};

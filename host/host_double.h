@@ -91,7 +91,7 @@ struct DialogCall {
 struct ControlCall {
     HANDLE plugin;
     int command;
-    HostText text;          // FCTL_SETCMDLINE
+    HostText text;          // FCTL_SETCMDLINE, FCTL_INSERTCMDLINE
     bool panelGiven;        // FCTL_GETPANELINFO: the record was filled
     std::string panel;      // what it was filled with, readable
     int result;
@@ -209,6 +209,7 @@ private:
     HostAnswer answerFor(const Call& call);
     int fillPanel(PanelInfo* info);
     std::string describePanel(const PanelInfo& info) const;
+    int insertIntoCommandLine(const HostText& text);
     void buildPanelItems();
 
     std::unique_ptr<PluginModule> module_;

@@ -320,6 +320,32 @@ PanelLayout HostMachinery::layOutPanel() const {
     return layout;
 }
 
+// ---- panels of other kinds and the command line -----------------------------------------
+
+PanelSetup temporaryPanel(const std::vector<PanelEntry>& fullPaths) {
+    PanelSetup panel;
+    panel.curDir = "";
+    panel.plugin = true;
+    panel.items = fullPaths;
+    for (const PanelEntry& entry : fullPaths)
+        if (entry.selected && panel.cursor.empty()) panel.cursor = entry.name;
+    return panel;
+}
+
+DWORD HostMachinery::oldPanelFlags() const {
+    // SHOWHIDDEN | HIGHLIGHT | REALNAMES, as seen on a right file panel and on the temporary
+    // panel; REALNAMES only where the owner declares it.
+    const DWORD kRealNames = 0x20;
+    DWORD flags = 0x23;
+    if (panel_.plugin && !panel_.realNames) flags &= ~kRealNames;
+    return flags;
+}
+
+void HostMachinery::typeCommandLine(const std::string& text, size_t cursor) {
+    commandLine = text;
+    commandLineCursor = std::min(cursor, text.size());
+}
+
 // ---- texts ----------------------------------------------------------------------------------
 
 std::string HostMachinery::quote(const std::string& bytes) {

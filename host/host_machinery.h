@@ -30,7 +30,15 @@ struct PanelSetup {
     bool parentEntry = true;           // ".." as the first item, as the host shows it
     std::vector<PanelEntry> items;  // in panel order, ".." not included
     std::string cursor;                // name of the item under the cursor; "" or unknown: first
+    // A plug-in's panel (PanelInfo.Plugin in 1.x, PFLAGS_PLUGIN in FAR 3), and whether its
+    // owner declares real names (PFLAGS_REALNAMES, which every other panel has).
+    bool plugin = false;
+    bool realNames = true;
 };
+
+// The temporary panel as the find results' "Panel" button leaves it: a plug-in's panel with
+// real names, its folder "", ".." first, and items named by their full paths.
+PanelSetup temporaryPanel(const std::vector<PanelEntry>& fullPaths);
 
 // The editor's or the viewer's window as the host's services find it (the current one: the
 // host names it from every window, the panels included).
@@ -122,9 +130,13 @@ public:
     int unansweredCalls = 0;             // Menu/Message/Dialog calls that found the queue empty
     bool commandLineSet = false;         // the command line was set since load() or clearRecords()
     std::string commandLine;             // the host's command line (kept by clearRecords)
+    size_t commandLineCursor = 0;        // where its cursor stands, in the face's units
     bool refuseCommandLine = false;      // setting or inserting into it answers 0, line unchanged
     std::vector<WindowCall> windowCalls;  // asks of the editor's and the viewer's services
     void clearRecords();
+    // What the user typed before the command: the command line and its cursor (npos: at the
+    // end), in UTF-8 on the Unicode face; nothing is recorded as set.
+    virtual void typeCommandLine(const std::string& text, size_t cursor = std::string::npos);
 
     static std::string quote(const std::string& bytes);  // "..." with non-ASCII as \xHH
     static std::string quote(const std::u16string& text);  // L"..." with non-ASCII as \uHHHH
@@ -150,6 +162,8 @@ protected:
     // hands out texts of its own kind makes them here.
     virtual void languageLoaded() {}
     PanelLayout layOutPanel() const;
+    // PanelInfo.Flags as the 1.x interface reports them for the panel described.
+    DWORD oldPanelFlags() const;
 
     std::string language_ = "English";
     std::string languageFile_;

@@ -855,7 +855,7 @@ intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1
             size_t size = info->StructSize;
             memset(info, 0, sizeof(PanelInfo));
             info->StructSize = size;
-            info->Flags = 0x3123;  // as seen for the active right file panel
+            info->Flags = widePanelFlags();
             info->ItemsNumber = layout.items.size();
             info->SelectedItemsNumber = layout.selected.size();
             info->PanelRect = Rect{40, 1, 79, 22};
@@ -898,17 +898,12 @@ intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1
             call.result = panelItem(&call, requestedItem(command, param1, layout), param2);
             break;
         case FCTL_SETCMDLINE:
-        case FCTL_INSERTCMDLINE: {
+        case FCTL_INSERTCMDLINE:
             call.text = textOf(static_cast<const WCHAR*>(param2));
-            if (!param2 || refuseCommandLine) break;
-            std::u16string text = wideOf(static_cast<const WCHAR*>(param2));
-            commandLineWide = command == FCTL_SETCMDLINE ? text : commandLineWide + text;
-            commandLine = wideToUtf8(commandLineWide);
-            commandLineSet = true;
-            call.result = 1;
+            call.result = editCommandLine(command, static_cast<const WCHAR*>(param2));
             break;
-        }
         case FCTL_SETCMDLINEPOS:
+            if (param1 >= 0) commandLineCursor = std::min(static_cast<size_t>(param1), commandLineWide.size());
             call.result = 1;
             break;
         case FCTL_GETCMDLINE: {
@@ -929,6 +924,43 @@ intptr_t WideHostDouble::panelControl(HANDLE panel, int command, intptr_t param1
     }
     record(controls, HostCallKind::Control, call);
     return call.result;
+}
+
+// ---- panels of other kinds and the command line -----------------------------------------
+
+Flags64 WideHostDouble::widePanelFlags() const {
+    // FOCUS | VISIBLE | SHOWHIDDEN | HIGHLIGHT | REALNAMES | DIRECTORIESFIRST, as seen on the
+    // active right panel; PLUGIN on a plug-in's, REALNAMES there only where its owner declares it.
+    Flags64 flags = 0x3123;
+    if (panel_.plugin) flags |= PFLAGS_PLUGIN;
+    if (panel_.plugin && !panel_.realNames) flags &= ~Flags64(PFLAGS_REALNAMES);
+    return flags;
+}
+
+// FCTL_SETCMDLINE replaces the line and puts the cursor at its end; FCTL_INSERTCMDLINE puts the
+// text in at the cursor, verbatim, and the cursor after it.
+intptr_t WideHostDouble::editCommandLine(int command, const WCHAR* text) {
+    if (!text || refuseCommandLine) return 0;
+    std::u16string units = wideOf(text);
+    if (command == FCTL_SETCMDLINE) {
+        commandLineWide = units;
+        commandLineCursor = units.size();
+    } else {
+        size_t at = std::min(commandLineCursor, commandLineWide.size());
+        commandLineWide.insert(at, units);
+        commandLineCursor = at + units.size();
+    }
+    commandLine = wideToUtf8(commandLineWide);
+    commandLineSet = true;
+    return 1;
+}
+
+void WideHostDouble::typeCommandLine(const std::string& text, size_t cursor) {
+    commandLineWide = utf8ToWide(text);
+    commandLine = text;
+    commandLineCursor = cursor == std::string::npos
+                            ? commandLineWide.size()
+                            : std::min(utf8ToWide(text.substr(0, cursor)).size(), commandLineWide.size());
 }
 
 // ---- settings -------------------------------------------------------------------------------

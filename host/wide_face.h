@@ -147,7 +147,7 @@ struct WideControlCall {
     int command;
     intptr_t param1;
     bool param2Null;
-    HostText text;        // FCTL_SETCMDLINE
+    HostText text;        // FCTL_SETCMDLINE, FCTL_INSERTCMDLINE
     bool filled;          // a record or block was written
     std::string written;  // what, readable (UTF-8)
     bool faulted;         // answered by a fault the test asked for
@@ -307,6 +307,8 @@ public:
     int wrongHandles = 0;      // dialog or settings handles the host never gave or freed
     void clearRecords();
     std::u16string commandLineWide;  // the command line as the host holds it
+    // The cursor given in UTF-8 bytes of text, kept in UTF-16 units.
+    void typeCommandLine(const std::string& text, size_t cursor = std::string::npos) override;
 
     static std::string describe(const WideMenuCall& call);
     static std::string describe(const WideMessageCall& call);
@@ -328,6 +330,8 @@ private:
     // Answers an item request; call (null for a cheap panel's request) records what was written.
     intptr_t panelItem(WideControlCall* call, size_t index, void* param2);
     bool panelFault(WideControlCall& call, void* param2);
+    farw::Flags64 widePanelFlags() const;
+    intptr_t editCommandLine(int command, const WCHAR* text);
     WideDialog* dialogOf(HANDLE handle, int* index);
 
     std::unique_ptr<WidePluginModule> module_;

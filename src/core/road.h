@@ -60,6 +60,16 @@ struct Road<char> : RoadTypes<char> {
     }
     // A text of ASCII characters (a constant of the code) in the road's text.
     static SharedString ascii(const char* text) { return SharedString(text); }
+    // The panel page's no-break space (U+00A0); -1 when the page has none.
+    static int panelNoBreakSpace() {
+        const WCHAR space = 0x00A0;
+        char unit = 0;
+        BOOL defaulted = FALSE;
+        if (WideCharToMultiByte(CP_OEMCP, 0, &space, 1, &unit, 1, nullptr, &defaulted) != 1 ||
+            defaulted)
+            return -1;
+        return static_cast<unsigned char>(unit);
+    }
 };
 
 template <>
@@ -71,6 +81,7 @@ struct Road<WCHAR> : RoadTypes<WCHAR> {
     static void shareUnitsOfPanel(const WCHAR* from, WCHAR* to, DWORD count) {
         memcpy(to, from, count * sizeof(WCHAR));
     }
+    static int panelNoBreakSpace() { return 0x00A0; }
     static WideString ascii(const char* text) {
         WideString result;
         const int length = static_cast<int>(strlen(text));

@@ -57,6 +57,8 @@ public:
     int insert(int position, const C* text, int count);
     void appendBackslash(unsigned codePage = kOemText);
     void quoteIfSpaces();
+    // A '"' in front and one at the end, each unless the text already has it there.
+    void addQuotes();
     void makeUpper();
     void replaceFileName(const C* text, unsigned codePage = kOemText);
 

@@ -260,7 +260,12 @@ void BasicSharedString<C>::appendBackslash(unsigned codePage) {
 // By the counted length: a zero inside the text neither hides a space nor ends the text.
 template <class C>
 void BasicSharedString<C>::quoteIfSpaces() {
-    if (findChar(' ', 0) < 0) return;
+    if (findChar(' ', 0) >= 0) addQuotes();
+}
+
+template <class C>
+void BasicSharedString<C>::addQuotes() {
+    if (isEmpty()) return;
     const int oldLength = length();
     const bool opens = block_->data[0] == '"';
     const bool closes = block_->data[oldLength - 1] == '"';

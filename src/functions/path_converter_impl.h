@@ -49,6 +49,21 @@ void appendPattern(BasicSharedString<C>& out, const BasicSharedString<C>& patter
     appendReplacingWith(out, pattern.data(), pattern.length(), placeholder, 2, writeValue);
 }
 
+// Whether the host would quote the text on its command line: it holds a space, one of
+// &()[]{}^=;!'+, or the backquote, or the no-break space.
+template <class C>
+bool hostWouldQuote(const BasicSharedString<C>& text) {
+    static const char kQuoted[] = " &()[]{}^=;!'+,`";
+    const int noBreakSpace = Road<C>::panelNoBreakSpace();
+    for (int i = 0; i < text.length(); ++i) {
+        const C unit = text.data()[i];
+        if (noBreakSpace >= 0 && unit == static_cast<C>(noBreakSpace)) return true;
+        for (const char* q = kQuoted; *q; ++q)
+            if (unit == static_cast<C>(*q)) return true;
+    }
+    return false;
+}
+
 }  // namespace path_converter_impl
 
 template <class C>
@@ -57,7 +72,8 @@ void appendByProfile(const BasicProfile<C>& profile, const BasicNetworkPath<C>& 
     using namespace path_converter_impl;
     typedef BasicSharedString<C> SharedString;
     if (!result.isEmpty()) result.append(separator.data(), separator.length());
-    if (profile.whatList.size() == 0 && !profile.quoteSpaces) {
+    const bool quotes = profile.quoteSpaces || profile.quoteLikeHost;
+    if (profile.whatList.size() == 0 && !quotes) {
         // Straight into the result.
         appendPattern(result, profile.pattern,
                       [&path](SharedString& out) { appendPath(out, path); });
@@ -68,13 +84,14 @@ void appendByProfile(const BasicProfile<C>& profile, const BasicNetworkPath<C>& 
     for (int i = 0; i < profile.whatList.size(); ++i)
         text = replaceAll(text, profile.whatList[i], profile.toList[i]);
     auto writeText = [&text](SharedString& out) { out.append(text.data(), text.length()); };
-    if (!profile.quoteSpaces) {
+    if (!quotes) {
         appendPattern(result, profile.pattern, writeText);
         return;
     }
     SharedString formatted;
     appendPattern(formatted, profile.pattern, writeText);
-    formatted.quoteIfSpaces();
+    if (profile.quoteSpaces) formatted.quoteIfSpaces();
+    if (profile.quoteLikeHost && hostWouldQuote(formatted)) formatted.addQuotes();
     result.append(formatted.data(), formatted.length());
 }
 
@@ -93,6 +110,7 @@ void BasicPathConverter<C>::setEnumerator(Owned<Enumerator> source) {
     table.clear();
     sharesRead = false;
     sharesFailed = false;
+    listingRefusal = 0;
     placed = false;
     folderSelected = false;
     inputHoldsBase = false;
@@ -177,6 +195,12 @@ BasicFailureReason<C> BasicPathConverter<C>::whyNotConverted(const Text& folder,
     ShareMiss miss = table.explainMiss(key.data(), length, matchRules);
     if (miss.kind == kMissHiddenOnly) reason.kind = kFailHiddenOnly;
     if (miss.kind == kMissSpecialOnly) reason.kind = kFailSpecialOnly;
+    // No share contains it, but the system kept a list back: that is what the user must hear.
+    if (reason.kind == kFailNoShare && listingRefusal != 0) {
+        reason.kind = kFailListUnread;
+        reason.error = listingRefusal;
+        return reason;
+    }
     if (miss.nearest >= 0) {
         const typename BasicShareTable<C>::Entry& e = table.entry(miss.nearest);
         reason.nearestName = Road<C>::panelOfShare(e.name);
@@ -271,6 +295,7 @@ BasicShareTable<C>& BasicPathConverter<C>::readShares() {
     if (!sharesRead) {
         sharesFailed = true;
         table.read(enumerator.get());
+        listingRefusal = enumerator ? enumerator->refusal() : 0;
         sharesFailed = false;
         sharesRead = true;
     }

@@ -144,6 +144,7 @@ bool AnsiHost::activePanel(PanelView& view) {
     memset(&panel, 0, sizeof panel);
     info_.Control(INVALID_HANDLE_VALUE, FCTL_GETPANELINFO, &panel);
     view.isFilePanel = panel.PanelType == PTYPE_FILEPANEL;
+    view.pluginItems = panel.Plugin != 0 && !(panel.Flags & PFLAGS_REALNAMES);
     view.folder = fieldText(panel.CurDir, MAX_PATH);
     view.selected.clear();
     if (panel.SelectedItems && panel.SelectedItemsNumber > 0) {
@@ -165,6 +166,11 @@ bool AnsiHost::activePanel(PanelView& view) {
 bool AnsiHost::setCommandLine(const char* text) {
     if (!ready_) return false;
     return info_.Control(INVALID_HANDLE_VALUE, FCTL_SETCMDLINE, const_cast<char*>(text)) != 0;
+}
+
+bool AnsiHost::insertIntoCommandLine(const char* text) {
+    if (!ready_) return false;
+    return info_.Control(INVALID_HANDLE_VALUE, FCTL_INSERTCMDLINE, const_cast<char*>(text)) != 0;
 }
 
 bool AnsiHost::windowFile(FileWindow window, SharedString& path) {

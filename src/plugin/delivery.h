@@ -25,12 +25,15 @@ bool deliverToClipboard(BasicHost<C>& host, const C* text, bool tell = true) {
     return false;
 }
 
-// Replaces the host's command line by the text, also when it is empty. A text the host refuses
-// goes to the clipboard rather than nowhere, and a box (when tell) says where it went.
+// The text to the command line: inserted at the cursor, keeping what the user typed (with
+// replace, in place of the whole line: unc:'s, which the host emptied); with nothing to put
+// there the command line stays as it was, as the clipboard does. A text the host refuses goes
+// to the clipboard rather than nowhere, and a box (when tell) says where it went.
 template <class C>
-void deliverToCommandLine(BasicHost<C>& host, const C* text, bool tell = true) {
-    if (host.setCommandLine(text)) return;
-    if (!text || !*text) return;  // nothing was lost
+void deliverToCommandLine(BasicHost<C>& host, const C* text, bool tell = true,
+                          bool replace = false) {
+    if (!text || !*text) return;
+    if (replace ? host.setCommandLine(text) : host.insertIntoCommandLine(text)) return;
     const bool copied = host.copyToClipboard(text) != 0;
     if (!tell) return;
     BasicMessageBuilder<C> box(host, kBoxWarning, kHelpCommandLineRefused);

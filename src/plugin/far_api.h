@@ -16,7 +16,13 @@ enum : int {
     FMENU_WRAPMODE = 2,
     FCTL_GETPANELINFO = 1,
     FCTL_SETCMDLINE = 9,
+    FCTL_INSERTCMDLINE = 14,
     PTYPE_FILEPANEL = 0,
+};
+
+// PanelInfo.Flags: the host sets REALNAMES on every panel but a plug-in's that does not claim it.
+enum : DWORD {
+    PFLAGS_REALNAMES = 0x20,
 };
 
 // Where OpenPlugin was called from, and what its Item is then.

@@ -85,6 +85,7 @@ enum : intptr_t {
 enum FILE_CONTROL_COMMANDS : int {
     FCTL_GETPANELINFO = 1,
     FCTL_SETCMDLINE = 5,
+    FCTL_INSERTCMDLINE = 8,
     FCTL_GETSELECTEDPANELITEM = 22,
     FCTL_GETPANELDIRECTORY = 24,
 };
@@ -94,6 +95,12 @@ inline HANDLE panelActive() { return reinterpret_cast<HANDLE>(static_cast<intptr
 
 enum PANELINFOTYPE : int {
     PTYPE_FILEPANEL = 0,
+};
+
+// PanelInfo.Flags: REALNAMES on every panel but a plug-in's whose owner does not declare it.
+enum : Flags64 {
+    PFLAGS_REALNAMES = 0x20,
+    PFLAGS_PLUGIN = 0x800,
 };
 
 enum : Flags64 {

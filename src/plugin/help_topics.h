@@ -15,6 +15,7 @@ constexpr char kHelpNotConverted[] = "NotConverted";
 constexpr char kHelpShareListFailed[] = "ShareListFailed";
 constexpr char kHelpNotLocalDrive[] = "NotLocalDrive";
 constexpr char kHelpClipboardBusy[] = "ClipboardBusy";
+constexpr char kHelpPluginItems[] = "PluginItems";
 constexpr char kHelpCommandLineRefused[] = "CommandLineRefused";
 constexpr char kHelpUnnamedFile[] = "UnnamedFile";  // the editor's file has no name yet
 // Pages the contents link to: Ravelin in the editor and the viewer, and the prefix unc:.

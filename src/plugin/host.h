@@ -18,6 +18,9 @@ struct BasicPanelView {
     typename Road<C>::Text folder;      // the panel's folder, as the host shows it
     typename Road<C>::List selected;  // the selected items' names, in panel order
     bool cursorOnParent = false;          // the cursor stands on ".."
+    // A plug-in's panel that does not say its names are the file system's (an archive, an FTP
+    // site): only those of its items whose names are full paths are files.
+    bool pluginItems = false;
     // Items that lie in folders of their own (the command line's paths): item i's folder;
     // none: every item lies in folder.
     ModuleVector<typename Road<C>::Text> folders{4};
@@ -59,8 +62,11 @@ public:
     virtual int dialog(BasicDialogSpec<C>& dialog) = 0;
     // False when the host gives no panel.
     virtual bool activePanel(BasicPanelView<C>& panel) = 0;
-    // False when the host refused the text.
+    // Replaces the command line by the text; false when the host refused it.
     virtual bool setCommandLine(const C* text) = 0;
+    // Inserts the text at the command line's cursor, as the host's own commands do; false when
+    // the host refused it.
+    virtual bool insertIntoCommandLine(const C* text) = 0;
     // The full path of the file the host's current editor or viewer shows, "" for a file
     // without a name yet; false when the host names none. The host answers it from any window,
     // so only the place the plug-in was opened from tells whether the user is in one.
@@ -75,5 +81,7 @@ public:
     virtual bool storeOptions(const Settings& options) = 0;
     // The module file's full path.
     virtual const C* moduleName() const = 0;
+    // What the host takes of a text; the builders cut their texts to it.
+    virtual TextLimits textLimits() const { return TextLimits(); }
 };
 using Host = BasicHost<char>;

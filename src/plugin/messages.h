@@ -38,5 +38,6 @@ enum Message : int {
     kMsgConfigUnreadable = 33,
     kMsgCommandLineRefused = 38,  // the box when the host refused the command line
     kMsgOnClipboardInstead = 39,
+    kMsgPluginItems = 42,  // the panel shows a plug-in's items, not files
     kMsgUnnamedFile = 46,  // the editor's or the viewer's file has no name yet
 };

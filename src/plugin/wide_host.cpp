@@ -299,6 +299,7 @@ bool WideHost::activePanel(BasicPanelView<WCHAR>& view) {
     panel.StructSize = sizeof panel;
     if (!info_.PanelControl(active, FCTL_GETPANELINFO, 0, &panel)) return false;
     view.isFilePanel = panel.PanelType == PTYPE_FILEPANEL;
+    view.pluginItems = (panel.Flags & PFLAGS_PLUGIN) && !(panel.Flags & PFLAGS_REALNAMES);
     view.selected.clear();
     view.cursorOnParent = false;
 
@@ -374,6 +375,12 @@ bool WideHost::windowFile(FileWindow window, WideString& path) {
 bool WideHost::setCommandLine(const WCHAR* text) {
     if (!ready_) return false;
     return info_.PanelControl(panelActive(), FCTL_SETCMDLINE, 0,
+                              const_cast<WCHAR*>(text ? text : kEmpty)) != 0;
+}
+
+bool WideHost::insertIntoCommandLine(const WCHAR* text) {
+    if (!ready_) return false;
+    return info_.PanelControl(panelActive(), FCTL_INSERTCMDLINE, 0,
                               const_cast<WCHAR*>(text ? text : kEmpty)) != 0;
 }
 

@@ -22,6 +22,7 @@ public:
     int dialog(BasicDialogSpec<WCHAR>& dialog) override;
     bool activePanel(BasicPanelView<WCHAR>& panel) override;
     bool setCommandLine(const WCHAR* text) override;
+    bool insertIntoCommandLine(const WCHAR* text) override;
     // ECTL_GETFILENAME / VCTL_GETFILENAME, each asked for its size first.
     bool windowFile(FileWindow window, WideString& path) override;
     // The host's clipboard as a stream of text.

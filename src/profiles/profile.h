@@ -22,6 +22,9 @@ struct BasicProfile {
     bool toCommandLine = false;
     Text name;
     bool quoteSpaces = false;
+    // Quotes a path that holds any character the host quotes in the names it puts on the
+    // command line (its default set): the built-in command-line profile's way.
+    bool quoteLikeHost = false;
     Text computerName;
     bool hasShares = false;
     int32_t elementIndex = -1;

@@ -82,6 +82,7 @@ BasicSharedString<C> loadProfiles(BasicProfileList<C>& list,
     commandLine.nameMessage = names.commandLine;
     commandLine.pattern = Road<C>::ascii("\\\\$1");
     commandLine.toCommandLine = true;
+    commandLine.quoteLikeHost = true;
     list.append(commandLine);
 
     return readProfileFile<C>(list, defaultComputerName, path);
@@ -182,6 +183,7 @@ bool readProfiles(BasicProfileList<C>& list, const BasicSharedString<C>& compute
     commandLine.nameMessage = names.commandLine;
     commandLine.pattern = Road<C>::ascii("\\\\$1");
     commandLine.toCommandLine = true;
+    commandLine.quoteLikeHost = true;
     commandLine.computerName = computerName;
     list.append(commandLine);
 

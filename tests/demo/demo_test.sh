@@ -52,6 +52,7 @@ if ((far3)); then
   expect "Unicode road  \\\\$c\\DATA\\Docs\\Ωmega ŁÓDŹ 日本語 𝄞 – the long name of a file being edited.doc"
   expect 'the command line       unc:"Résumé.txt" "Ωmega ŁÓDŹ.doc"'
   expect 'paths right: Unicode road 2 of 2, ANSI road 0 of 2'
+  expect 'paths right: Unicode road 3 of 3, ANSI road 1 of 3'
   expect "settings store under its GUID: enumReg = 1, taken once from the ANSI plug-in's key"
   expect 'ExitFAR and ExitFARW, then both plug-ins are unloaded'
 else
@@ -68,8 +69,10 @@ expect "CF_UNICODETEXT  //$c/Données/Café.txt      (é = U+00E9)"
 quoted() { printf '"\\\\%s\\DATA\\Annual Reports\\%s"' "$c" "$1"; }
 expect "command line:  $(quoted Budget.xls) $(quoted 'Summary 2023.txt')"
 expect 'CF_OEMTEXT      \\FILESERVER\Projects\Website\'
-expect '║            None of the items could be converted.             ║'
-expect '║ No share contains C:\Private. Nearest: Données -> C:\Données ║'
+expect '║      None of the items could be converted.       ║'
+# The listing refused its list (50, not supported): the reason says so; the system's text
+# follows in the next line.
+expect 'The share list could not be read for C:\Private:'
 expect 'clipboard, unchanged:'
 # Paths on the network already: a UNC folder, a file URL of it, a SUBST drive onto the share.
 expect 'QueryDosDeviceA("T:") = "\??\UNC\FILESERVER\Team"'
@@ -78,6 +81,9 @@ expect 'CF_OEMTEXT      \\FILESERVER\Team\Plans\Budget.xls'
 expect '                \\FILESERVER\Team\Plans\Plan.txt'
 expect 'CF_OEMTEXT      file://FILESERVER/Team/Plans/Plan.txt'
 expect 'command line:  \\FILESERVER\Team\Plans\Plan.txt'
+# The find results: full paths from several folders and drives, inserted after the typed text.
+expect "command line:  copy \\\\$c\\DATA\\Reports\\May.txt \"\\\\$c\\DATA\\Annual Reports\\Budget.xls\" \\\\FILESERVER\\Team\\Plans\\Plan.txt"
+expect "║ The panel shows a plug-in's items, not files: nothing was converted. ║"
 # The administrative share: the dialog's new box, then the unshared folder through C$.
 expect '-> 12 "OK"'
 expect "║ [x] Use the drive's administrative share when no share fits"
@@ -92,7 +98,7 @@ expect 'EditorControl(ECTL_GETINFO) -> 1, FileName "C:\Data\Annual Reports\Summa
 expect "CF_OEMTEXT      \\\\$c\\DATA\\Annual Reports\\Summary 2023.txt"
 expect 'ViewerControl(VCTL_GETINFO) -> 1, FileName "S:\Reports\June.txt"'
 expect 'Enter: the host empties the line, OpenPlugin(4, "June.txt "..\Annual Reports\Summary 2023.txt"")'
-expect "command line:  \\\\$c\\DATA\\Reports\\June.txt \\\\$c\\DATA\\Annual Reports\\Summary 2023.txt"
+expect "command line:  \\\\$c\\DATA\\Reports\\June.txt \"\\\\$c\\DATA\\Annual Reports\\Summary 2023.txt\""
 expect 'Enter: the host empties the line, OpenPlugin(4, "")'
 # The DNS name: the dialog's box on, then a path through it.
 expect "║ [x] Use the computer's full DNS name"

@@ -3,7 +3,8 @@
 
 Each seed is a script in the target's byte layout (readScript in panel_record_fuzz.cpp): every
 profile of the target's config.xml, the command line, the administrative shares, a folder on
-the network, the cursor on "..", failing listings, the other platform, the dialog, a refused
+the network, the cursor on "..", the temporary panel, a plug-in's panel with and without real
+names, failing listings, the other platform, the dialog, a refused
 clipboard format, and allocations refused in the first of two commands. The inputs that found
 faults are kept as they were found. Run it again when the layout changes.
 """
@@ -22,6 +23,8 @@ HIDDEN, SYSTEM, FIRST, XML, NET, REG = 1, 2, 4, 8, 16, 32
 # Where the host opens the plug-in from, and the indexes of kWindowFiles and kCommandTexts.
 EDITOR, VIEWER, LINE = 1, 2, 3
 WINDOW_FILES, COMMAND_TEXTS = 6, 8
+# The panel's kind: a plug-in's, without real names, the temporary panel's full-path names.
+PLUGIN, NO_REAL_NAMES, FULL_PATHS = 1, 2, 4
 # Menu entries: the two built-in profiles, the separator, then config.xml's three.
 CLIPBOARD, COMMAND_LINE, QUOTED, OWN, BROKEN = 0, 1, 3, 4, 5
 
@@ -37,7 +40,7 @@ def script(folder="S:\\", selected=(), items=(), profile=CLIPBOARD, options=None
            commands=2, refused=0, for_good=False, win9x=False, configure=False,
            refused_format=None, net_result=None, admin_share=False, current=0,
            toggles=0, dialog_answer=0, box_answer=0, entry=None, window_open=True,
-           entry_text=0):
+           entry_text=0, kind=0):
     flags = (1 if win9x else 0) | (2 if options is not None else 0) | \
             (4 if commands == 2 else 0) | (8 if configure else 0) | \
             (0x20 if refused else 0) | (0x40 if for_good else 0) | \
@@ -67,6 +70,8 @@ def script(folder="S:\\", selected=(), items=(), profile=CLIPBOARD, options=None
     if entry is not None:
         # Where it is opened from, whether the window names a file, and which text.
         out += [entry | (0 if window_open else 0x80), entry_text]
+    if kind:
+        out.append(kind)
     return bytes(out)
 
 
@@ -126,6 +131,20 @@ def seeds():
     # The clipboard refuses a format.
     for fmt in range(3):
         s[f"clipboard_refuses_{fmt}"] = script(selected=REPORTS, options=ALL, refused_format=fmt)
+    # The find results' temporary panel (full paths, the folder ""), its safe mode without
+    # real names, and a plug-in's items that are no files (an archive's).
+    for tag, kind in (("temporary", PLUGIN | FULL_PATHS),
+                      ("safe_mode", PLUGIN | NO_REAL_NAMES | FULL_PATHS),
+                      ("plugin_items", PLUGIN | NO_REAL_NAMES)):
+        for folder in ("S:\\Reports\\", "C:\\Data", "\\\\PC\\DATA"):
+            for profile in (CLIPBOARD, COMMAND_LINE):
+                base = dict(folder=folder, selected=[("a b", False), ("Reports", True)],
+                            profile=profile, options=ALL, kind=kind)
+                name = f"{tag}_{FOLDERS[folder]}_{profile}"
+                s[name] = script(**base)
+                s[name + "_refused"] = script(refused=90, **base)
+        s[f"{tag}_cursor_on_parent"] = script(folder="C:\\Data", items=[("..", True)],
+                                              options=ALL, kind=kind)
     # The editor's and the viewer's file, one without a name, no window; the command line.
     for i in range(WINDOW_FILES):
         s[f"editor_file_{i}"] = script(selected=REPORTS, options=ALL, entry=EDITOR, entry_text=i)

@@ -4,7 +4,8 @@
 Each seed is a script in the target's byte layout (readScript in wide_panel_fuzz.cpp): a
 selection of three items converting through a share, the cursor on "..", the preview (F3, then
 Enter), a macro call by number and by name, the dialog storing the options, a name past the 520
-units the binding first offers room for, the ANSI plug-in's options taken into the store, and
+units the binding first offers room for, the ANSI plug-in's options taken into the store, the
+temporary panel of full-path names with and without real names, a plug-in's items, and
 each of them with an allocation refused. The inputs that found faults are kept as they were
 found. Run it again when the layout changes; RAVELIN_FUZZ_SHOW=1 build/fuzz/wide_panel_fuzz SEED
 shows what a seed shows the host.
@@ -24,6 +25,9 @@ NAMES = {"Reports": 0, "..": 1, "Annual Reports": 2, "Private": 3, "Journal": 6}
 PROFILE_NAMES = {"&Clipboard": 0, "Clipboard": 1, "Quoted": 4, "Own": 5}
 LONG_600 = 0xF1  # a text of 600 units
 SELECTED, PARENT, FOLDER = 1, 2, 4
+# The panel's kind: the temporary panel's full-path names, a plug-in's panel with real names
+# and one without.
+FULL_PATHS, PLUGIN_REAL_NAMES, PLUGIN_NO_REAL_NAMES = 1, 2, 4
 # Call kinds and macro value types.
 MENU, MACRO, ODD, INFO = 0, 1, 2, 3
 INTEGER, STRING, DOUBLE = 1, 2, 3
@@ -55,7 +59,7 @@ def menu_answer(entry, f3=False):
 
 
 def script(folder="C:\\Data", items=(), selected_number=None, calls=((MENU, 0),), tape=(),
-           refused=0, for_good=False, configure=None, ansi_options=None, store=None):
+           refused=0, for_good=False, configure=None, ansi_options=None, store=None, panel_kind=0):
     flags = (0x01 if refused else 0) | (0x02 if for_good else 0) | \
             (0x10 if ansi_options is not None else 0) | (0x20 if store is not None else 0) | \
             (0x80 if configure is not None else 0)
@@ -94,6 +98,8 @@ def script(folder="C:\\Data", items=(), selected_number=None, calls=((MENU, 0),)
             out += [0, len(values)]
             for value in values:
                 out += value
+    if panel_kind:
+        out.append(panel_kind)
     return bytes(out)
 
 
@@ -170,10 +176,22 @@ def seeds():
                                         calls=[(MENU | COMMAND_LINE, base, [0, i])])
     s["command_line_no_record"] = script(items=REPORTS, tape=startup + menu_answer(0),
                                          calls=[(MENU | COMMAND_LINE, base, [NO_RECORD, 3])])
+    # The find results' temporary panel, its safe mode, and a plug-in's items that are no files.
+    for tag, kind in (("temporary", FULL_PATHS | PLUGIN_REAL_NAMES),
+                      ("safe_mode", FULL_PATHS | PLUGIN_NO_REAL_NAMES),
+                      ("plugin_items", PLUGIN_NO_REAL_NAMES)):
+        for folder in ("C:\\Data", "S:\\Reports\\", "\\\\?\\UNC\\PC\\DATA\\Reports"):
+            for entry in (0, 1):
+                s[f"{tag}_{FOLDERS[folder]}_{entry}"] = script(
+                    folder=folder, items=[("..", PARENT | FOLDER)] + REPORTS,
+                    tape=startup + menu_answer(entry) + [0], calls=[(MENU, base)], panel_kind=kind)
+        s[f"{tag}_cursor_on_parent"] = script(items=[("..", PARENT | FOLDER), ("Reports", FOLDER)],
+                                              tape=startup + menu_answer(0) + [0],
+                                              calls=[(MENU, base)], panel_kind=kind)
     # The same with allocations refused: once, and for good.
     for name in ("three_selected", "preview_then_enter", "macro_by_name", "dialog_stores_options",
                  "long_name", "ansi_options_taken", "cursor_on_parent", "editor_file",
-                 "command_line_3"):
+                 "command_line_3", "temporary_0_1", "safe_mode_4_0", "plugin_items_0_0"):
         data = s[name]
         for k in (5, 40, 120):
             s[f"{name}_refused_{k}"] = bytes([data[0] | 0x01, (k - 1) & 0xFF, (k - 1) >> 8]) + data[1:]

@@ -2,7 +2,8 @@
 // menu, the editor, the viewer (a file name or none) or the command line (any text after the
 // prefix): names and a folder
 // that fill their fields without a terminator, counts that disagree with one another and with
-// the cursor, missing arrays, any menu, box and dialog answers, any options, a start-up record
+// the cursor, missing arrays, panels of plug-ins with and without real names and the temporary
+// panel's full-path names, any menu, box and dialog answers, any options, a start-up record
 // of any size, a language switch, and memory that may run out at any allocation. The machine
 // has shares in every source (a listing that may fail, a profile whose share list breaks
 // off), a SUBST drive, a clipboard that may refuse a format, and a config.xml. The harness's arrays are exactly as long as the counts it reports (ASan guards
@@ -91,7 +92,26 @@ struct Script {
     Entry entry = Entry::pluginsMenu;
     bool windowOpen = false;  // the editor's or viewer's service names a file
     std::string entryText;    // that file, or the command line's text
+    // Panels of other kinds: a plug-in's (PanelInfo.Plugin), without real names (Flags), and
+    // the temporary panel's full-path names (the folder in front of each name, the folder "").
+    bool plugin = false, realNames = true, fullPaths = false;
 };
+
+// A name a temporary panel gives: the folder, a backslash, the name; filling the field to its
+// end without a terminator when that is longer, as the host writes it.
+void makeFullPath(char* field, const char* folder) {
+    std::string path(folder, strnlen(folder, MAX_PATH));
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    path.append(field, strnlen(field, MAX_PATH));
+    memset(field, 0, MAX_PATH);
+    memcpy(field, path.data(), path.size() < MAX_PATH ? path.size() : MAX_PATH);
+}
+
+bool isFullPathName(const char* field) {
+    size_t length = strnlen(field, MAX_PATH);
+    return length >= 3 && ((field[1] == ':' && field[2] == '\\') ||
+                           (field[0] == '\\' && field[1] == '\\'));
+}
 
 void readItems(ByteReader& in, std::vector<PluginPanelItem>& items, int count) {
     items.assign(static_cast<size_t>(count > 0 ? count : 0), PluginPanelItem());
@@ -162,6 +182,18 @@ Script readScript(ByteReader& in) {
         else
             s.entryText = in.text(choice < 0xF0 ? 64 : 1200);
     }
+
+    uint8_t kind = in.byte();
+    s.plugin = (kind & 1) != 0;
+    s.realNames = (kind & 2) == 0;
+    s.fullPaths = (kind & 4) != 0;
+    s.panel.Plugin = s.plugin ? 1 : 0;
+    s.panel.Flags = s.realNames ? 0x23 : 0x03;  // REALNAMES 0x20 as the host sets it
+    if (s.fullPaths) {
+        for (PluginPanelItem& item : s.items) makeFullPath(item.FindData.cFileName, s.panel.CurDir);
+        for (PluginPanelItem& item : s.selected) makeFullPath(item.FindData.cFileName, s.panel.CurDir);
+        memset(s.panel.CurDir, 0, MAX_PATH);
+    }
     return s;
 }
 
@@ -173,7 +205,7 @@ struct Run {
     size_t answer = 0;
     // What the host was shown, per phase: one text per service call.
     std::vector<std::vector<std::string>> phases;
-    std::vector<std::string> commandLines;  // FCTL_SETCMDLINE, in order
+    std::vector<std::string> commandLines;  // FCTL_INSERTCMDLINE and FCTL_SETCMDLINE, in order
 };
 
 Run* gRun = nullptr;
@@ -250,9 +282,12 @@ int WINAPI control(HANDLE plugin, int command, void* param) {
         note("panel");
         return 1;
     }
-    if (command == FCTL_SETCMDLINE) {
+    if (command == FCTL_INSERTCMDLINE || command == FCTL_SETCMDLINE) {
         const char* text = static_cast<const char*>(param);
-        FUZZ_CHECK(text);
+        FUZZ_CHECK(text && *text);  // nothing to put there asks nothing
+        // Only unc: replaces the line, the one the host emptied; elsewhere what the user typed
+        // stays.
+        FUZZ_CHECK((command == FCTL_SETCMDLINE) == (gRun->script->entry == Entry::commandLine));
         gRun->commandLines.push_back(text);
         note(std::string("command line ") + text);
         return 1;
@@ -370,9 +405,18 @@ Outcome live(Script& s, bool refuse) {
         for (int i = 0; i < announced.PluginMenuStringsNumber; ++i)
             FUZZ_CHECK(strlen(announced.PluginMenuStrings[i]) < 1024);
     }
+    // A plug-in's panel without real names and without a full-path name among the items it
+    // hands over shows no files: nothing of it is delivered.
+    bool noFiles = s.plugin && !s.realNames && s.entry == Entry::pluginsMenu;
+    for (int i = 0; noFiles && !s.selectedMissing && i < s.panel.SelectedItemsNumber &&
+                    i < static_cast<int>(s.selected.size());
+         ++i)
+        if (isFullPathName(s.selected[i].FindData.cFileName)) noFiles = false;
     for (int c = 0; c < s.commands; ++c) {
         run.phases.emplace_back();
         run.answer = 0;  // each phase its own answers, so that a shorter phase shifts none
+        const std::string before = clipboardText();
+        const size_t insertions = run.commandLines.size();
         // The command line's text lives in a buffer of the host's, gone when the call returns.
         std::vector<char> line(s.entryText.begin(), s.entryText.end());
         line.push_back(0);
@@ -383,6 +427,7 @@ Outcome live(Script& s, bool refuse) {
             s.entry == Entry::commandLine ? reinterpret_cast<intptr_t>(line.data()) : 0;
         FUZZ_CHECK(OpenPlugin(from, item) == INVALID_HANDLE_VALUE);
         outcome.clipboards.push_back(clipboardText());
+        if (noFiles) FUZZ_CHECK(outcome.clipboards.back() == before && run.commandLines.size() == insertions);
         checkNothingHeld(comStarts);
     }
     if (s.configure) {

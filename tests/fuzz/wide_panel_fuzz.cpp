@@ -1,7 +1,8 @@
 // Any answers of a FAR 3 host through the Unicode binding's six entry points: the panel's
 // record, its folder and its selected items in blocks of any size the host names (sizes that
 // disagree from one ask to the next or exceed the block, names of any UTF-16 units that lie in
-// the block, outside it or run past its end), any menu, box and dialog answers (F3 in the
+// the block, outside it or run past its end; plug-ins' panels with and without real names, the
+// temporary panel's full-path names), any menu, box and dialog answers (F3 in the
 // profile menu and the preview's answer too), a settings store that answers every call any way
 // and holds values of every type, a clipboard that may refuse, macro calls with values of every
 // type, the editor's and the viewer's file names (none, or one that grows between the two asks)
@@ -424,6 +425,19 @@ Script readScript(ByteReader& in) {
         }
         s.calls.push_back(call);
     }
+
+    // Panels of other kinds: the temporary panel of the find results (a plug-in's, real names,
+    // the folder "", each name a full path) and its safe mode without real names.
+    const uint8_t kind = in.byte();
+    if (kind & 1) {
+        const Units& folder = s.directory.name;
+        const Units joint = !folder.empty() && folder.back() == u'\\' ? u"" : u"\\";
+        for (ItemScript& item : s.items)
+            if (!(item.flags & PPIF_PARENT)) item.name = folder + joint + item.name;
+        s.directory.name.clear();
+    }
+    if (kind & 2) s.panelFlags = 0x3923;  // FOCUS | VISIBLE | PLUGIN | ... | REALNAMES
+    if (kind & 4) s.panelFlags = 0x3903;  // the same without REALNAMES
     return s;
 }
 
@@ -458,6 +472,7 @@ struct Run {
     int menus = 0;  // shown in this phase
     bool ready = false;  // the start-up record lent every service
     const CallScript* call = nullptr;  // the entry point's call now
+    int openFrom = 0;                  // where OpenW was called from now
 };
 
 Run* gRun = nullptr;
@@ -580,7 +595,7 @@ intptr_t WINAPI menu(const Uuid* pluginId, const Uuid* id, intptr_t, intptr_t, i
                   lent(title, 0x7FFF) + u"|" + lent(bottom, 0x7FFF) + u"|" + lent(help, 63) +
                   u"|" + number(flags);
     for (size_t i = 0; i < count; ++i)
-        shown += u"|" + lent(items[i].Text, 126) + u"/" + number(items[i].Flags);
+        shown += u"|" + lent(items[i].Text, 1 << 20) + u"/" + number(items[i].Flags);  // whole
     int keys = 0;
     for (const FarKey* key = breakKeys; key && key->VirtualKeyCode; ++key) {
         FUZZ_CHECK(++keys < 8);
@@ -609,7 +624,17 @@ intptr_t WINAPI message(const Uuid* pluginId, const Uuid* id, Flags64 flags, con
     FUZZ_CHECK(lines && count >= 1 && count < 64 && buttons >= 0 &&
                static_cast<size_t>(buttons) <= count);
     Units shown = u"box " + number(buttons) + u"|" + lent(help, 63) + u"|" + number(flags);
-    for (size_t i = 0; i < count; ++i) shown += u"|" + lent(lines[i], 0x7FFF);
+    for (size_t i = 0; i < count; ++i) {
+        const Units line = lent(lines[i], 0x7FFF);
+        // Every line but the buttons fits the 69 characters of an 80-column console.
+        if (i < count - static_cast<size_t>(buttons)) {
+            size_t characters = 0;
+            for (char16_t unit : line)
+                if (unit < 0xDC00 || unit > 0xDFFF) ++characters;
+            FUZZ_CHECK(characters <= 69);
+        }
+        shown += u"|" + line;
+    }
     note(shown);
     return pick(static_cast<int>(buttons));
 }
@@ -629,7 +654,7 @@ HANDLE WINAPI dialogInit(const Uuid* pluginId, const Uuid* id, intptr_t, intptr_
         const FarDialogItem& item = items[i];
         FUZZ_CHECK(item.Type == DI_TEXT || item.Type == DI_DOUBLEBOX || item.Type == DI_BUTTON ||
                    item.Type == DI_CHECKBOX);
-        shown += u"|" + number(item.Type) + u" " + lent(item.Data, 510) + u"/" + number(item.Flags);
+        shown += u"|" + number(item.Type) + u" " + lent(item.Data, 1 << 20) + u"/" + number(item.Flags);
         if (item.Type == DI_CHECKBOX) shown += u" " + number(item.Selected);
         gRun->dialogTypes.push_back(item.Type);
         gRun->dialogStates.push_back(item.Type == DI_CHECKBOX ? item.Selected : 0);
@@ -821,8 +846,13 @@ intptr_t WINAPI panelControl(HANDLE panel, FILE_CONTROL_COMMANDS command, intptr
                  number(get ? get->Size : 0));
             return itemAnswer(static_cast<size_t>(param1), get);
         }
+        case FCTL_INSERTCMDLINE:
         case FCTL_SETCMDLINE: {
             const Units text = lent(static_cast<const WCHAR*>(param2), 1 << 24);
+            FUZZ_CHECK(!text.empty());  // nothing to put there asks nothing
+            // Only unc: replaces the line, the one the host emptied; elsewhere what the user
+            // typed stays.
+            FUZZ_CHECK((command == FCTL_SETCMDLINE) == (gRun->openFrom == OPEN_COMMANDLINE));
             note(u"command line " + text);
             gRun->offered = text;
             return 1;
@@ -1197,6 +1227,7 @@ Outcome live(Script& s, bool refuse) {
                 }
             }
             gRun->call = &call;
+            gRun->openFrom = full.OpenFrom;
             const size_t size = call.kind == kOddOpen ? call.structSize : sizeof(OpenInfo);
             std::unique_ptr<unsigned char[]> record = recordBlock(&full, sizeof full, size);
             HANDLE answer = OpenW(reinterpret_cast<const OpenInfo*>(record.get()));

@@ -132,24 +132,23 @@ TEST_F(Clipboard, FailingBlockSkipsOneFormat) {
     }
 }
 
-// The host's command line, through the binding to the record the host double lends.
-TEST(CommandLine, ReplacedByTheText) {
+// The host's command line, through the binding to the record the host double lends: the text
+// goes in at the cursor and what the user typed stays; nothing to insert asks nothing.
+TEST(CommandLine, TheTextGoesInAtTheCursor) {
     auto* module = new testsupport::RecordingModule("C:\\Far\\Plugins\\Ravelin\\Ravelin.dll");
     HostDouble hostDouble{std::unique_ptr<PluginModule>(module)};
     ASSERT_TRUE(hostDouble.load());
     AnsiHost host;
     ASSERT_TRUE(host.bind(&module->startup));
+    hostDouble.typeCommandLine("copy  D:\\", 5);
     deliverToCommandLine(host, "\\\\HOST\\DATA\\A \\\\HOST\\DATA\\B");
     deliverToCommandLine(host, "");
-    ASSERT_EQ(hostDouble.controls.size(), 2u);
-    for (const ControlCall& call : hostDouble.controls) {
-        EXPECT_EQ(call.plugin, INVALID_HANDLE_VALUE);
-        EXPECT_EQ(call.command, FCTL_SETCMDLINE);
-        EXPECT_FALSE(call.text.null);
-    }
-    EXPECT_EQ(hostDouble.controls[0].text.text, "\\\\HOST\\DATA\\A \\\\HOST\\DATA\\B");
-    EXPECT_EQ(hostDouble.controls[1].text.text, "");
-    EXPECT_EQ(hostDouble.commandLine, "");
+    ASSERT_EQ(hostDouble.controls.size(), 1u);
+    const ControlCall& call = hostDouble.controls[0];
+    EXPECT_EQ(call.plugin, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(call.command, FCTL_INSERTCMDLINE);
+    EXPECT_EQ(call.text.text, "\\\\HOST\\DATA\\A \\\\HOST\\DATA\\B");
+    EXPECT_EQ(hostDouble.commandLine, "copy \\\\HOST\\DATA\\A \\\\HOST\\DATA\\B D:\\");
     EXPECT_EQ(hostDouble.wrongPanelHandles, 0);
 }
 

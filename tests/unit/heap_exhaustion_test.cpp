@@ -144,6 +144,7 @@ public:
     int dialog(DialogSpec&) override { return -1; }
     bool activePanel(PanelView&) override { return false; }
     bool setCommandLine(const char*) override { return true; }
+    bool insertIntoCommandLine(const char*) override { return true; }
     int copyToClipboard(const char*) override { return 1; }
     void readOptions(Settings&) override {}
     bool storeOptions(const Settings&) override { return true; }
@@ -432,8 +433,9 @@ struct CommandCase {
 const CommandCase kCommands[] = {
     {"config.xml shares, its own profile", 1, 0, 0, 3, false,
      "\\\\SERVER\\REPORTS\r\n\"\\\\SERVER\\YEARLY REPORTS\"", 2},
+    // The built-in command-line profile quotes a path with a space, as the host quotes names.
     {"network listing, command-line profile", 0, 1, 0, 1, true,
-     "\\\\HOST\\REPORTS \\\\HOST\\ANNUAL REPORTS", 2},
+     "\\\\HOST\\REPORTS \"\\\\HOST\\ANNUAL REPORTS\"", 2},
     {"NT registry, clipboard profile", 0, 0, 1, 0, false,
      "\\\\HOST\\REPORTS\r\n\\\\HOST\\ANNUAL REPORTS", 2},
     {"all three sources", 1, 1, 1, 3, false,
@@ -509,6 +511,7 @@ protected:
     void command(int menuAnswer) {
         host->clearRecords();
         host->setPanel(panel());
+        host->typeCommandLine("");  // the text goes in at the cursor: each command on an empty line
         person.menuAnswer = menuAnswer;
         // The clipboard as another program left it: one text.
         OpenClipboard(nullptr);

@@ -73,6 +73,7 @@ TEST(HelpFiles, EveryTopicThePlugInNamesIsInBothFiles) {
         {kHelpNotLocalDrive, "NotLocalDrive"}, {kHelpClipboardBusy, "ClipboardBusy"},
         {kHelpPreview, "Preview"},           {kHelpUnnamedFile, "UnnamedFile"},
         {kHelpEditorViewer, "EditorViewer"}, {kHelpCommandLine, "CommandLine"},
+        {kHelpPluginItems, "PluginItems"},
         {kHelpCommandLineRefused, "CommandLineRefused"},
     };
     for (const Language& language : kLanguages) {

@@ -248,6 +248,59 @@ TEST_F(HostDoubleTest, PanelAsTheHostReportsIt) {
     }
 }
 
+// FCTL_INSERTCMDLINE (14) puts the text in at the cursor and the cursor after it.
+TEST_F(HostDoubleTest, CommandLineInsertsAtTheCursor) {
+    HostDouble& h = start();
+    h.typeCommandLine("copy  D:\\", 5);
+    int results[3] = {};
+    run([&](const PluginStartupInfo& info) {
+        results[0] = info.Control(INVALID_HANDLE_VALUE, FCTL_INSERTCMDLINE, const_cast<char*>("\\\\S\\a"));
+        results[1] = info.Control(INVALID_HANDLE_VALUE, FCTL_INSERTCMDLINE, const_cast<char*>("b"));
+        results[2] = info.Control(INVALID_HANDLE_VALUE, FCTL_INSERTCMDLINE, nullptr);
+    });
+    EXPECT_EQ(results[0], 1);
+    EXPECT_EQ(results[1], 1);
+    EXPECT_EQ(results[2], 0);
+    EXPECT_TRUE(h.commandLineSet);
+    EXPECT_EQ(h.commandLine, "copy \\\\S\\ab D:\\");
+    ASSERT_EQ(h.controls.size(), 3u);
+    EXPECT_EQ(h.controls[0].text.text, "\\\\S\\a");
+}
+
+// PanelInfo.Plugin and the old interface's Flags: REALNAMES (0x20) everywhere but on a plug-in's
+// panel whose owner does not declare real names; a full path of 260 bytes fills cFileName with
+// no terminator, as the host writes it.
+TEST_F(HostDoubleTest, PanelsOfOtherKinds) {
+    HostDouble& h = start();
+    const std::string longPath = "C:\\" + std::string(257, 'x');
+    struct Case {
+        bool plugin, realNames;
+        int pluginField;
+        DWORD flags;
+    } cases[] = {{false, true, 0, 0x23}, {false, false, 0, 0x23}, {true, true, 1, 0x23},
+                 {true, false, 1, 0x03}};
+    for (const Case& c : cases) {
+        PanelSetup panel = temporaryPanel({{"C:\\Data\\a&b.txt", true, 0}, {longPath, true, 0}});
+        panel.plugin = c.plugin;
+        panel.realNames = c.realNames;
+        h.setPanel(panel);
+        PanelInfo seen = {};
+        std::string first, second;
+        run([&](const PluginStartupInfo& info) {
+            info.Control(INVALID_HANDLE_VALUE, FCTL_GETPANELINFO, &seen);
+            first = seen.SelectedItems[0].FindData.cFileName;
+            second.assign(seen.SelectedItems[1].FindData.cFileName, MAX_PATH);
+        });
+        EXPECT_EQ(seen.Plugin, c.pluginField);
+        EXPECT_EQ(seen.Flags, c.flags);
+        EXPECT_STREQ(seen.CurDir, "");
+        EXPECT_EQ(seen.ItemsNumber, 3);
+        EXPECT_EQ(seen.SelectedItemsNumber, 2);
+        EXPECT_EQ(first, "C:\\Data\\a&b.txt");
+        EXPECT_EQ(second, longPath.substr(0, MAX_PATH));
+    }
+}
+
 TEST_F(HostDoubleTest, AnswersComeFromTheQueueThenEsc) {
     HostDouble& h = start();
     h.queueAnswer(1);

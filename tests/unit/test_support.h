@@ -200,7 +200,7 @@ protected:
     std::vector<std::string> commandLines() const {
         std::vector<std::string> lines;
         for (const ControlCall& call : host.controls)
-            if (call.command == FCTL_SETCMDLINE) lines.push_back(shown(call.text));
+            if (call.command == FCTL_INSERTCMDLINE) lines.push_back(shown(call.text));
         return lines;
     }
 

@@ -649,6 +649,54 @@ TEST_F(WideFaceTest, PanelFaultsAnswerWhatTheTestAsked) {
     });
 }
 
+// FCTL_INSERTCMDLINE puts the text in at the cursor and the cursor after it; FCTL_SETCMDLINE
+// replaces the line and puts the cursor at its end; FCTL_SETCMDLINEPOS moves it.
+TEST_F(WideFaceTest, CommandLineInsertsAtTheCursor) {
+    WideHostDouble& h = start();
+    h.typeCommandLine(u8"copy  Ω:\\", 5);
+    run([&] {
+        auto control = [this](int command, intptr_t param1, const char16_t* text) {
+            return psi().PanelControl(panelActive(), static_cast<FILE_CONTROL_COMMANDS>(command),
+                                      param1, const_cast<WCHAR*>(W(text)));
+        };
+        EXPECT_EQ(control(FCTL_INSERTCMDLINE, 0, u"\\\\S\\a"), 1);
+        EXPECT_EQ(control(FCTL_INSERTCMDLINE, 0, u"b"), 1);
+        EXPECT_EQ(psi().PanelControl(panelActive(), FCTL_INSERTCMDLINE, 0, nullptr), 0);
+        EXPECT_EQ(wideToUtf8(h.commandLineWide), u8"copy \\\\S\\ab Ω:\\");
+        EXPECT_EQ(control(FCTL_SETCMDLINE, 0, u"x"), 1);
+        EXPECT_EQ(control(FCTL_INSERTCMDLINE, 0, u"y"), 1);
+        EXPECT_EQ(psi().PanelControl(panelActive(), FCTL_SETCMDLINEPOS, 0, nullptr), 1);
+        EXPECT_EQ(control(FCTL_INSERTCMDLINE, 0, u"z"), 1);
+    });
+    EXPECT_EQ(h.commandLine, "zxy");
+    EXPECT_EQ(h.controls[0].command, FCTL_INSERTCMDLINE);
+    EXPECT_EQ(h.controls[0].text.text, "\\\\S\\a");
+}
+
+// PanelInfo.Flags as the host sets them: PFLAGS_PLUGIN on a plug-in's panel, PFLAGS_REALNAMES
+// everywhere but on a plug-in's panel whose owner does not declare real names.
+TEST_F(WideFaceTest, PanelFlagsTellAPluginsPanelAndItsRealNames) {
+    WideHostDouble& h = start();
+    struct Case {
+        bool plugin, realNames;
+        unsigned long long flags;
+    } cases[] = {{false, true, 0x3123}, {false, false, 0x3123}, {true, true, 0x3923},
+                 {true, false, 0x3903}};
+    for (const Case& c : cases) {
+        PanelSetup panel = temporaryPanel({{"C:\\Data\\a&b.txt", true, 0}});
+        panel.plugin = c.plugin;
+        panel.realNames = c.realNames;
+        h.setPanel(panel);
+        run([&] {
+            PanelInfo info = {};
+            info.StructSize = sizeof(info);
+            EXPECT_EQ(psi().PanelControl(panelActive(), FCTL_GETPANELINFO, 0, &info), 1);
+            EXPECT_EQ(info.Flags, c.flags);
+            EXPECT_EQ(info.ItemsNumber, 2u);  // ".." and the full path
+        });
+    }
+}
+
 TEST_F(WideFaceTest, CommandLineSetAndGet) {
     WideHostDouble& h = start();
     run([&] {

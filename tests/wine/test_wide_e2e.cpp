@@ -7,6 +7,7 @@
 // same ASCII cases.
 // ctest runs the program twice: on a Western machine (1252/437) and a Cyrillic one (1251/866).
 #include "../common/dialog_cases.h"
+#include "../common/panel_cases.h"
 #include "core/owners.h"
 #include "plugin/plugin_version.h"
 #include "support/clipboard_holder.h"
@@ -144,7 +145,13 @@ void convertBothWays(WideSession& session, const Conversion& row) {
         session.convert(widePanel(row.folder, row.items), 1);
         CHECK(session.host->messageBoxes.empty());
         CHECK(session.host->commandLineSet);
-        CHECK_EQ_WSTR(asWide(session.host->commandLineWide), joined(row.expected, L" "));
+        // The built-in profile quotes a path as the host quotes the names it inserts.
+        std::vector<std::wstring> quoted;
+        for (const std::wstring& path : row.expected)
+            quoted.push_back(path.find_first_of(L" &()[]{}^=;!'+,`\u00A0") == std::wstring::npos
+                                 ? path
+                                 : L"\"" + path + L"\"");
+        CHECK_EQ_WSTR(asWide(session.host->commandLineWide), joined(quoted, L" "));
         CHECK_EQ_WSTR(clipboardText(), L"before");
     }
 }
@@ -387,18 +394,19 @@ std::string filled(const std::string& text, const std::string& first,
 // A failed item is named in its box with every character, and so is why it failed: the folder
 // no share holds and the nearest share.
 TEST_CASE(a_failed_item_is_named_whole_in_its_box) {
-    Shares shares({{Source::Net, L"ПРОЕКТЫ", L"C:\\Проекты"}});
+    Shares shares({{Source::Net, L"ПРОЕКТЫ", L"C:\\Дела\\Проекты"}});
     WideSession session("", kNetOnly);
     REQUIRE(setClipboardText(L"before"));
-    session.convert(widePanel(L"C:\\Ωther", {L"日本語.txt", L"\U0001D11E.txt"}, L"日本語.txt"), 0,
+    session.convert(widePanel(L"C:\\Дела\\Ωther", {L"日本語.txt", L"\U0001D11E.txt"}, L"日本語.txt"), 0,
                     {1});
     std::vector<std::vector<std::string>> boxes = session.boxes();
     REQUIRE(boxes.size() == 2);
-    const std::string reason = filled(session.message(24), utf8(L"C:\\Ωther")) + " " +
-                               filled(session.message(25), utf8(L"ПРОЕКТЫ"), utf8(L"C:\\Проекты"));
-    const std::vector<std::string> question = {session.message(12), session.message(13),
-                                               utf8(L"C:\\Ωther\\日本語.txt"), reason,
-                                               session.message(14), session.message(15)};
+    // Each part of the reason on a line of its own.
+    const std::vector<std::string> question = {
+        session.message(12), session.message(13), utf8(L"C:\\Дела\\Ωther\\日本語.txt"),
+        filled(session.message(24), utf8(L"C:\\Дела\\Ωther")),
+        filled(session.message(25), utf8(L"ПРОЕКТЫ"), utf8(L"C:\\Дела\\Проекты")),
+        session.message(14), session.message(15)};
     CHECK_EQ_INT(boxes[0].size(), question.size());
     for (size_t i = 0; i < boxes[0].size() && i < question.size(); ++i)
         CHECK_EQ_STR(boxes[0][i], question[i]);
@@ -412,10 +420,11 @@ TEST_CASE(a_failed_item_is_named_whole_in_its_box) {
 TEST_CASE(a_long_failed_item_is_shortened_at_whole_characters) {
     WideSession session("", kNetOnly);
     std::wstring name;
-    for (int i = 0; i < 30; ++i) name += L"\U0001D11E";
+    for (int i = 0; i < 60; ++i) name += L"\U0001D11E";
     name += L".txt";
     const std::wstring folder = L"C:\\WORK1";
-    const std::wstring path = folder + L"\\" + name;  // 73 units: both cuts fall inside a pair
+    // 73 characters in 133 units: past a box line's 69, both cuts fall among the pairs.
+    const std::wstring path = folder + L"\\" + name;
     session.convert(widePanel(folder, {name, L"b.txt"}), 0, {1});
     std::vector<std::vector<std::string>> boxes = session.boxes();
     REQUIRE(boxes.size() == 2 && boxes[0].size() == 6);
@@ -678,8 +687,8 @@ TEST_CASE(a_language_switch_changes_every_text) {
         boxes = session.boxes();
         REQUIRE(boxes.size() == 2 && boxes[0].size() == 6 && boxes[1].size() == 3);
         CHECK_EQ_STR(boxes[0][1], texts[13]);
-        CHECK_EQ_STR(boxes[0][3], filled(texts[24], "C:\\") + " " +
-                                      filled(texts[25], utf8(L"共有"), utf8(L"C:\\共有")));
+        // C:\ and C:\共有 have only the drive in common: no share is named.
+        CHECK_EQ_STR(boxes[0][3], filled(texts[24], "C:\\"));
         CHECK_EQ_STR(boxes[0][4], texts[14]);
         CHECK_EQ_STR(boxes[0][5], texts[15]);
         CHECK_EQ_STR(boxes[1][1], wc::format(texts[19].c_str(), 1, 2));
@@ -1049,6 +1058,75 @@ TEST_CASE(the_ansi_dll_gives_the_same_results_for_ascii_cases) {
 
 // The options dialog of both DLLs: the same items at the same places with the same texts, hot
 // keys, states, focus, default button and groups; the same size and help topic.
+// Panels of other kinds and the command line, the table the native tests run through both faces:
+// the find results' temporary panel (full paths on C:, on a SUBST drive for C:\windows, on a
+// SUBST drive no share holds, on the network), its safe mode, a plug-in's items, the built-in
+// command-line profile's quoting and the insertion at the cursor, on both DLLs.
+TEST_CASE(panels_of_other_kinds_and_the_command_line_on_both_dlls) {
+    using namespace panelcases;
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    const char substLetter = wc::freeDriveLetter();
+    const std::string substDrive = std::string(1, substLetter) + ":";
+    wc::SubstDrive subst(substDrive.c_str(), "C:\\windows");
+    REQUIRE(subst.ok());
+    const std::string unsharedFolder = wc::makeTempDir();
+    const char unsharedLetter = wc::freeDriveLetter();
+    const std::string unsharedDrive = std::string(1, unsharedLetter) + ":";
+    wc::SubstDrive unshared(unsharedDrive.c_str(), unsharedFolder.c_str());
+    REQUIRE(unshared.ok());
+    const Drives drives = {substLetter, unsharedLetter};
+    const std::string computer = utf8(machineName());
+    auto oem = [](const std::string& text) { return fromUtf16(CP_OEMCP, decodeUtf8(text)); };
+    auto fromOem = [](const std::string& text) { return fromUtf16(CP_UTF8, toUtf16(CP_OEMCP, text)); };
+
+    PluginSession ansi(kAnsiRoot, "", "0000100");
+    WideSession wide("", kNetOnly);
+    for (const PanelCase& c : panelCases()) {
+        SCOPE("%s", c.name);
+        const size_t cursor = c.cursor < 0 ? std::string::npos : static_cast<size_t>(c.cursor);
+        {
+            SCOPE("Ravelin.dll");
+            HostDouble& host = *ansi.host;
+            REQUIRE(setClipboardText(L"old"));
+            host.clearRecords();
+            host.setPanel(panelOf(c, drives, oem));
+            host.typeCommandLine(oem(c.typed), cursor);
+            if (c.menu) host.queueAnswer(c.profile);
+            for (size_t i = 0; i < c.boxes.size(); ++i) host.queueAnswer(0);
+            CHECK(host.openPlugin(1, 0) == INVALID_HANDLE_VALUE);
+            CHECK_EQ_INT(host.pendingAnswers(), 0);
+            Outcome seen;
+            seen.menu = !host.menus.empty();
+            seen.boxes = boxLinesOf(host.messageBoxes, fromOem);
+            seen.clipboard = utf8(clipboardText());
+            seen.commandLine = fromOem(host.commandLine);
+            auto message = [&](int id) { return fromOem(ansi.message(id)); };
+            CHECK_EQ_STR(joinLines(differences(c, seen, message, computer, drives)), "");
+        }
+        {
+            SCOPE("Ravelin3.dll");
+            SessionHost& host = *wide.host;
+            REQUIRE(setClipboardText(L"old"));
+            host.dropAnswers();
+            host.clearRecords();
+            host.setPanel(panelOf(c, drives, [](const std::string& text) { return text; }));
+            host.typeCommandLine(c.typed, cursor);
+            if (c.menu) host.queueAnswer(c.profile);
+            for (size_t i = 0; i < c.boxes.size(); ++i) host.queueAnswer(0);
+            CHECK(host.open(&kRavelin3MenuItem) == nullptr);
+            CHECK_EQ_INT(host.pendingAnswers(), 0);
+            Outcome seen;
+            seen.menu = !host.menus.empty();
+            seen.boxes = boxLinesOf(host.messageBoxes, [](const std::string& text) { return text; });
+            seen.clipboard = utf8(clipboardText());
+            seen.commandLine = host.commandLine;
+            auto message = [&](int id) { return host.messages().at(static_cast<size_t>(id)); };
+            CHECK_EQ_STR(joinLines(differences(c, seen, message, computer, drives)), "");
+        }
+    }
+}
+
 TEST_CASE(the_options_dialog_is_the_ansi_dlls_item_for_item) {
     PluginSession ansi(kAnsiRoot, "", "1010010");
     WideSession wide("", "1010010");

@@ -261,6 +261,7 @@ public:
         host->dropAnswers();
         host->clearRecords();
         host->setPanel(panel);
+        host->typeCommandLine("");  // each command on an empty command line
         host->queueAnswer(menuAnswer);
         for (int answer : boxAnswers) host->queueAnswer(answer);
         return host->open(&kRavelin3MenuItem);
