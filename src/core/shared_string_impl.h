@@ -30,10 +30,11 @@ size_t bytesOf(size_t count) {
     return count * sizeof(C);
 }
 
-// memmove for the short pieces that texts are mostly built from, without a library call.
+// memmove for the short pieces that texts are mostly built from, without a library call: up
+// to 32 bytes, where a call costs more than the copy.
 template <class C>
 void moveUnits(C* target, const C* source, uint32_t count) {
-    if (count > 32 || (target > source && target < source + count)) {
+    if (count * sizeof(C) > 32 || (target > source && target < source + count)) {
         memmove(target, source, count * sizeof(C));
         return;
     }
