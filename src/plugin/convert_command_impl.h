@@ -114,6 +114,13 @@ typename Road<C>::Text reasonLine(const BasicHost<C>& host,
             return reasonMessage<C>(host, kMsgReasonSpecialOnly, where, none);
         case kFailNotLocal:
             return reasonMessage<C>(host, kMsgReasonNotLocal, where, none);
+        case kFailLostCharacters: {
+            // Two lines, each within a console of 80 columns.
+            Text lines = reasonMessage<C>(host, kMsgReasonLostCharacters, where, none);
+            lines.append(Road<C>::ascii("\n"));
+            lines.append(reasonMessage<C>(host, kMsgReasonLostCharactersKept, where, none));
+            return lines;
+        }
         case kFailListUnread: {
             Text error = systemErrorText(reason.error, static_cast<C*>(nullptr));
             int length = error.length();
@@ -135,6 +142,17 @@ typename Road<C>::Text reasonLine(const BasicHost<C>& host,
     return line;
 }
 
+// The reason's lines in the box: a language file's message holds no line break of its own.
+template <class C>
+void addReasonLines(BasicMessageBuilder<C>& box, const typename Road<C>::Text& reason) {
+    int start = 0;
+    for (int i = 0; i <= reason.length(); ++i) {
+        if (i < reason.length() && reason.data()[i] != '\n') continue;
+        box.addText(reason.mid(start, i - start).data());
+        start = i + 1;
+    }
+}
+
 // After a failed item: 0 (the first button) means go on with the next one.
 template <class C>
 bool askToContinue(BasicHost<C>& host, const typename Road<C>::Text& failedItem,
@@ -143,7 +161,7 @@ bool askToContinue(BasicHost<C>& host, const typename Road<C>::Text& failedItem,
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
     question.addText(shortenedPath<C>(failedItem).data());
-    question.addText(reason.data());
+    addReasonLines<C>(question, reason);
     question.addButton(kMsgContinue);
     question.addButton(kMsgStop);
     return question.show() == 0;
@@ -174,7 +192,7 @@ void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int
         box.addLine(kMsgNotLocalPath);
     }
     // Why the item that ended the command did not convert.
-    if (!reason.isEmpty()) box.addText(reason.data());
+    if (!reason.isEmpty()) addReasonLines<C>(box, reason);
     box.addButton(kMsgOk);
     box.show();
 }
