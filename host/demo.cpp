@@ -49,8 +49,8 @@ const DemoStep kSteps[] = {
      "only its shares and its computerName count;\n"
      "nothing selected and the cursor on \"..\": the folder itself, with a trailing backslash",
      "C:\\Projects\\Website", {}, "", 6, {}, false},
-    {"An unshared folder", "no share holds C:\\Private: the box says why and names the nearest "
-     "share,\nand the clipboard keeps what it held",
+    {"An unshared folder", "no share holds C:\\Private: the box says why (the listing refused its "
+     "list, 50),\nand the clipboard keeps what it held",
      "C:\\Private", {"diary.txt"}, "", 0, {0}, false},
     {"A folder on the network already",
      "a UNC folder needs no share: its path goes through the profile as it stands\n"

@@ -16,6 +16,8 @@ public:
     NetShareListing& operator=(const NetShareListing&) = delete;
     // The next record's type, name and folder (UTF-16, possibly null); false at the pass's end.
     bool next(uint32_t& type, const WCHAR*& name, const WCHAR*& path);
+    // The listing's error when the system refused the last pass, else 0.
+    DWORD refusal() const { return refused; }
 
     typedef DWORD(WINAPI* NetShareEnumFn)(WCHAR* serverName, DWORD level, BYTE** buffer,
                                           DWORD preferredLength, DWORD* entriesRead,
@@ -32,6 +34,7 @@ private:
     DWORD resumeHandle = 0;
     int32_t handedOut = 0;
     const BYTE* current = nullptr;
+    DWORD refused = 0;
 };
 
 // A listing's text in the character type: ANSI (CP_ACP) for bytes, itself for UTF-16.
@@ -52,6 +55,7 @@ public:
         path = listingText(netPath, static_cast<C*>(nullptr));
         return true;
     }
+    uint32_t refusal() const override { return listing.refusal(); }
 
 private:
     NetShareListing listing;

@@ -50,6 +50,7 @@ bool NetShareListing::next(uint32_t& type, const WCHAR*& name, const WCHAR*& pat
         // A listing that answers with no records, or a total already reached, ends the pass,
         // so a misbehaving server can neither make us read past its buffer nor loop forever.
         bool listed = result == kNerrSuccess || result == ERROR_MORE_DATA;
+        refused = listed ? 0 : result;
         if (!listed || !received || entriesRead == 0 ||
             static_cast<DWORD>(handedOut) >= totalEntries) {
             buffer.reset();

@@ -25,6 +25,9 @@ public:
     virtual ~BasicShareEnumerator() = default;
     // True with the next share of the pass; false at its end, after which a new pass begins.
     virtual bool next(uint32_t& type, BasicSharedString<C>& name, BasicSharedString<C>& path) = 0;
+    // The system's error code when it refused the last pass its list, which then held no
+    // share; 0 when it gave one.
+    virtual uint32_t refusal() const { return 0; }
 };
 
 // Up to three sources in a row; absent members are skipped.
@@ -55,6 +58,12 @@ public:
         if (third && third->next(type, name, path)) return true;
         position = 0;
         return false;
+    }
+
+    uint32_t refusal() const override {
+        if (first && first->refusal() != 0) return first->refusal();
+        if (second && second->refusal() != 0) return second->refusal();
+        return third ? third->refusal() : 0;
     }
 
 private:

@@ -93,6 +93,7 @@ private:
     bool sharesRead = false;
     bool sharesFailed = false;
     DWORD listingError = 0;  // why the reading failed
+    DWORD listingRefusal = 0;  // the system refused a source its list: why, once read
 
     // The command's folder as convert got it, its place, and for a local one the folder with
     // the backslash that names follow; placed is set last, so a failure leaves it unknown.

@@ -110,6 +110,7 @@ void BasicPathConverter<C>::setEnumerator(Owned<Enumerator> source) {
     table.clear();
     sharesRead = false;
     sharesFailed = false;
+    listingRefusal = 0;
     placed = false;
     folderSelected = false;
     inputHoldsBase = false;
@@ -201,6 +202,12 @@ BasicFailureReason<C> BasicPathConverter<C>::whyNotConverted(const Text& folder,
     ShareMiss miss = table.explainMiss(key.data(), length, matchRules);
     if (miss.kind == kMissHiddenOnly) reason.kind = kFailHiddenOnly;
     if (miss.kind == kMissSpecialOnly) reason.kind = kFailSpecialOnly;
+    // No share contains it, but the system kept a list back: that is what the user must hear.
+    if (reason.kind == kFailNoShare && listingRefusal != 0) {
+        reason.kind = kFailListUnread;
+        reason.error = listingRefusal;
+        return reason;
+    }
     if (miss.nearest >= 0) {
         const typename BasicShareTable<C>::Entry& e = table.entry(miss.nearest);
         reason.nearestName = Road<C>::panelOfShare(e.name);
@@ -302,6 +309,7 @@ BasicShareTable<C>& BasicPathConverter<C>::readShares() {
     if (!sharesRead) {
         sharesFailed = true;
         table.read(enumerator.get());
+        listingRefusal = enumerator ? enumerator->refusal() : 0;
         sharesFailed = false;
         sharesRead = true;
     }

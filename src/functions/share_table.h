@@ -30,7 +30,9 @@ struct ShareMatch {
 };
 
 // Why no usable share holds a path: no share contains it (nearest: the share whose folder has
-// the most leading folders in common with it, -1 when none), or only shares the filters leave out.
+// the most leading folders in common with it, a folder below the drive's root at least, and of
+// those the one fewest folders away, then the first; -1 when none), or only shares the filters
+// leave out.
 enum ShareMissKind { kMissNoShare, kMissHiddenOnly, kMissSpecialOnly };
 struct ShareMiss {
     ShareMissKind kind = kMissNoShare;

@@ -141,12 +141,24 @@ ShareMatch BasicShareTable<C>::matchItem(const C* restKey, int restKeyLength) co
     return match;
 }
 
+// The backslashes of text's first length units: the folders they end.
+template <class C>
+int foldersEnded(const C* text, int length) {
+    int folders = 0;
+    for (int at = findBackslashIn(text, length, 0, Road<C>::kSharePage); at >= 0;
+         at = findBackslashIn(text, length, at + 1, Road<C>::kSharePage))
+        ++folders;
+    return folders;
+}
+
 template <class C>
 ShareMiss BasicShareTable<C>::explainMiss(const C* key, int length, const MatchRules& filters) const {
     ShareMiss miss;
     bool contained = false;
     bool allHidden = true;  // every share that contains the path is left out as hidden
-    int bestFolders = 0;
+    // The drive and one folder below its root at least: a common drive alone is no nearness.
+    int bestFolders = 1;
+    int bestDepth = 0;
     for (int i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         if (e.path.length() == 0 || e.lost) continue;
@@ -161,13 +173,15 @@ ShareMiss BasicShareTable<C>::explainMiss(const C* key, int length, const MatchR
             continue;
         }
         if (!survivesWith(e, filters)) continue;
-        // The leading folders both share: the backslashes of the common start.
-        int folders = 0;
-        for (int at = findBackslashIn(key, same, 0, Road<C>::kSharePage); at >= 0;
-             at = findBackslashIn(key, same, at + 1, Road<C>::kSharePage))
-            ++folders;
-        if (folders > bestFolders) {
+        // The folders both begin with: each backslash of the common start ends one, and so
+        // does the path's end where the share's folder lies below it.
+        int folders = foldersEnded(key, same);
+        if (same == length && path[same] == '\\') ++folders;
+        // Of equally near shares, the one fewest folders away: the shallowest.
+        const int depth = foldersEnded(path, folder);
+        if (folders > bestFolders || (folders == bestFolders && miss.nearest >= 0 && depth < bestDepth)) {
             bestFolders = folders;
+            bestDepth = depth;
             miss.nearest = i;
         }
     }

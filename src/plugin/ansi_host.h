@@ -28,6 +28,15 @@ public:
     void readOptions(Settings& options) override;
     bool storeOptions(const Settings& options) override;
     const char* moduleName() const override { return info_.ModuleName; }
+    // FAR 1.x draws 126 characters of a menu item, keeps 255 of a box line of data and reads
+    // 510 of a dialog item's text.
+    TextLimits textLimits() const override {
+        TextLimits limits;
+        limits.menuItem = 126;
+        limits.boxLine = 255;
+        limits.dialogText = 510;
+        return limits;
+    }
 
     // Where the options live: the registry path below HKEY_CURRENT_USER.
     const char* settingsRoot() const { return info_.RootKey ? info_.RootKey : ""; }

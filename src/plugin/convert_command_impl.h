@@ -11,6 +11,7 @@
 #include "enumerators/registry_enumerator.h"
 #include "enumerators/xml_share_enumerator.h"
 #include "core/conversion_failure.h"
+#include "plugin/box_lines.h"
 #include "plugin/delivery.h"
 #include "plugin/help_topics.h"
 #include "plugin/menu_builder.h"
@@ -37,31 +38,6 @@ private:
     Converter& converter_;
 };
 
-// Whether a cut at `at` falls between the two units of a surrogate pair (bytes: never, so the
-// byte road cuts where it always has).
-inline bool insidePair(const char*, int, int) { return false; }
-inline bool insidePair(const WCHAR* text, int length, int at) {
-    return at > 0 && at < length && text[at - 1] >= 0xD800 && text[at - 1] <= 0xDBFF &&
-           text[at] >= 0xDC00 && text[at] <= 0xDFFF;
-}
-
-// A path for a box line: one that is too long keeps its start and end around "...", cut at
-// whole characters.
-template <class C>
-typename Road<C>::Text shortenedPath(const typename Road<C>::Text& path) {
-    const int kMax = 60;
-    if (path.length() <= kMax) return path;
-    const int kept = kMax - 3;
-    int head = kept / 2;
-    int tailStart = path.length() - (kept - head);
-    if (insidePair(path.data(), path.length(), head)) --head;
-    if (insidePair(path.data(), path.length(), tailStart)) ++tailStart;
-    typename Road<C>::Text text = path.left(head);
-    text.append(Road<C>::ascii("..."));
-    text.append(path.tail(tailStart));
-    return text;
-}
-
 // The system's text of an error code in the panel's texts, without its line break; empty when
 // the system has none.
 inline SharedString systemErrorText(DWORD code, char*) {
@@ -79,48 +55,63 @@ inline WideString systemErrorText(DWORD code, WCHAR*) {
     return WideString(text);
 }
 
-// The message with %1 and %2 replaced: paths may hold any character, so no printf format.
+// A share's name takes at most half a box line beside its folder.
+constexpr int kLongestShareName = kBoxTextWidth / 2;
+
+// The message laid out with %1 and %2 replaced: paths may hold any character, so no printf
+// format. A value is kept whole on one line (shortened to fit it, the first at most firstMost
+// characters) unless it is made of words, as the system's text of an error is.
 template <class C>
-typename Road<C>::Text reasonMessage(const BasicHost<C>& host, int message,
-                                       const typename Road<C>::Text& first,
-                                       const typename Road<C>::Text& second) {
-    typename Road<C>::Text text;
+void addReasonMessage(BoxLines<C>& lines, const BasicHost<C>& host, int message,
+                      const typename Road<C>::Text& first, const typename Road<C>::Text& second,
+                      bool secondIsWords = false, int firstMost = kBoxTextWidth) {
     const C* format = host.message(message);
+    int literal = 0;
     for (int i = 0; format[i] != 0; ++i) {
-        if (format[i] == '%' && (format[i + 1] == '1' || format[i + 1] == '2')) {
-            const typename Road<C>::Text& value = format[i + 1] == '1' ? first : second;
-            text.append(value.data(), value.length());
-            ++i;
-            continue;
+        if (format[i] != '%' || (format[i + 1] != '1' && format[i + 1] != '2')) continue;
+        lines.addWords(format + literal, i - literal);
+        literal = i + 2;
+        const bool isFirst = format[i + 1] == '1';
+        const typename Road<C>::Text& value = isFirst ? first : second;
+        if (!isFirst && secondIsWords) {
+            lines.addWords(value.data(), value.length());
+        } else {
+            // What sticks to it: the characters up to the next space.
+            int glue = 0;
+            while (format[literal + glue] != 0 && format[literal + glue] != ' ' &&
+                   format[literal + glue] != '%' && format[literal + glue] != '\n')
+                ++glue;
+            lines.addValue(value, glue, isFirst ? firstMost : kBoxTextWidth);
         }
-        text.append(format + i, 1);
+        ++i;
     }
-    return text;
+    lines.addWords(format + literal, textLength(format + literal));
 }
 
-// The line that says why an item of folder did not convert.
+// The lines that say why an item of folder did not convert, each part on a line of its own.
 template <class C>
 typename Road<C>::Text reasonLine(const BasicHost<C>& host,
                                     const BasicFailureReason<C>& reason,
                                     const typename Road<C>::Text& folder) {
     using R = Road<C>;
     using Text = typename R::Text;
-    const Text where = shortenedPath<C>(folder);
     const Text none;
+    BoxLines<C> lines;
     switch (reason.kind) {
         case kFailHiddenOnly:
-            return reasonMessage<C>(host, kMsgReasonHiddenOnly, where, none);
+            addReasonMessage<C>(lines, host, kMsgReasonHiddenOnly, folder, none);
+            break;
         case kFailSpecialOnly:
-            return reasonMessage<C>(host, kMsgReasonSpecialOnly, where, none);
+            addReasonMessage<C>(lines, host, kMsgReasonSpecialOnly, folder, none);
+            break;
         case kFailNotLocal:
-            return reasonMessage<C>(host, kMsgReasonNotLocal, where, none);
-        case kFailLostCharacters: {
-            // Two lines, each within a console of 80 columns.
-            Text lines = reasonMessage<C>(host, kMsgReasonLostCharacters, where, none);
-            lines.append(Road<C>::ascii("\n"));
-            lines.append(reasonMessage<C>(host, kMsgReasonLostCharactersKept, where, none));
-            return lines;
-        }
+            addReasonMessage<C>(lines, host, kMsgReasonNotLocal, folder, none);
+            break;
+        case kFailLostCharacters:
+            addReasonMessage<C>(lines, host, kMsgReasonLostCharacters, folder, none);
+            lines.addWords(R::ascii("\n").data(), 1);
+            addReasonMessage<C>(lines, host, kMsgReasonLostCharactersKept, folder, none);
+            break;
         case kFailListUnread: {
             Text error = systemErrorText(reason.error, static_cast<C*>(nullptr));
             int length = error.length();
@@ -128,29 +119,29 @@ typename Road<C>::Text reasonLine(const BasicHost<C>& host,
                                   error.data()[length - 1] == '\n' ||
                                   error.data()[length - 1] == ' '))
                 --length;
-            return reasonMessage<C>(host, kMsgReasonListUnread, where, error.left(length));
+            // A code the system has no text for is given by its number.
+            if (length == 0) {
+                char digits[12];
+                int at = 11;
+                digits[at] = 0;
+                DWORD code = reason.error;
+                do digits[--at] = static_cast<char>('0' + code % 10); while ((code /= 10) != 0);
+                error = R::ascii(digits + at);
+                length = error.length();
+            }
+            addReasonMessage<C>(lines, host, kMsgReasonListUnread, folder, error.left(length), true);
+            break;
         }
         case kFailNoShare:
+            addReasonMessage<C>(lines, host, kMsgReasonNoShare, folder, none);
+            if (!reason.nearestName.isEmpty()) {
+                lines.addWords(R::ascii("\n").data(), 1);
+                addReasonMessage<C>(lines, host, kMsgReasonNearest, reason.nearestName,
+                                    reason.nearestPath, false, kLongestShareName);
+            }
             break;
     }
-    Text line = reasonMessage<C>(host, kMsgReasonNoShare, where, none);
-    if (!reason.nearestName.isEmpty()) {
-        line.append(Road<C>::ascii(" "));
-        line.append(reasonMessage<C>(host, kMsgReasonNearest, reason.nearestName,
-                                     shortenedPath<C>(reason.nearestPath)));
-    }
-    return line;
-}
-
-// The reason's lines in the box: a language file's message holds no line break of its own.
-template <class C>
-void addReasonLines(BasicMessageBuilder<C>& box, const typename Road<C>::Text& reason) {
-    int start = 0;
-    for (int i = 0; i <= reason.length(); ++i) {
-        if (i < reason.length() && reason.data()[i] != '\n') continue;
-        box.addText(reason.mid(start, i - start).data());
-        start = i + 1;
-    }
+    return lines.finish();
 }
 
 // After a failed item: 0 (the first button) means go on with the next one.
@@ -160,8 +151,8 @@ bool askToContinue(BasicHost<C>& host, const typename Road<C>::Text& failedItem,
     BasicMessageBuilder<C> question(host, kBoxWarning, kHelpItemFailed);
     question.addLine(kMsgErrorTitle);
     question.addLine(kMsgAskContinue);
-    question.addText(shortenedPath<C>(failedItem).data());
-    addReasonLines<C>(question, reason);
+    question.addText(shortenedText(failedItem, kBoxTextWidth).data());
+    question.addText(reason.data());
     question.addButton(kMsgContinue);
     question.addButton(kMsgStop);
     return question.show() == 0;
@@ -192,7 +183,7 @@ void showErrorBox(BasicHost<C>& host, bool enumNet, ConversionFailure error, int
         box.addLine(kMsgNotLocalPath);
     }
     // Why the item that ended the command did not convert.
-    if (!reason.isEmpty()) addReasonLines<C>(box, reason);
+    if (!reason.isEmpty()) box.addText(reason.data());
     box.addButton(kMsgOk);
     box.show();
 }
@@ -364,9 +355,35 @@ enum class PreviewAnswer { back, deliver, deliverChosen };
 // The preview at most shows this many result lines.
 constexpr int kPreviewLines = 20;
 
-// F3 in the profile menu: the results profile would give, nothing delivered. A single item
-// that several shares contain is listed through each of them, and the chosen one goes in
-// chosen.
+// A menu item's text as a line that is no item: the hot-key mark left out ("&&" shows "&").
+template <class C>
+typename Road<C>::Text withoutHotKey(const C* text) {
+    typename Road<C>::Text shown;
+    for (int i = 0; text[i] != 0; ++i) {
+        if (text[i] == '&' && text[++i] == 0) break;
+        shown.append(text + i, 1);
+    }
+    return shown;
+}
+
+// Whether lines already holds text, letters of either case being the same (compared as the
+// system upper-cases them, in the shares' code page).
+template <class C>
+bool holdsAnyCase(const ModuleVector<typename Road<C>::Text>& lines,
+                  const typename Road<C>::Text& text) {
+    typename Road<C>::Text key = Road<C>::shareOfPanel(text);
+    key.makeUpper();
+    for (int i = 0; i < lines.size(); ++i) {
+        typename Road<C>::Text other = Road<C>::shareOfPanel(lines[i]);
+        other.makeUpper();
+        if (other.length() == key.length() && other.equals(key.data())) return true;
+    }
+    return false;
+}
+
+// F3 in the profile menu: the results profile would give, nothing delivered, each once. A
+// single item that several shares contain is listed through each of them, and the chosen one
+// goes in chosen. When nothing converts, the preview says why.
 template <class C>
 PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
                           const typename Road<C>::Profile& profile,
@@ -378,6 +395,9 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
     ModuleVector<Text> lines{8};
     const int selected = panel.selected.size();
     bool single = selected == 1 || (selected == 0 && convertsFolder(panel));
+    Text why;  // the last failed item's reason
+    int whyMessage = kMsgAllFailed;
+    ModuleVector<Text> found{8};
     {
         CommandSources<typename R::Converter> sources(converter);
         PanelItems<C> items(panel);
@@ -385,27 +405,48 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
             startCommand<C>(converter, profile, options, configFilePath);
             if (single) {
                 if (selected) items.at(0);
-                converter.convertEvery(items.folder(), items.name(), profile, lines);
+                converter.convertEvery(items.folder(), items.name(), profile, found);
+                if (found.size() == 0)
+                    why = reasonLine<C>(host, converter.whyNotConverted(items.folder(), items.name()),
+                                        items.folder());
             } else {
                 const Text none;
                 for (int i = 0; i < selected; ++i) {
                     Text one;
                     items.at(i);
                     if (converter.convert(items.folder(), items.name(), profile, none, one))
-                        lines.append(one);
+                        found.append(one);
+                    else
+                        why = reasonLine<C>(host, converter.whyNotConverted(items.folder(), items.name()),
+                                            items.folder());
                 }
             }
-        } catch (ConversionFailure) {
+        } catch (ConversionFailure error) {
             // What converted so far is shown; Enter then says why the rest did not.
+            if (error == kNotLocalPath) whyMessage = kMsgNotLocalPath;
+            if (error == kShareListFailed)
+                why = reasonLine<C>(host, converter.whyNotConverted(items.folder(), nullptr),
+                                    items.folder());
         }
     }
+    for (int i = 0; i < found.size(); ++i)
+        if (!holdsAnyCase<C>(lines, found[i])) lines.append(found[i]);
     BasicMenuBuilder<C> menu(host, kMsgTitle, kMenuWrap, kHelpPreview);
-    menu.setBottomText(profileName<C>(host, profile));
+    menu.setBottomText(withoutHotKey<C>(profileName<C>(host, profile)).data());
     const int shown = lines.size() < kPreviewLines ? lines.size() : kPreviewLines;
     for (int i = 0; i < shown; ++i) menu.addItem(lines[i].data(), 0, 0);
     if (lines.size() > shown)
         addCountItem<C>(menu, host.message(kMsgPreviewMore), 1, lines.size() - shown);
-    if (lines.size() == 0) menu.addItem(host.message(kMsgAllFailed), 0, 0);
+    if (lines.size() == 0) {
+        menu.addItem(host.message(whyMessage), 0, 0);
+        // The reason's lines as the box gives them.
+        int from = 0;
+        for (int at = 0; at <= why.length(); ++at) {
+            if (at < why.length() && why.data()[at] != '\n') continue;
+            if (at > from) menu.addItem(why.left(at).tail(from).data(), 0, 0);
+            from = at + 1;
+        }
+    }
     int k = menu.show();
     if (k < 0) return PreviewAnswer::back;
     if (single && lines.size() > 1 && k < shown) {

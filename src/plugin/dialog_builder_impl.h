@@ -5,8 +5,6 @@
 #include "plugin/dialog_builder.h"
 
 namespace {
-// The host reads at most 510 characters of an item's text.
-constexpr size_t kDataTextMax = 510;
 // The width a separator claims: it is drawn across the frame anyway.
 constexpr int kSeparatorReach = 4;
 }  // namespace
@@ -68,7 +66,7 @@ void BasicDialogBuilder<C>::layOut() {
             r.x1 = 0;
         }
         int reach;
-        int text = static_cast<int>(textLength(r.text, kDataTextMax));
+        int text = static_cast<int>(textLength(r.text, host.textLimits().dialogText));
         if (r.kind == DialogKind::separator)
             reach = kSeparatorReach;
         else if (r.kind == DialogKind::text)
@@ -128,7 +126,7 @@ BasicDialogItem<C>::BasicDialogItem(BasicDialogBuilder<C>* builder, DialogKind k
     // The text first: once appended, the item must not fail, or the builder would keep an
     // item whose destructor never runs.
     const C* text = message >= 0 ? builder->host.message(message) : nullptr;
-    const C* copy = builder->texts.keep(text, textLength(text, kDataTextMax));
+    const C* copy = builder->texts.keep(text, cutLength(text, builder->host.textLimits().dialogText));
     record = builder->append(this);
     record->kind = kind;
     record->x1 = -1;

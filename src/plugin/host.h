@@ -81,5 +81,7 @@ public:
     virtual bool storeOptions(const Settings& options) = 0;
     // The module file's full path.
     virtual const C* moduleName() const = 0;
+    // What the host takes of a text; the builders cut their texts to it.
+    virtual TextLimits textLimits() const { return TextLimits(); }
 };
 using Host = BasicHost<char>;

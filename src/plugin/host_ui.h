@@ -3,6 +3,7 @@
 // the answers (the chosen item, the closing item, the check states) back in these terms.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 // Menu flags.
@@ -48,6 +49,15 @@ struct BasicBoxSpec {
     const C* const* lines = nullptr;  // the title, the body lines, then the buttons
     int lineCount = 0;
     int buttonCount = 0;
+};
+
+// The longest texts a binding's host takes, in units: a menu item, a box line of data, a
+// dialog item's text. kNoTextLimit: the host takes them whole.
+constexpr size_t kNoTextLimit = 0x7fffffff;
+struct TextLimits {
+    size_t menuItem = kNoTextLimit;
+    size_t boxLine = kNoTextLimit;
+    size_t dialogText = kNoTextLimit;
 };
 
 enum class DialogKind : uint8_t { frame, text, separator, checkBox, button };

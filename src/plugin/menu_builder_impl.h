@@ -5,22 +5,8 @@
 #include "plugin/menu_builder.h"
 
 namespace {
-// An item keeps at most 126 units on both roads: the ANSI host's record draws no more of its
-// 128 bytes, and the Unicode road shows the same menus.
-constexpr size_t kMenuTextMax = 126;
 // A title is a line of the language file; no host draws more of it.
 constexpr size_t kTitleMax = 0x7fff;
-
-// The length of text cut at most to max, at whole characters: on the UTF-16 road a cut never
-// keeps the first half of a surrogate pair (the byte road cuts where it always has).
-inline size_t cutLength(const char* text, size_t max) { return textLength(text, max); }
-inline size_t cutLength(const WCHAR* text, size_t max) {
-    size_t length = textLength(text, max);
-    if (length == max && text[length] != 0 && text[length - 1] >= 0xD800 &&
-        text[length - 1] <= 0xDBFF)
-        --length;
-    return length;
-}
 }  // namespace
 
 template <class C>
@@ -36,7 +22,7 @@ int BasicMenuBuilder<C>::addItem(const C* text, int selected, int checked) {
     // The entry's room first: a failure leaves no entry without its text.
     items.reserveOne();
     BasicMenuEntry<C> entry;
-    entry.text = texts.keep(text, cutLength(text, kMenuTextMax));
+    entry.text = texts.keep(text, cutLength(text, host.textLimits().menuItem));
     entry.flags = (selected ? kItemSelected : 0u) | (checked ? kItemChecked : 0u);
     return items.append(entry);
 }

@@ -18,7 +18,8 @@ public:
 
     // Lines go before the first button.
     void addLine(int message);
-    // A line of data rather than of the language file, cut at 255 characters.
+    // Lines of data rather than of the language file, one per line break, cut to what the host
+    // takes of a box line.
     void addText(const C* text);
     // The message text as a printf format over the valueCount ints that follow; a text whose
     // conversions are not integer ones, or more than the values, is shown as it stands.
@@ -32,6 +33,7 @@ public:
 private:
     friend struct BuilderPeek;  // the tests' view of what was gathered
     void insertCopy(int position, const C* text, size_t length);
+    void insertLines(const C* text, size_t length);
 
     BasicHost<C>& host;
     unsigned flags;

@@ -4,6 +4,7 @@
 
 #include "plugin/message_builder.h"
 
+#include "plugin/box_lines.h"
 #include "plugin/text_store.h"
 
 #include <windows.h>
@@ -11,9 +12,10 @@
 #include <string.h>
 
 namespace {
-// A formatted line is written into at most 1024 characters; a box line keeps at most 255.
+// A formatted line is written into at most 1024 characters.
 constexpr size_t kFormatBuffer = 1025;
-constexpr size_t kFormattedLineMax = 255;
+// The lines one text of a box may take.
+constexpr int kMostLinesOfText = 8;
 // A line of the language file: no host draws more of it.
 constexpr size_t kLineMax = 0x7fff;
 
@@ -62,15 +64,43 @@ void BasicMessageBuilder<C>::insertCopy(int position, const C* text, size_t leng
     lines.insert(position, copy);
 }
 
+// Each line of text before the buttons; one wider than the box's text area is broken at its
+// spaces. A text takes at most kMostLinesOfText lines: the box stays on the screen.
+template <class C>
+void BasicMessageBuilder<C>::insertLines(const C* text, size_t length) {
+    int made = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= length && made < kMostLinesOfText; ++i) {
+        if (i < length && text[i] != '\n') continue;
+        const int piece = static_cast<int>(i - start);
+        if (columnsOf(text + start, piece) <= kBoxTextWidth) {
+            insertCopy(lines.size() - buttonsNumber, text + start, piece);
+            ++made;
+        } else {
+            BoxLines<C> layout;
+            layout.addWords(text + start, piece);
+            const BasicSharedString<C> laid = layout.finish();
+            int from = 0;
+            for (int at = 0; at <= laid.length() && made < kMostLinesOfText; ++at) {
+                if (at < laid.length() && laid.data()[at] != '\n') continue;
+                insertCopy(lines.size() - buttonsNumber, laid.data() + from, at - from);
+                ++made;
+                from = at + 1;
+            }
+        }
+        start = i + 1;
+    }
+}
+
 template <class C>
 void BasicMessageBuilder<C>::addLine(int message) {
     const C* text = host.message(message);
-    insertCopy(lines.size() - buttonsNumber, text, textLength(text, kLineMax));
+    insertLines(text, textLength(text, kLineMax));
 }
 
 template <class C>
 void BasicMessageBuilder<C>::addText(const C* text) {
-    insertCopy(lines.size() - buttonsNumber, text, textLength(text, kFormattedLineMax));
+    insertLines(text, cutLength(text, host.textLimits().boxLine));
 }
 
 template <class C>
@@ -85,13 +115,13 @@ template <class C>
 void BasicMessageBuilder<C>::addFormattedLineV(int message, int valueCount, va_list values) {
     const C* format = host.message(message);
     if (!takesIntegers(format, valueCount)) {
-        insertCopy(lines.size() - buttonsNumber, format, textLength(format, kFormattedLineMax));
+        insertLines(format, cutLength(format, host.textLimits().boxLine));
         return;
     }
     ModuleBuffer buffer(kFormatBuffer * sizeof(C));
     C* out = buffer.as<C>();
     formatIntegers(out, format, valueCount, values);
-    insertCopy(lines.size() - buttonsNumber, out, textLength(out, kFormattedLineMax));
+    insertLines(out, cutLength(out, host.textLimits().boxLine));
 }
 
 template <class C>

@@ -5,6 +5,8 @@
 #include "core/module_heap.h"
 #include "core/module_vector.h"
 
+#include <windows.h>
+
 #include <stddef.h>
 #include <string.h>
 
@@ -13,6 +15,17 @@ size_t textLength(const C* text, size_t max) {
     size_t length = 0;
     if (text)
         while (length < max && text[length]) ++length;
+    return length;
+}
+
+// The length of text cut at most to max, at whole characters: on the UTF-16 road a cut never
+// keeps the first half of a surrogate pair (the byte road cuts where it always has).
+inline size_t cutLength(const char* text, size_t max) { return textLength(text, max); }
+inline size_t cutLength(const WCHAR* text, size_t max) {
+    size_t length = textLength(text, max);
+    if (length == max && length > 0 && text[length] != 0 && text[length - 1] >= 0xD800 &&
+        text[length - 1] <= 0xDBFF)
+        --length;
     return length;
 }
 

@@ -17,8 +17,8 @@ namespace {
 // What the host shows of the plug-in, made by the compiler: the answer needs no heap.
 constexpr auto kTitle = Road<WCHAR>::asciiUnits(RAVELIN_PRODUCT_NAME);
 constexpr auto kAuthor = Road<WCHAR>::asciiUnits(RAVELIN_AUTHOR);
-constexpr auto kDescription =
-    Road<WCHAR>::asciiUnits("Network paths of the panel's files, for FAR Manager 3");
+// FAR's plug-in information shows the description in a field of about 35 columns.
+constexpr auto kDescription = Road<WCHAR>::asciiUnits("Network paths of the panel's files");
 constexpr auto kPrefix = Road<WCHAR>::asciiUnits(kCommandPrefix);
 
 // The oldest host build the binding is tested on.

@@ -141,6 +141,7 @@ const char* systemText(DWORD code) {
         case ERROR_FILE_NOT_FOUND: return "The system cannot find the file specified.\r\n";
         case ERROR_ACCESS_DENIED: return "Access is denied.\r\n";
         case ERROR_INVALID_DATA: return "The data is invalid.\r\n";
+        case ERROR_NOT_SUPPORTED: return "The request is not supported.\r\n";
         default: return nullptr;
     }
 }

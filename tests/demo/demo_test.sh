@@ -78,8 +78,10 @@ expect "CF_UNICODETEXT  //$c/Données/Café.txt      (é = U+00E9)"
 quoted() { printf '"\\\\%s\\DATA\\Annual Reports\\%s"' "$c" "$1"; }
 expect "command line:  $(quoted Budget.xls) $(quoted 'Summary 2023.txt')"
 expect 'CF_OEMTEXT      \\FILESERVER\Projects\Website\'
-expect '║            None of the items could be converted.             ║'
-expect '║ No share contains C:\Private. Nearest: Données -> C:\Données ║'
+expect '║      None of the items could be converted.       ║'
+# The listing refused its list (50, not supported): the reason says so; the system's text
+# follows in the next line.
+expect 'The share list could not be read for C:\Private:'
 expect 'clipboard, unchanged:'
 # Paths on the network already: a UNC folder, a file URL of it, a SUBST drive onto the share.
 expect 'QueryDosDeviceA("T:") = "\??\UNC\FILESERVER\Team"'

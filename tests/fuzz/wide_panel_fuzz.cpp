@@ -595,7 +595,7 @@ intptr_t WINAPI menu(const Uuid* pluginId, const Uuid* id, intptr_t, intptr_t, i
                   lent(title, 0x7FFF) + u"|" + lent(bottom, 0x7FFF) + u"|" + lent(help, 63) +
                   u"|" + number(flags);
     for (size_t i = 0; i < count; ++i)
-        shown += u"|" + lent(items[i].Text, 126) + u"/" + number(items[i].Flags);
+        shown += u"|" + lent(items[i].Text, 1 << 20) + u"/" + number(items[i].Flags);  // whole
     int keys = 0;
     for (const FarKey* key = breakKeys; key && key->VirtualKeyCode; ++key) {
         FUZZ_CHECK(++keys < 8);
@@ -624,7 +624,17 @@ intptr_t WINAPI message(const Uuid* pluginId, const Uuid* id, Flags64 flags, con
     FUZZ_CHECK(lines && count >= 1 && count < 64 && buttons >= 0 &&
                static_cast<size_t>(buttons) <= count);
     Units shown = u"box " + number(buttons) + u"|" + lent(help, 63) + u"|" + number(flags);
-    for (size_t i = 0; i < count; ++i) shown += u"|" + lent(lines[i], 0x7FFF);
+    for (size_t i = 0; i < count; ++i) {
+        const Units line = lent(lines[i], 0x7FFF);
+        // Every line but the buttons fits the 69 characters of an 80-column console.
+        if (i < count - static_cast<size_t>(buttons)) {
+            size_t characters = 0;
+            for (char16_t unit : line)
+                if (unit < 0xDC00 || unit > 0xDFFF) ++characters;
+            FUZZ_CHECK(characters <= 69);
+        }
+        shown += u"|" + line;
+    }
     note(shown);
     return pick(static_cast<int>(buttons));
 }
@@ -644,7 +654,7 @@ HANDLE WINAPI dialogInit(const Uuid* pluginId, const Uuid* id, intptr_t, intptr_
         const FarDialogItem& item = items[i];
         FUZZ_CHECK(item.Type == DI_TEXT || item.Type == DI_DOUBLEBOX || item.Type == DI_BUTTON ||
                    item.Type == DI_CHECKBOX);
-        shown += u"|" + number(item.Type) + u" " + lent(item.Data, 510) + u"/" + number(item.Flags);
+        shown += u"|" + number(item.Type) + u" " + lent(item.Data, 1 << 20) + u"/" + number(item.Flags);
         if (item.Type == DI_CHECKBOX) shown += u" " + number(item.Selected);
         gRun->dialogTypes.push_back(item.Type);
         gRun->dialogStates.push_back(item.Type == DI_CHECKBOX ? item.Selected : 0);

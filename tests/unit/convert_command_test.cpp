@@ -3,6 +3,8 @@
 #include "builder_peek.h"
 #include "test_support.h"
 
+#include "../common/box_text.h"
+
 #include "core/owners.h"
 
 #include "plugin/menu_builder.h"
@@ -23,18 +25,29 @@ const char* const kWin9xSharesKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersio
 // The error box: its line, then why the item that ended the command did not convert.
 Lines box(const std::string& line, const std::string& why = "") {
     Lines lines = {"Msg12", line};
-    if (!why.empty()) lines.push_back(why);
+    if (!why.empty()) appendLines(lines, why);
     lines.push_back("Msg3");
     return lines;
+}
+
+// count lines of a box from first joined, each checked to fit the box's 69 columns.
+std::string bodyText(const MessageCall& call, size_t first, size_t count) {
+    std::string joined;
+    EXPECT_GE(call.lines.size(), first + count);
+    for (size_t i = first; i < first + count && i < call.lines.size(); ++i) {
+        EXPECT_LE(call.lines[i].text.size(), 69u) << call.lines[i].text;
+        joined += call.lines[i].text;
+    }
+    return joined;
 }
 
 // The reasons' texts as the language file words them.
 const char* const kReasonTexts[] = {
     "No share contains %1.",
     "Nearest: %1 -> %2",
-    "Only hidden shares ($) contain %1; the options leave them out.",
-    "Only special shares contain %1; the options leave them out.",
-    "The share list could not be read for %1: %2",
+    "Only hidden shares ($) contain %1;\nthe options leave them out.",
+    "Only special shares contain %1;\nthe options leave them out.",
+    "The share list could not be read for %1:\n%2",
     "%1 is not on a local drive.",
 };
 
@@ -251,7 +264,11 @@ protected:
 // The question after a failed item names it: the folder and name as the panel gave them.
 // Then why it did not convert.
 Lines question(const std::string& item, const std::string& why) {
-    return {"Msg12", "Msg13", item, why, "Msg14", "Msg15"};
+    Lines lines = {"Msg12", "Msg13", item};
+    appendLines(lines, why);
+    lines.push_back("Msg14");
+    lines.push_back("Msg15");
+    return lines;
 }
 
 TEST_F(ItemRun, FailuresTheQuestionAndTheCount) {
@@ -264,7 +281,7 @@ TEST_F(ItemRun, FailuresTheQuestionAndTheCount) {
     };
     const std::string two = "C:\\WORK\\TWO.TXT";
     // Both shares have two leading folders in common with the items: the first one is named.
-    const std::string why = "No share contains C:\\WORK. Nearest: ONE -> C:\\WORK\\ONE.TXT";
+    const std::string why = "No share contains C:\\WORK.\nNearest: ONE -> C:\\WORK\\ONE.TXT";
     const std::vector<Case> cases = {
         // Stopped items did not arrive either: they count as not converted.
         {"second fails, the user stops before the third", {"ONE.TXT", "TWO.TXT", "THREE.TXT"},
@@ -303,14 +320,14 @@ TEST_F(ItemRun, TheQuestionAndTheBoxAsTheHostGetsThem) {
     EXPECT_EQ(asked.moduleNumber, host.moduleNumber());
     EXPECT_EQ(asked.flags, static_cast<DWORD>(FMSG_WARNING));
     EXPECT_EQ(testsupport::shown(asked.helpTopic), "ItemFailed");
-    EXPECT_EQ(asked.itemsNumber, 6);
+    EXPECT_EQ(asked.itemsNumber, 7);  // the reason's two parts on two lines
     EXPECT_EQ(asked.buttonsNumber, 2);
 
     setPanel("C:\\WORK", {"ONE.TXT", "TWO.TXT"});
     run();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].flags, static_cast<DWORD>(FMSG_WARNING));
-    EXPECT_EQ(host.messageBoxes[0].itemsNumber, 4);
+    EXPECT_EQ(host.messageBoxes[0].itemsNumber, 5);
     EXPECT_EQ(host.messageBoxes[0].buttonsNumber, 1);
 }
 
@@ -321,22 +338,23 @@ TEST_F(ItemRun, ALongItemPathIsShortenedInTheMiddle) {
     };
     const std::string x50(50, 'X');
     const std::vector<Case> cases = {
-        // 60 characters stay as they are.
-        {"C:\\WORK", std::string(48, 'A') + ".TXT",
-         "C:\\WORK\\" + std::string(48, 'A') + ".TXT"},
-        // 61 and more: 28 from the start, "...", 29 from the end, 60 in all.
-        {"C:\\WORK", std::string(49, 'A') + ".TXT",
-         "C:\\WORK\\" + std::string(20, 'A') + "..." + std::string(25, 'A') + ".TXT"},
-        {"C:\\WORK\\" + x50, "END.TXT",
-         "C:\\WORK\\" + std::string(20, 'X') + "..." + std::string(21, 'X') + "\\END.TXT"},
+        // 69 characters, a box line's width, stay as they are.
+        {"C:\\WORK", std::string(57, 'A') + ".TXT",
+         "C:\\WORK\\" + std::string(57, 'A') + ".TXT"},
+        // 70 and more: 33 from the start, "...", 33 from the end, 69 in all.
+        {"C:\\WORK", std::string(58, 'A') + ".TXT",
+         "C:\\WORK\\" + std::string(25, 'A') + "..." + std::string(29, 'A') + ".TXT"},
+        {"C:\\WORK\\" + x50 + std::string(9, 'X'), "END.TXT",
+         "C:\\WORK\\" + std::string(25, 'X') + "..." + std::string(25, 'X') + "\\END.TXT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        ASSERT_LE(c.shown.size(), 60u);
+        ASSERT_LE(c.shown.size(), 69u);
         setPanel(c.folder, {c.name, "B.TXT"});
         run(0, {1});
         ASSERT_GE(host.messageBoxes.size(), 1u);
-        ASSERT_EQ(host.messageBoxes[0].lines.size(), 6u);
+        // The title, the question, the item, the reason's two lines and the buttons.
+        ASSERT_EQ(host.messageBoxes[0].lines.size(), 7u);
         EXPECT_EQ(testsupport::shown(host.messageBoxes[0].lines[2]), c.shown);
         stop();
     }
@@ -551,7 +569,7 @@ TEST_F(ConvertCommand, AFailingListingWithTheNetworkSourceShowsLines16And17) {
     netShares({{"DATA", "C:\\DATA"}});
     setPanel("C:\\DATA", {"A.TXT", "B.TXT"});
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{{"Msg12", "Msg16", "Msg17", "The share list could not be read for C:\\DATA: The data is invalid.", "Msg3"}}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{{"Msg12", "Msg16", "Msg17", "The share list could not be read for C:\\DATA:", "The data is invalid.", "Msg3"}}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -562,7 +580,7 @@ TEST_F(ConvertCommand, AFailingListingWithoutTheNetworkSourceCountsTheItem) {
     setPanel("C:\\DATA", {"A.TXT", "B.TXT", "C.TXT"});
     run();
     // The item whose listing broke is the one tried, and it failed: 1 of 1.
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "The share list could not be read for C:\\DATA: The data is invalid.")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "The share list could not be read for C:\\DATA:\nThe data is invalid.")}));
     EXPECT_EQ(clipboard(CF_OEMTEXT), "old");
 }
 
@@ -572,7 +590,7 @@ TEST_F(ConvertCommand, AFailingListingInTheParentStepCountsIt) {
     setOptions("000100");
     setPanelOnParent("C:\\DATA");
     run();
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "The share list could not be read for C:\\DATA: The data is invalid.")}));
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "The share list could not be read for C:\\DATA:\nThe data is invalid.")}));
 }
 
 // Why an item did not convert, for each kind of failure: the question after the first item
@@ -589,38 +607,45 @@ TEST_F(ConvertCommand, TheReasonForEachKindOfFailure) {
         bool asks;  // the first item's failure is asked about; else the listing ends the command
     };
     const std::vector<Case> cases = {
-        {"no share, the nearest named", {{u"DATA", 0, u"C:\\Data"}}, "<profiles/>", "000010",
-         "C:\\Private", "No share contains C:\\Private. Nearest: DATA -> C:\\Data", true},
+        {"no share, the nearest named", {{u"DATA", 0, u"C:\\Work\\Data"}}, "<profiles/>", "000010",
+         "C:\\Work\\Private", "No share contains C:\\Work\\Private.\nNearest: DATA -> C:\\Work\\Data",
+         true},
+        {"the drive alone in common: none named", {{u"DATA", 0, u"C:\\Data"}, {u"ARCHIVE", 0, u"C:\\Data\\Archive"}},
+         "<profiles/>", "000010", "C:\\Private", "No share contains C:\\Private.", true},
         {"no share and none near: another drive", {{u"DATA", 0, u"D:\\Data"}}, "<profiles/>",
          "000010", "C:\\Private", "No share contains C:\\Private.", true},
         {"the most leading folders in common win, the first of equals",
          {{u"TOP", 0, u"C:\\Other"}, {u"DEEP", 0, u"C:\\Work\\X\\Y"}, {u"DEEP2", 0, u"C:\\Work\\X\\W"}},
          "<profiles/>", "000010", "C:\\Work\\X\\Z",
-         "No share contains C:\\Work\\X\\Z. Nearest: DEEP -> C:\\Work\\X\\Y", true},
+         "No share contains C:\\Work\\X\\Z.\nNearest: DEEP -> C:\\Work\\X\\Y", true},
+        {"of equally near ones the one fewest folders away",
+         {{u"DEEPER", 0, u"C:\\Work\\X\\A\\B"}, {u"NEAR", 0, u"C:\\Work\\X\\Y"}, {u"NEAR2", 0, u"C:\\Work\\X\\W"}},
+         "<profiles/>", "000010", "C:\\Work\\X\\Z",
+         "No share contains C:\\Work\\X\\Z.\nNearest: NEAR -> C:\\Work\\X\\Y", true},
         // Projects is no folder of Projects2: both shares have C: and Work in common.
         {"a name that only begins like a folder is no common folder",
          {{u"FIRST", 0, u"C:\\Work\\Other"}, {u"LIKE", 0, u"C:\\Work\\Projects"}}, "<profiles/>",
          "000010", "C:\\Work\\Projects2",
-         "No share contains C:\\Work\\Projects2. Nearest: FIRST -> C:\\Work\\Other", true},
+         "No share contains C:\\Work\\Projects2.\nNearest: FIRST -> C:\\Work\\Other", true},
         {"a share the options leave out is never the nearest",
-         {{u"N$", 0, u"C:\\Work\\X"}, {u"TOP", 0, u"C:\\Other"}}, "<profiles/>", "000010",
-         "C:\\Work\\Y", "No share contains C:\\Work\\Y. Nearest: TOP -> C:\\Other", true},
+         {{u"N$", 0, u"C:\\Work\\X"}, {u"TOP", 0, u"C:\\Work\\Other"}}, "<profiles/>", "000010",
+         "C:\\Work\\Y", "No share contains C:\\Work\\Y.\nNearest: TOP -> C:\\Work\\Other", true},
         {"hidden shares only", {{u"DATA$", 0, u"C:\\Data"}, {u"UP$", 0, u"C:\\"}}, "<profiles/>",
          "000010", "C:\\Data",
-         "Only hidden shares ($) contain C:\\Data; the options leave them out.", true},
+         "Only hidden shares ($) contain C:\\Data;\nthe options leave them out.", true},
         {"special shares only", {{u"ADMIN", kSpecial, u"C:\\Data"}}, "<profiles/>", "000010",
-         "C:\\Data", "Only special shares contain C:\\Data; the options leave them out.", true},
+         "C:\\Data", "Only special shares contain C:\\Data;\nthe options leave them out.", true},
         {"the administrative share, hidden and special, is hidden",
          {{u"C$", kSpecial, u"C:\\"}}, "<profiles/>", "000010", "C:\\Data",
-         "Only hidden shares ($) contain C:\\Data; the options leave them out.", true},
+         "Only hidden shares ($) contain C:\\Data;\nthe options leave them out.", true},
         {"hidden with the hidden ones allowed: special", {{u"C$", kSpecial, u"C:\\"}},
          "<profiles/>", "100010", "C:\\Data",
-         "Only special shares contain C:\\Data; the options leave them out.", true},
+         "Only special shares contain C:\\Data;\nthe options leave them out.", true},
         {"hidden and special ones side by side: special",
          {{u"D$", 0, u"C:\\Data"}, {u"ADMIN", kSpecial, u"C:\\Data"}}, "<profiles/>", "000010",
-         "C:\\Data", "Only special shares contain C:\\Data; the options leave them out.", true},
+         "C:\\Data", "Only special shares contain C:\\Data;\nthe options leave them out.", true},
         {"the share list could not be read", {}, kBrokenShares, "000100", "C:\\Data",
-         "The share list could not be read for C:\\Data: The data is invalid.", false},
+         "The share list could not be read for C:\\Data:\nThe data is invalid.", false},
         {"a network drive that cannot be reached", {}, "<profiles/>", "000010", "Z:\\Docs",
          "Z:\\Docs is not on a local drive.", true},
     };
@@ -648,14 +673,14 @@ TEST_F(ConvertCommand, TheReasonForEachKindOfFailure) {
 
 // The nearest share in the panel's code page (OEM 866 here), whatever the listing's.
 TEST_F(ConvertCommand, TheReasonIsInThePanelsCodePage) {
-    standin::setNetShares({{u"\u0414\u0410\u041D\u041D\u042B\u0415", 0, u"C:\\\u0414\u0430\u043D\u043D\u044B\u0435"}});
+    standin::setNetShares({{u"\u0414\u0410\u041D\u041D\u042B\u0415", 0, u"C:\\Work\\\u0414\u0430\u043D\u043D\u044B\u0435"}});
     start();
     setOptions("000010");
-    setPanel("C:\\Private", {"a.txt"});
+    setPanel("C:\\Work\\Private", {"a.txt"});
     run();
-    // "ДАННЫЕ -> C:\Данные" in code page 866.
-    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "No share contains C:\\Private. Nearest: "
-                                                        "\x84\x80\x8D\x8D\x9B\x85 -> C:\\\x84\xA0\xAD\xAD\xEB\xA5")}));
+    // "ДАННЫЕ -> C:\Work\Данные" in code page 866.
+    EXPECT_EQ(boxes(), (std::vector<Lines>{box("Msg20", "No share contains C:\\Work\\Private.\nNearest: "
+                                                        "\x84\x80\x8D\x8D\x9B\x85 -> C:\\Work\\\x84\xA0\xAD\xAD\xEB\xA5")}));
 }
 
 // "?" stands in no file, folder or share name: on the byte road it is a letter the code page
@@ -696,9 +721,10 @@ TEST_F(ConvertCommand, APathThatLostLettersToTheCodePageIsNotConverted) {
          {{u"\u0395\u03bb", 0, u"C:\\data"}, {u"DATA", 0, u"C:\\data"}}, "C:\\data",
          {"plain.txt"}, {}, "\\\\HOST\\DATA\\plain.txt"},
         {"a share whose folder lost letters is never the nearest",
-         {{u"KO", 0, u"C:\\Work\\\u039a\u03bf"}, {u"TOP", 0, u"C:\\Other"}}, "C:\\Work\\X",
-         {"a.txt"},
-         {box("Msg20", "No share contains C:\\Work\\X. Nearest: TOP -> C:\\Other")}, "old"},
+         {{u"KO", 0, u"C:\\Work\\X\\\u039a\u03bf"}, {u"TOP", 0, u"C:\\Work\\Other"}},
+         "C:\\Work\\X\\Y", {"a.txt"},
+         {box("Msg20", "No share contains C:\\Work\\X\\Y.\nNearest: TOP -> C:\\Work\\Other")},
+         "old"},
         {"a device path keeps its box", {{u"DATA", 0, u"C:\\data"}}, "\\\\?\\C:\\data",
          {"plain.txt"}, {box("Msg21")}, "old"},
     };
@@ -817,7 +843,7 @@ TEST_F(ConvertCommand, AProfileWithItsOwnSharesSeesOnlyThem) {
     setPanel("C:\\DATA", {"Y.TXT"});
     run(3);
     EXPECT_EQ(boxes(), (std::vector<Lines>{box(
-                           "Msg20", "No share contains C:\\DATA. Nearest: OWN -> C:\\DATA\\SUB")}));
+                           "Msg20", "No share contains C:\\DATA.\nNearest: OWN -> C:\\DATA\\SUB")}));
 }
 
 TEST_F(ConvertCommand, EverySourceOffFailsEveryItem) {
@@ -838,7 +864,7 @@ TEST_F(ConvertCommand, FilterOptionsReachTheConverterAtEachCommand) {
     run();
     EXPECT_EQ(boxes(), (std::vector<Lines>{box(
                            "Msg20",
-                           "Only hidden shares ($) contain C:\\DATA; the options leave them out.")}));
+                           "Only hidden shares ($) contain C:\\DATA;\nthe options leave them out.")}));
     EXPECT_FALSE(state().converter.rules().allowHidden);
 
     setOptions("111110");
@@ -891,8 +917,11 @@ TEST_F(ConvertCommand, LongTextsAreCutSafely) {
 
     run(0, {0});
     ASSERT_EQ(host.messageBoxes.size(), 2u);
-    EXPECT_EQ(host.messageBoxes[0].lines[1].text, std::string(2000, 'q'));  // plain lines whole
-    EXPECT_EQ(host.messageBoxes[1].lines[1].text, std::string(255, 'x'));
+    // Plain lines in lines of the box's width, eight at most so that the box stays on the
+    // screen; formatted ones cut at 255 as FAR 1.x takes them.
+    EXPECT_EQ(bodyText(host.messageBoxes[0], 1, 8), std::string(8 * 69, 'q'));
+    EXPECT_EQ(host.messageBoxes[0].lines[9].text, "C:\\WORK\\B.TXT");
+    EXPECT_EQ(bodyText(host.messageBoxes[1], 1, 4), std::string(255, 'x'));
 }
 
 TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
@@ -918,9 +947,15 @@ TEST_F(ConvertCommand, FormattedLinesStayWithinTheirBuffer) {
         MessageBuilder builder(state().host, FMSG_WARNING, nullptr);
         builder.addButton(3);
         builder.addFormattedLine(19, 2, 7, 9);
-        ASSERT_EQ(BuilderPeek::lineCount(builder), 2);
-        EXPECT_EQ(BuilderPeek::lineTexts(builder)[0], c.expected);
-        EXPECT_STREQ(BuilderPeek::lineTexts(builder)[1], "Msg3");
+        // A line wider than the box's text area comes in several.
+        const int count = BuilderPeek::lineCount(builder);
+        std::string joined;
+        for (int i = 0; i + 1 < count; ++i) {
+            EXPECT_LE(strlen(BuilderPeek::lineTexts(builder)[i]), 69u);
+            joined += BuilderPeek::lineTexts(builder)[i];
+        }
+        EXPECT_EQ(joined, c.expected);
+        EXPECT_STREQ(BuilderPeek::lineTexts(builder)[count - 1], "Msg3");
     }
 }
 
@@ -1105,4 +1140,72 @@ TEST_F(ConvertCommand, PreviewListsTheResultsBeforeAnythingIsDelivered) {
         }
         stop();
     }
+}
+
+// The preview's bottom line is no menu item: the profile's hot-key mark does not show. Two
+// sources that name the same share give one line, whatever the letter case; when nothing
+// converts, the preview says why, as the box after Enter does.
+TEST_F(ConvertCommand, ThePreviewListsEachResultOnceAndSaysWhyNothingConverts) {
+    struct Case {
+        const char* label;
+        const char* folder;
+        std::vector<std::string> selected;
+        std::vector<std::string> items;
+    };
+    const std::vector<Case> cases = {
+        {"config.xml, the listing and the registry name DATA", "C:\\Data\\archive",
+         {"old report.txt"}, {"\\\\HOST\\DATA\\archive\\old report.txt"}},
+        {"two items, one line each once", "C:\\Data\\archive", {"old report.txt", "new.txt"},
+         {"\\\\HOST\\DATA\\archive\\old report.txt", "\\\\HOST\\DATA\\archive\\new.txt"}},
+        {"nothing converts: the reason with the nearest share", "C:\\Work\\Private", {"a.txt"},
+         {"Msg20", "No share contains C:\\Work\\Private.", "Nearest: WORK -> C:\\Work\\Shared"}},
+        {"nothing of two converts: the last one's reason", "C:\\Private", {"a.txt", "b.txt"},
+         {"Msg20", "No share contains C:\\Private."}},
+        {"a folder on no drive", "\\\\.\\PIPE", {"a.txt"}, {"Msg21"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        writeConfig("<profiles><shares><share name='DATA' path='C:\\Data'/></shares></profiles>");
+        netShares({{"data", "C:\\DATA"}, {"WORK", "C:\\Work\\Shared"}});
+        ntRegistryShare("DATA", "C:\\data");
+        setText(1, "Network path to the &clipboard");
+        start();
+        setOptions("000111");
+        setPanel(c.folder, c.selected);
+        host.clearRecords();
+        host.queueAnswer(0, {0});  // F3 on the first profile
+        host.queueAnswer(-1);      // Esc in the preview
+        host.queueAnswer(-1);      // and in the profile menu
+        host.openPlugin(1, 0);
+        ASSERT_EQ(host.menus.size(), 3u);
+        const MenuCall& preview = host.menus[1];
+        EXPECT_EQ(testsupport::shown(preview.bottom), "Network path to the clipboard");
+        std::vector<std::string> items;
+        for (const FarMenuItem& item : preview.items) items.push_back(item.Text);
+        EXPECT_EQ(items, c.items);
+        EXPECT_TRUE(host.messageBoxes.empty());
+        stop();
+    }
+}
+
+// Letter case is the system's on the byte road too: two shares whose names differ only in the
+// case of Cyrillic letters (OEM 866 on the panel, 1251 for the shares) give one preview line.
+TEST_F(ConvertCommand, ThePreviewListsOneLineForNamesOfOtherCyrillicCase) {
+    standin::setCodePages(866, 1251);
+    standin::setNetShares({{u"\u0414\u0410\u041D\u041D\u042B\u0415", 0, u"C:\\Data"},
+                           {u"\u0434\u0430\u043D\u043D\u044B\u0435", 0, u"C:\\DATA"}});
+    start();
+    setOptions("000010");
+    setPanel("C:\\Data", {"a.txt"});
+    host.clearRecords();
+    host.queueAnswer(0, {0});
+    host.queueAnswer(-1);
+    host.queueAnswer(-1);
+    host.openPlugin(1, 0);
+    ASSERT_EQ(host.menus.size(), 3u);
+    std::vector<std::string> items;
+    for (const FarMenuItem& item : host.menus[1].items) items.push_back(item.Text);
+    // "ДАННЫЕ" in code page 866.
+    EXPECT_EQ(items, std::vector<std::string>{"\\\\HOST\\\x84\x80\x8D\x8D\x9B\x85\\a.txt"});
 }

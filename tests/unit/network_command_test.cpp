@@ -261,8 +261,9 @@ TEST_F(NetworkCommand, TheAdministrativeShareOnAndOff) {
         // No share on D: or A: has a leading folder in common with them: no share is named.
         {"on, a CD-ROM", 1, "D:\\Setup", {"a.txt"}, "", "old", "No share contains D:\\Setup."},
         {"on, a removable drive", 1, "A:\\", {"a.txt"}, "", "old", "No share contains A:\\."},
+        // The drive alone in common names no share either.
         {"off, no share fits", 0, "C:\\Private", {"diary.txt"}, "", "old",
-         "No share contains C:\\Private. Nearest: DATA -> C:\\Data"},
+         "No share contains C:\\Private."},
         {"off, the share fits", 0, "C:\\Data", {"a.txt"}, "", "\\\\HOST\\DATA\\a.txt"},
     };
     for (const Row& row : rows) {

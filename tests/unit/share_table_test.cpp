@@ -239,9 +239,9 @@ TEST_F(ShareTableTest, WhyAPathFailedCountsWholeFoldersByCharacter) {
     EXPECT_FALSE(converter->convert(c.folder, "a.txt", *profile, "\r\n", result));
     BasicFailureReason<char> reason = converter->whyNotConverted(c.folder, "a.txt");
     EXPECT_EQ(reason.kind, kFailNoShare);
-    // Both have the drive alone in common: the first one is named.
-    EXPECT_EQ(text(reason.nearestName), "ONE");
-    EXPECT_EQ(text(reason.nearestPath), "C:\\A");
+    // Both have the drive alone in common, so none is named; counted by byte, KANJI would be.
+    EXPECT_EQ(text(reason.nearestName), "");
+    EXPECT_EQ(text(reason.nearestPath), "");
     EXPECT_EQ(source->passes, 1);
 }
 

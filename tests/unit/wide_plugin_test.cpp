@@ -2,6 +2,7 @@
 // for bad input, the panel as the binding reads it, the options in the settings store (and the
 // ANSI plug-in's key taken once), the options dialog and a language switch. Expected texts
 // come from the UTF-8 language files and the host double's records, not from the binding.
+#include "../common/box_text.h"
 #include "../common/dialog_cases.h"
 #include "plugin/message_builder.h"
 #include "ravelin3_entries.h"
@@ -163,6 +164,8 @@ TEST_F(WidePlugin, GlobalInfoNamesThePluginAndTheOldestHostTested) {
     EXPECT_EQ(text(g.Title), "Ravelin");
     EXPECT_EQ(text(g.Author), "Ravelin developers");
     EXPECT_FALSE(text(g.Description).empty());
+    // FAR's plug-in information shows the description in a field of about 35 columns.
+    EXPECT_LE(std::u16string(g.Description).size(), 35u);
     EXPECT_EQ(g.MinFarVersion.Major, WideHostDouble::kMajor);
     EXPECT_EQ(g.MinFarVersion.Minor, WideHostDouble::kMinor);
     EXPECT_EQ(g.MinFarVersion.Build, WideHostDouble::kBuild);
@@ -719,11 +722,14 @@ TEST_F(WidePlugin, TheReasonForEachKindOfFailure) {
         bool asks;  // the first item's failure is asked about; else the listing ends the command
     };
     // The share list that could not be read is the Wine suite's, where config.xml is read.
-    const std::string nearest = message(24, u8"C:\\Личное") + " " +
-                                message(25, u8"ДАННЫЕ 𝄞", u8"C:\\Данные 𝄞");
+    // Each part of the reason on its own line.
+    const std::string nearest = message(24, u8"C:\\Дела\\Личное") + "\n" +
+                                message(25, u8"ДАННЫЕ 𝄞", u8"C:\\Дела\\Данные 𝄞");
     const std::vector<Case> cases = {
-        {"no share, the nearest named", {{u"ДАННЫЕ 𝄞", 0, u"C:\\Данные 𝄞"}}, "0000100",
-         u8"C:\\Личное", nearest, true},
+        {"no share, the nearest named", {{u"ДАННЫЕ 𝄞", 0, u"C:\\Дела\\Данные 𝄞"}}, "0000100",
+         u8"C:\\Дела\\Личное", nearest, true},
+        {"the drive alone in common names none", {{u"ДАННЫЕ 𝄞", 0, u"C:\\Данные 𝄞"}}, "0000100",
+         u8"C:\\Личное", message(24, u8"C:\\Личное"), true},
         {"no share and none near", {{u"D", 0, u"D:\\Данные"}}, "0000100", u8"C:\\Личное",
          message(24, u8"C:\\Личное"), true},
         {"hidden shares only", {{u"ДАННЫЕ$", 0, u"C:\\Данные"}}, "0000100",
@@ -757,10 +763,14 @@ TEST_F(WidePlugin, TheReasonForEachKindOfFailure) {
             for (const HostText& line : call.lines) lines.push_back(line.text);
             boxes.push_back(lines);
         }
-        const Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt",
-                                c.why, fileMessage("RavelinEng.lng", 14),
-                                fileMessage("RavelinEng.lng", 15)};
-        const Lines box = {title, none, c.why, fileMessage("RavelinEng.lng", 3)};
+        const Lines why = linesOf(c.why);
+        Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt"};
+        question.insert(question.end(), why.begin(), why.end());
+        question.push_back(fileMessage("RavelinEng.lng", 14));
+        question.push_back(fileMessage("RavelinEng.lng", 15));
+        Lines box = {title, none};
+        box.insert(box.end(), why.begin(), why.end());
+        box.push_back(fileMessage("RavelinEng.lng", 3));
         if (c.asks)
             EXPECT_EQ(boxes, (std::vector<Lines>{question, box}));
         else
@@ -828,13 +838,13 @@ TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
         if (i < 20) manyLines.push_back(u8"\\\\HOST\\Ω\\ф" + std::to_string(i + 10));
     }
     manyLines.push_back(more);
-    // The host draws 126 units of an item: the line through Ω would be cut between the two
-    // halves of 𝄞, so it loses the pair; the longer lines are cut among the n's.
+    // FAR 3 takes an item's text whole: past the 126 units FAR 1.x draws, the line through Ω
+    // keeps 𝄞 and the rest.
     const std::string longName = std::string(116, 'n') + u8"𝄞x.txt";
     const std::vector<std::string> cutLines = {
-        u8"\\\\HOST\\Ω\\" + std::string(116, 'n'),
-        u8"\\\\HOST\\ПРОЕКТЫ\\Отчёт\\" + std::string(105, 'n'),
-        u8"\\\\HOST\\ALL\\Проекты\\Отчёт\\" + std::string(101, 'n')};
+        u8"\\\\HOST\\Ω\\" + longName,
+        u8"\\\\HOST\\ПРОЕКТЫ\\Отчёт\\" + longName,
+        u8"\\\\HOST\\ALL\\Проекты\\Отчёт\\" + longName};
     struct Case {
         const char* label;
         std::vector<PanelEntry> items;
@@ -847,7 +857,7 @@ TEST_F(WidePlugin, ThePreviewShowsEveryShareAndDeliversTheChosenOne) {
     const std::vector<Case> cases = {
         {"Enter on the second share", {{u8"日本.txt", true}}, {{0, true}, {1, false}}, through, {-1},
          through[1], ""},
-        {"lines past the host's width cut at whole characters", {{longName, true}},
+        {"lines past 126 units whole", {{longName, true}},
          {{0, true}, {0, false}}, cutLines, {-1}, u8"\\\\HOST\\Ω\\" + longName, ""},
         {"the command line gets the chosen one", {{u8"日本.txt", true}}, {{1, true}, {2, false}},
          through, {-1}, "", through[2]},
@@ -1090,4 +1100,167 @@ TEST_F(WidePlugin, AMacroCallRunsAProfileByNumberOrName) {
     }
     EXPECT_EQ(h.wrongPluginIds, 0);
     h.exitFar();
+}
+
+// ---- the boxes' widths, the FAR 3 road's limits, the preview ----------------------------------
+
+// No line of a box is wider than an 80-column console shows (69 characters), counted in
+// characters: a surrogate pair is one.
+TEST_F(WidePlugin, NoBoxLineIsWiderThanAnEightyColumnConsole) {
+    const std::string longFolder =
+        u8"C:\\Дела\\Квартальные отчёты для совета 2026 года и комиссии 𝄞 ревизоров";
+    struct Case {
+        const char* label;
+        std::vector<standin::NetShare> shares;
+        std::string folder;
+        int opens;  // the message the reason begins with
+        bool nearest;
+    };
+    const std::vector<Case> cases = {
+        {"two shares, the drive alone in common",
+         {{u"DATA", 0, u"C:\\data"}, {u"ARCHIVE", 0, u"C:\\data\\archive"}}, u8"C:\\private", 24, false},
+        {"a long folder, a long share name and folder nearest",
+         {{std::u16string(35, u'Ж') + u"𝄞" + std::u16string(35, u'Ж'), 0,
+           u"C:\\Дела\\Архив квартальных отчётов для совета 2025 года и ранее 𝄞"}},
+         longFolder, 24, true},
+        {"hidden shares only", {{u"D$", 0, u"C:\\Дела"}}, longFolder, 26, false},
+    };
+    for (const char* language : {"English", "Russian"}) {
+        const char* file = std::string(language) == "English" ? "RavelinEng.lng" : "RavelinRus.lng";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ": " + c.label);
+            standin::reset();
+            standin::setComputerName("HOST");
+            standin::setNetShares(c.shares);
+            make();
+            host->setLanguage(language);
+            store("0000100");
+            ASSERT_TRUE(host->load()) << host->rejection();
+            WideHostDouble& h = *host;
+            h.setPanel(panelOf(c.folder, {{"a.txt", true}, {u8"ω.txt", true}}, "a.txt"));
+            h.queueAnswer(0);
+            h.queueAnswer(0);
+            EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+            ASSERT_EQ(h.messageBoxes.size(), 2u);
+            std::vector<std::u16string> words;
+            std::string language_;
+            ASSERT_TRUE(readLanguageFileWide((dir / file).string(), &words, &language_));
+            const std::string opens = wideToUtf8(words[c.opens].substr(0, words[c.opens].find(u'%')));
+            const std::string near = wideToUtf8(words[25].substr(0, words[25].find(u'%')));
+            for (const WideMessageCall& box : h.messageBoxes) {
+                bool opened = false, named = false;
+                for (const HostText& line : box.lines) {
+                    const std::u16string units = utf8ToWide(line.text);
+                    size_t characters = 0;
+                    for (char16_t unit : units)
+                        if (unit < 0xDC00 || unit > 0xDFFF) ++characters;
+                    EXPECT_LE(characters, 69u) << line.text;
+                    if (line.text.compare(0, opens.size(), opens) == 0) opened = true;
+                    if (line.text.compare(0, near.size(), near) == 0) named = true;
+                }
+                EXPECT_TRUE(opened);
+                EXPECT_EQ(named, c.nearest);
+            }
+            h.exitFar();
+            host.reset();
+        }
+    }
+}
+
+// FAR 3 takes a box line whole: a long line of the language file is laid out in lines, cut at
+// whole characters where a word is wider than a line, never in the middle of a surrogate pair,
+// and none of it is lost.
+TEST_F(WidePlugin, ALongBoxLineIsKeptWholeAtWholeCharacters) {
+    standin::setComputerName("HOST");
+    standin::setNetShares({{u"A", 0, u"C:\\WORK\\A.TXT"}});
+    make();
+    std::vector<std::string> messages;
+    std::string name;
+    ASSERT_TRUE(readLanguageFile((dir / "RavelinEng.lng").string(), &messages, &name));
+    // FAR 1.x kept 255 units of it: there the cut fell between the two halves of the pair.
+    const std::string word = std::string(254, 'x') + u8"𝄞" + std::string(20, 'y');
+    messages[19] = word + " %d of %d";
+    host->setMessages(messages);
+    store("0000100");
+    ASSERT_TRUE(host->load()) << host->rejection();
+    WideHostDouble& h = *host;
+    h.setPanel(panelOf("C:\\WORK", {{"A.TXT", true}, {"B.TXT", true}}, "A.TXT"));
+    h.queueAnswer(0);
+    EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+    ASSERT_EQ(h.messageBoxes.size(), 1u);
+    const WideMessageCall& box = h.messageBoxes[0];
+    std::string joined;
+    for (size_t i = 1; i + 1 < box.lines.size(); ++i) {
+        const std::u16string units = utf8ToWide(box.lines[i].text);
+        ASSERT_FALSE(units.empty());
+        EXPECT_FALSE(units.back() >= 0xD800 && units.back() <= 0xDBFF) << "a line ends in half a pair";
+        EXPECT_FALSE(units.front() >= 0xDC00 && units.front() <= 0xDFFF) << "a line begins with half a pair";
+        joined += box.lines[i].text;
+    }
+    // The reason follows the count; the count's line is the word and "1 of 2" (a line break
+    // takes the place of a space).
+    std::string words;
+    for (char c : joined)
+        if (c != ' ') words += c;
+    EXPECT_EQ(words.substr(0, word.size() + 4), word + "1of2");
+    h.exitFar();
+}
+
+// The preview: its bottom line without the hot-key mark, each result once whatever the letter
+// case, and why nothing converts.
+TEST_F(WidePlugin, ThePreviewListsEachResultOnceAndSaysWhyNothingConverts) {
+    const std::string none = fileMessage("RavelinEng.lng", 20);
+    std::string bottom = fileMessage("RavelinEng.lng", 1);
+    bottom.erase(bottom.find('&'), 1);
+    struct Case {
+        const char* label;
+        std::string folder;
+        std::vector<std::string> items;
+    };
+    const std::vector<Case> cases = {
+        {"two shares of one name and folder", u8"C:\\Данные\\архив",
+         {u8"\\\\HOST\\ДАННЫЕ\\архив\\old report.txt"}},
+        {"nothing converts: the reason with the nearest share", u8"C:\\Дела\\Личное",
+         {none, fileMessage("RavelinEng.lng", 24).replace(18, 2, u8"C:\\Дела\\Личное"),
+          u8"Nearest: ОБЩЕЕ -> C:\\Дела\\Общее"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::reset();
+        standin::setComputerName("HOST");
+        standin::setNetShares({{u"ДАННЫЕ", 0, u"C:\\Данные"}, {u"данные", 0, u"C:\\ДАННЫЕ"},
+                               {u"ОБЩЕЕ", 0, u"C:\\Дела\\Общее"}});
+        WideHostDouble& h = start();
+        h.setPanel(panelOf(c.folder, {{"old report.txt", true}}, "old report.txt"));
+        h.queueAnswer(0, {0});
+        h.queueAnswer(-1);
+        h.queueAnswer(-1);
+        EXPECT_EQ(h.open(&kPluginMenuItemGuid), nullptr);
+        ASSERT_EQ(h.menus.size(), 3u);
+        EXPECT_EQ(h.menus[1].bottom.text, bottom);
+        std::vector<std::string> items;
+        for (const WideMenuItem& item : h.menus[1].items) items.push_back(item.text.text);
+        EXPECT_EQ(items, c.items);
+        h.exitFar();
+        host.reset();
+    }
+}
+
+// FAR 3 takes a dialog item's text whole: past the 510 characters FAR 1.x reads, the options
+// dialog gives it all, and the frame is as wide as it needs.
+TEST_F(WidePlugin, TheDialogGivesItsTextsWhole) {
+    make();
+    std::vector<std::string> messages;
+    std::string name;
+    ASSERT_TRUE(readLanguageFile((dir / "RavelinEng.lng").string(), &messages, &name));
+    messages[9] = std::string(600, 'h');
+    host->setMessages(messages);
+    ASSERT_TRUE(host->load()) << host->rejection();
+    host->queueAnswer(-1);
+    EXPECT_EQ(host->configure(&kConfigMenuItemGuid), 0);
+    ASSERT_EQ(host->dialogs.size(), 1u);
+    const WideDialog& dialog = host->dialogs[0];
+    EXPECT_EQ(dialog.items[dialogcases::kHidden].data.text, std::string(600, 'h'));
+    EXPECT_GT(dialog.x2, 600);
+    host->exitFar();
 }

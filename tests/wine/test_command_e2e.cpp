@@ -57,8 +57,9 @@ private:
 
 class Session : public PluginSession {
 public:
-    Session(const std::string& configXml, const char* options = "------")
-        : PluginSession(kRoot, configXml, options) {}
+    Session(const std::string& configXml, const char* options = "------",
+            const char* language = nullptr)
+        : PluginSession(kRoot, configXml, options, "", language) {}
 
     std::string failedOf(int failures, int total) const {
         char line[512];
@@ -340,7 +341,7 @@ TEST_CASE(item_runs_count_what_did_not_arrive) {
     net.add(L"ONE", L"C:\\WORK\\ONE.TXT");
     net.add(L"THREE", L"C:\\WORK\\THREE.TXT");
     Session session("");
-    const std::string longName = std::string(49, 'L') + ".TXT";  // 61 with its folder
+    const std::string longName = std::string(58, 'L') + ".TXT";  // 70 with its folder
     // Both shares have C: and WORK in common with the items: the first one is named.
     const std::string why = session.noShare("C:\\WORK", "ONE", "C:\\WORK\\ONE.TXT");
     struct Row {
@@ -363,7 +364,7 @@ TEST_CASE(item_runs_count_what_did_not_arrive) {
           session.box({session.message(20), why})},
          "old"},
         {"a long item is shortened in the middle", {longName, "B.TXT"}, {1},
-         {session.question("C:\\WORK\\" + std::string(20, 'L') + "..." + std::string(25, 'L') +
+         {session.question("C:\\WORK\\" + std::string(25, 'L') + "..." + std::string(29, 'L') +
                            ".TXT", why),
           session.box({session.message(20), why})},
          "old"},
@@ -565,11 +566,13 @@ TEST_CASE(profile_with_its_own_shares_sees_only_them) {
     CHECK_EQ_STR(clipboard(), "old");
 }
 
-// The reason of a share list that could not be read: the system's own text of invalid data.
-std::string unread(const PluginSession& session, const std::string& folder) {
+// The reason of a share list that could not be read: the system's own text of the error,
+// invalid data unless another is named.
+std::string unread(const PluginSession& session, const std::string& folder,
+                   DWORD code = ERROR_INVALID_DATA) {
     char text[512] = {};
     CHECK(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           ERROR_INVALID_DATA, 0, text, sizeof(text), nullptr) != 0);
+                           code, 0, text, sizeof(text), nullptr) != 0);
     std::string error = text;
     while (!error.empty() && (error.back() == '\r' || error.back() == '\n' || error.back() == ' '))
         error.pop_back();
@@ -596,9 +599,16 @@ TEST_CASE(the_reason_for_each_kind_of_failure) {
     } rows[] = {
         {"no share, the nearest named", {{L"TOP", L"C:\\Other", 0}, {L"DEEP", L"C:\\Work\\X\\Y", 0}},
          "000010", "C:\\Work\\X\\Z", 24, "DEEP", "C:\\Work\\X\\Y"},
+        {"of equally near ones the one fewest folders away",
+         {{L"DEEPER", L"C:\\Work\\X\\A\\B", 0}, {L"NEAR", L"C:\\Work\\X\\Y", 0}}, "000010",
+         "C:\\Work\\X\\Z", 24, "NEAR", "C:\\Work\\X\\Y"},
         {"no share and none near", {{L"DD", L"D:\\Data", 0}}, "000010", "C:\\Private", 24, "", ""},
-        {"a hidden share is never the nearest", {{L"N$", L"C:\\Work", 0}, {L"TOP", L"C:\\Other", 0}},
-         "000010", "C:\\Work2", 24, "TOP", "C:\\Other"},
+        {"the drive alone in common names none",
+         {{L"DATA", L"C:\\Data", 0}, {L"ARCHIVE", L"C:\\Data\\Archive", 0}}, "000010",
+         "C:\\Private", 24, "", ""},
+        {"a hidden share is never the nearest",
+         {{L"N$", L"C:\\Work2\\H", 0}, {L"TOP", L"C:\\Work2\\Sub", 0}}, "000010", "C:\\Work2", 24,
+         "TOP", "C:\\Work2\\Sub"},
         {"hidden shares only", {{L"DATA$", L"C:\\Data", 0}}, "000010", "C:\\Data", 26, "", ""},
         {"special shares only", {{L"ADMIN", L"C:\\Data", kSpecial}}, "000010", "C:\\Data", 27, "", ""},
         {"the administrative share is hidden", {{L"C$", L"C:\\", kSpecial}}, "000010", "C:\\Data", 26,
@@ -620,6 +630,22 @@ TEST_CASE(the_reason_for_each_kind_of_failure) {
                                      session.box({session.message(20), why})});
         CHECK_EQ_STR(clipboard(), "old");
     }
+}
+
+// A listing the system refuses counts as no shares, and the reason says it could not be read,
+// with the system's text, rather than that no share contains the folder.
+TEST_CASE(a_refused_listing_is_the_reason) {
+    HeldNetDouble net;
+    net.add(L"DATA", L"C:\\Data");
+    REQUIRE(net.control);
+    net.control.setResult(ERROR_ACCESS_DENIED);
+    Session session("", "000010");
+    CHECK(wc::setClipboardBytes(CF_OEMTEXT, "old"));
+    session.convert(panel("C:\\Data", {"a.txt", "b.txt"}), 0, {0});
+    const std::string why = unread(session, "C:\\Data", ERROR_ACCESS_DENIED);
+    checkBoxes(session.boxes(), {session.question("C:\\Data\\a.txt", why),
+                                 session.box({session.message(20), why})});
+    CHECK_EQ_STR(clipboard(), "old");
 }
 
 TEST_CASE(share_element_without_path_is_a_listing_failure) {
@@ -784,5 +810,91 @@ TEST_CASE(every_window_names_its_help_page) {
             SCOPE("%s", topic.c_str());
             CHECK(help.find(topic) != nullptr);
         }
+    }
+}
+
+// No line of any box is wider than the 69 characters an 80-column console shows, in both
+// languages: each part of the reason on a line of its own, long folders and names shortened.
+TEST_CASE(every_box_line_fits_an_80_column_console) {
+    const std::string longFolder =
+        "C:\\Work\\Quarterly reports for the board 2026 and the committee of auditors";
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::wstring, std::wstring>> shares;
+        std::string folder;
+        int opens;  // the message the reason begins with
+        bool nearest;
+    };
+    const Case cases[] = {
+        {"two shares, the drive alone in common",
+         {{L"DATA", L"C:\\data"}, {L"ARCHIVE", L"C:\\data\\archive"}}, "C:\\private", 24, false},
+        {"a long folder", {{L"DATA", L"C:\\data"}}, "C:\\private\\Quarterly reports for the board 2026",
+         24, false},
+        {"a long folder, a long share name and folder nearest",
+         {{std::wstring(70, L'N'), L"C:\\Work\\Archive of the quarterly reports for the board 2025 and before"}},
+         longFolder, 24, true},
+        {"hidden shares only", {{L"D$", L"C:\\Work"}}, longFolder, 26, false},
+    };
+    for (const char* language : {"English", "Russian"}) {
+        for (const Case& c : cases) {
+            SCOPE("%s: %s", language, c.label);
+            HeldNetDouble net;
+            for (const auto& share : c.shares) net.add(share.first.c_str(), share.second.c_str());
+            Session session("", "000010", language);
+            session.convert(panel(c.folder, {"a.txt", "b.txt"}), 0, {0});
+            const std::string opens = session.message(c.opens).substr(0, session.message(c.opens).find('%'));
+            const std::string nearPrefix = session.message(25).substr(0, session.message(25).find('%'));
+            const std::vector<std::vector<std::string>> boxes = session.boxes();
+            REQUIRE(boxes.size() == 2);
+            for (const std::vector<std::string>& box : boxes) {
+                bool opened = false, named = false;
+                for (const std::string& line : box) {
+                    SCOPE("%s", line.c_str());
+                    CHECK(line.size() <= 69);
+                    if (line.compare(0, opens.size(), opens) == 0) opened = true;
+                    if (line.compare(0, nearPrefix.size(), nearPrefix) == 0) named = true;
+                }
+                CHECK(opened);
+                CHECK(named == c.nearest);
+            }
+        }
+    }
+}
+
+// The preview: its bottom line names the profile without the hot-key mark, two sources that
+// name one share give one line whatever the letter case, and when nothing converts it says why.
+TEST_CASE(the_preview_lists_each_result_once_and_says_why_nothing_converts) {
+    HeldNetDouble net;
+    net.add(L"WIN", L"C:\\windows");
+    net.add(L"win", L"C:\\WINDOWS");
+    net.add(L"SHARED", L"C:\\Work\\Shared");
+    Session session("", "000010");
+    std::string bottom = session.message(1);
+    bottom.erase(bottom.find('&'), 1);
+    struct Case {
+        const char* label;
+        std::string folder;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"two shares of one name and folder", "C:\\windows", {unc("WIN\\win.ini")}},
+        {"nothing converts", "C:\\Work\\Private",
+         {session.message(20), session.reason(24, "C:\\Work\\Private"),
+          session.reason(25, "SHARED", "C:\\Work\\Shared")}},
+    };
+    for (const Case& c : cases) {
+        SCOPE("%s", c.label);
+        HostDouble& host = *session.host;
+        host.clearRecords();
+        host.setPanel(panel(c.folder, {"win.ini"}));
+        host.queueAnswer(0, {0});
+        host.queueAnswer(-1);
+        host.queueAnswer(-1);
+        host.openPlugin(1, 0);
+        REQUIRE(host.menus.size() == 3);
+        CHECK_EQ_STR(host.menus[1].bottom.text, bottom);
+        REQUIRE(host.menus[1].items.size() == c.items.size());
+        for (size_t i = 0; i < c.items.size(); ++i)
+            CHECK_EQ_STR(std::string(host.menus[1].items[i].Text), c.items[i]);
     }
 }

@@ -334,8 +334,9 @@ TEST_CASE(the_administrative_share_on_wines_fixed_drive) {
         {"on, the share still wins", "------1", "C:\\windows", {"win.ini"}, unc("WIN\\win.ini")},
         {"on, the root", "------1", "C:\\", {}, unc("C$\\")},
         {"on, a letter with no drive", "------1", none + "x", {"a.txt"}, "", ""},
-        {"off, no share fits", "------0", "C:\\users", {"Public"}, "", "WIN"},
-        {"off by default", "", "C:\\users", {"Public"}, "", "WIN"},
+        // C:\users and C:\windows have only the drive in common: no share is named.
+        {"off, no share fits", "------0", "C:\\users", {"Public"}, "", ""},
+        {"off by default", "", "C:\\users", {"Public"}, "", ""},
     };
     for (const Row& row : rows) {
         SCOPE("%s", row.label);

@@ -394,18 +394,19 @@ std::string filled(const std::string& text, const std::string& first,
 // A failed item is named in its box with every character, and so is why it failed: the folder
 // no share holds and the nearest share.
 TEST_CASE(a_failed_item_is_named_whole_in_its_box) {
-    Shares shares({{Source::Net, L"ПРОЕКТЫ", L"C:\\Проекты"}});
+    Shares shares({{Source::Net, L"ПРОЕКТЫ", L"C:\\Дела\\Проекты"}});
     WideSession session("", kNetOnly);
     REQUIRE(setClipboardText(L"before"));
-    session.convert(widePanel(L"C:\\Ωther", {L"日本語.txt", L"\U0001D11E.txt"}, L"日本語.txt"), 0,
+    session.convert(widePanel(L"C:\\Дела\\Ωther", {L"日本語.txt", L"\U0001D11E.txt"}, L"日本語.txt"), 0,
                     {1});
     std::vector<std::vector<std::string>> boxes = session.boxes();
     REQUIRE(boxes.size() == 2);
-    const std::string reason = filled(session.message(24), utf8(L"C:\\Ωther")) + " " +
-                               filled(session.message(25), utf8(L"ПРОЕКТЫ"), utf8(L"C:\\Проекты"));
-    const std::vector<std::string> question = {session.message(12), session.message(13),
-                                               utf8(L"C:\\Ωther\\日本語.txt"), reason,
-                                               session.message(14), session.message(15)};
+    // Each part of the reason on a line of its own.
+    const std::vector<std::string> question = {
+        session.message(12), session.message(13), utf8(L"C:\\Дела\\Ωther\\日本語.txt"),
+        filled(session.message(24), utf8(L"C:\\Дела\\Ωther")),
+        filled(session.message(25), utf8(L"ПРОЕКТЫ"), utf8(L"C:\\Дела\\Проекты")),
+        session.message(14), session.message(15)};
     CHECK_EQ_INT(boxes[0].size(), question.size());
     for (size_t i = 0; i < boxes[0].size() && i < question.size(); ++i)
         CHECK_EQ_STR(boxes[0][i], question[i]);
@@ -419,10 +420,11 @@ TEST_CASE(a_failed_item_is_named_whole_in_its_box) {
 TEST_CASE(a_long_failed_item_is_shortened_at_whole_characters) {
     WideSession session("", kNetOnly);
     std::wstring name;
-    for (int i = 0; i < 30; ++i) name += L"\U0001D11E";
+    for (int i = 0; i < 60; ++i) name += L"\U0001D11E";
     name += L".txt";
     const std::wstring folder = L"C:\\WORK1";
-    const std::wstring path = folder + L"\\" + name;  // 73 units: both cuts fall inside a pair
+    // 73 characters in 133 units: past a box line's 69, both cuts fall among the pairs.
+    const std::wstring path = folder + L"\\" + name;
     session.convert(widePanel(folder, {name, L"b.txt"}), 0, {1});
     std::vector<std::vector<std::string>> boxes = session.boxes();
     REQUIRE(boxes.size() == 2 && boxes[0].size() == 6);
@@ -681,8 +683,8 @@ TEST_CASE(a_language_switch_changes_every_text) {
         boxes = session.boxes();
         REQUIRE(boxes.size() == 2 && boxes[0].size() == 6 && boxes[1].size() == 3);
         CHECK_EQ_STR(boxes[0][1], texts[13]);
-        CHECK_EQ_STR(boxes[0][3], filled(texts[24], "C:\\") + " " +
-                                      filled(texts[25], utf8(L"共有"), utf8(L"C:\\共有")));
+        // C:\ and C:\共有 have only the drive in common: no share is named.
+        CHECK_EQ_STR(boxes[0][3], filled(texts[24], "C:\\"));
         CHECK_EQ_STR(boxes[0][4], texts[14]);
         CHECK_EQ_STR(boxes[0][5], texts[15]);
         CHECK_EQ_STR(boxes[1][1], wc::format(texts[19].c_str(), 1, 2));

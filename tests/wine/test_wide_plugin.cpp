@@ -6,6 +6,7 @@
 // command line whole.
 #include "support/wine_check.h"
 
+#include "../common/box_text.h"
 #include "../common/dialog_cases.h"
 #include "core/owners.h"
 #include "support/held_net_double.h"
@@ -212,13 +213,16 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
         if (at != std::string::npos) text.replace(at, 2, second);
         return text;
     };
-    WCHAR system[512] = {};
-    CHECK(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                         ERROR_INVALID_DATA, 0, system, 512, nullptr) != 0);
-    std::wstring invalid = system;
-    while (!invalid.empty() && (invalid.back() == L'\r' || invalid.back() == L'\n' || invalid.back() == L' '))
-        invalid.pop_back();
-    const std::string invalidText = wideToUtf8(std::u16string(invalid.begin(), invalid.end()));
+    auto systemText = [](DWORD code) {
+        WCHAR text[512] = {};
+        CHECK(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             code, 0, text, 512, nullptr) != 0);
+        std::wstring trimmed = text;
+        while (!trimmed.empty() && (trimmed.back() == L'\r' || trimmed.back() == L'\n' || trimmed.back() == L' '))
+            trimmed.pop_back();
+        return wideToUtf8(std::u16string(trimmed.begin(), trimmed.end()));
+    };
+    const std::string invalidText = systemText(ERROR_INVALID_DATA);
     struct Share {
         const wchar_t* name;
         const wchar_t* path;
@@ -232,20 +236,27 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
         std::string folder;
         std::string why;
         bool asks;  // the first item's failure is asked about; else the listing ends the command
+        DWORD refusal;  // the listing's answer
     };
     const Case cases[] = {
-        {"no share, the nearest named", {{L"\u0414\u0410\u041d\u041d\u042b\u0415 \u03a9", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
-         nullptr, "0000100", u8"C:\\Личное",
-         message(24, u8"C:\\Личное") + " " + message(25, u8"ДАННЫЕ Ω", u8"C:\\Данные"), true},
+        // Each part of the reason on a line of its own.
+        {"no share, the nearest named", {{L"\u0414\u0410\u041d\u041d\u042b\u0415 \u03a9", L"C:\\\u0414\u0435\u043b\u0430\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
+         nullptr, "0000100", u8"C:\\Дела\\Личное",
+         message(24, u8"C:\\Дела\\Личное") + "\n" + message(25, u8"ДАННЫЕ Ω", u8"C:\\Дела\\Данные"), true, 0},
+        {"the drive alone in common names none", {{L"\u0414\u0410\u041d\u041d\u042b\u0415", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
+         nullptr, "0000100", u8"C:\\Личное", message(24, u8"C:\\Личное"), true, 0},
+        {"a listing the system refuses", {{L"\u0414\u0410\u041d\u041d\u042b\u0415", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}},
+         nullptr, "0000100", u8"C:\\Данные", message(28, u8"C:\\Данные", systemText(ERROR_ACCESS_DENIED)),
+         true, ERROR_ACCESS_DENIED},
         {"no share and none near", {{L"DD", L"D:\\Data", 0}}, nullptr, "0000100", u8"C:\\Личное",
-         message(24, u8"C:\\Личное"), true},
+         message(24, u8"C:\\Личное"), true, 0},
         {"hidden shares only", {{L"DATA$", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", 0}}, nullptr,
-         "0000100", u8"C:\\Данные", message(26, u8"C:\\Данные"), true},
+         "0000100", u8"C:\\Данные", message(26, u8"C:\\Данные"), true, 0},
         {"special shares only", {{L"ADMIN", L"C:\\\u0414\u0430\u043d\u043d\u044b\u0435", kSpecial}},
-         nullptr, "0000100", u8"C:\\Данные", message(27, u8"C:\\Данные"), true},
+         nullptr, "0000100", u8"C:\\Данные", message(27, u8"C:\\Данные"), true, 0},
         {"the share list could not be read", {},
          "<profiles><shares><share name='D' path='D:\\'/><share name='X'/></shares></profiles>",
-         "0001000", u8"C:\\Данные", message(28, u8"C:\\Данные", invalidText), false},
+         "0001000", u8"C:\\Данные", message(28, u8"C:\\Данные", invalidText), false, 0},
     };
     const std::string title = fileMessage("RavelinEng.lng", 12);
     using Lines = std::vector<std::string>;
@@ -253,6 +264,7 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
         SCOPE("%s", c.label);
         HeldNetDouble net;
         for (const Share& share : c.shares) net.add(share.name, share.path, share.type);
+        if (net.control) net.control.setResult(c.refusal);
         DeleteFileA("Ravelin3\\config.xml");
         if (c.config) {
             HANDLE file = CreateFileA("Ravelin3\\config.xml", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -283,11 +295,14 @@ TEST_CASE(ravelin3_says_why_an_item_did_not_convert) {
             for (const HostText& line : call.lines) lines.push_back(line.text);
             boxes.push_back(lines);
         }
-        const Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt",
-                                c.why, fileMessage("RavelinEng.lng", 14),
-                                fileMessage("RavelinEng.lng", 15)};
-        const Lines box = {title, fileMessage("RavelinEng.lng", 20), c.why,
-                           fileMessage("RavelinEng.lng", 3)};
+        const Lines why = linesOf(c.why);
+        Lines question = {title, fileMessage("RavelinEng.lng", 13), c.folder + "\\a.txt"};
+        question.insert(question.end(), why.begin(), why.end());
+        question.push_back(fileMessage("RavelinEng.lng", 14));
+        question.push_back(fileMessage("RavelinEng.lng", 15));
+        Lines box = {title, fileMessage("RavelinEng.lng", 20)};
+        box.insert(box.end(), why.begin(), why.end());
+        box.push_back(fileMessage("RavelinEng.lng", 3));
         const std::vector<Lines> expected =
             c.asks ? std::vector<Lines>{question, box} : std::vector<Lines>{box};
         REQUIRE(boxes.size() == expected.size());
@@ -557,6 +572,209 @@ TEST_CASE(ravelin3_answers_a_macro_call_by_number_or_name) {
         CHECK(onClipboard == (c.delivered == 1));
         if (c.delivered == 1) CHECK_EQ_STR(wideToUtf8(pasted), unc);
         CHECK_EQ_STR(wideToUtf8(host.commandLineWide), c.delivered == 2 ? unc : std::string());
+    }
+    host.exitFar();
+    host.unload();
+}
+
+namespace {
+
+// A message of a UTF-8 language file beside the DLL, as UTF-8, every character kept.
+std::string wideFileMessage(const char* file, int id) {
+    std::vector<std::u16string> messages;
+    std::string name;
+    CHECK(readLanguageFileWide(std::string("Ravelin3\\") + file, &messages, &name));
+    return id < static_cast<int>(messages.size()) ? wideToUtf8(messages[id]) : std::string();
+}
+
+// Characters of a UTF-8 text: the second unit of a surrogate pair is no character of its own.
+size_t characters(const std::string& utf8) {
+    size_t count = 0;
+    for (char16_t unit : utf8ToWide(utf8))
+        if (unit < 0xDC00 || unit > 0xDFFF) ++count;
+    return count;
+}
+
+}  // namespace
+
+// FAR's plug-in information shows the description in a field of about 35 columns.
+TEST_CASE(ravelin3_describes_itself_in_a_field_of_35_columns) {
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    const std::string description = wideToUtf8(host.globalInfo().Description);
+    CHECK(!description.empty());
+    CHECK(characters(description) <= 35);
+    host.exitFar();
+    host.unload();
+}
+
+// No line of any box is wider than the 69 characters an 80-column console shows, in both
+// languages: each part of the reason on a line of its own, long folders and names shortened.
+TEST_CASE(ravelin3_keeps_every_box_line_within_an_80_column_console) {
+    clearStoredOptions(kAnsiRoot);
+    const std::string longFolder =
+        u8"C:\\Дела\\Квартальные отчёты для совета 2026 года и комиссии 𝄞 ревизоров";
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::wstring, std::wstring>> shares;
+        std::string folder;
+        int opens;  // the message the reason begins with
+        bool nearest;
+    };
+    const Case cases[] = {
+        {"two shares, the drive alone in common",
+         {{L"DATA", L"C:\\data"}, {L"ARCHIVE", L"C:\\data\\archive"}}, u8"C:\\private", 24, false},
+        {"a long folder, a long share name and folder nearest",
+         {{std::wstring(35, L'\u0416') + L"\U0001D11E" + std::wstring(35, L'\u0416'),
+           L"C:\\\u0414\u0435\u043b\u0430\\Archive of the quarterly reports for the board 2025 and before"}},
+         longFolder, 24, true},
+        {"hidden shares only", {{L"D$", L"C:\\\u0414\u0435\u043b\u0430"}}, longFolder, 26, false},
+    };
+    for (const char* language : {"English", "Russian"}) {
+        const char* file = std::string(language) == "English" ? "RavelinEng.lng" : "RavelinRus.lng";
+        const std::string nearPrefix = wideFileMessage(file, 25).substr(0, wideFileMessage(file, 25).find('%'));
+        for (const Case& c : cases) {
+            SCOPE("%s: %s", language, c.label);
+            HeldNetDouble net;
+            for (const auto& share : c.shares) net.add(share.first.c_str(), share.second.c_str());
+            WideHostDouble host(makeWidePluginModule(kDll));
+            host.setLanguage(language);
+            for (int i = 0; i < 7; ++i) {
+                WideSetting value;
+                value.number = i == 4;  // the network listing alone
+                host.settings(kRavelinGuid).values[utf8ToWide(kOptionNames[i])] = value;
+            }
+            REQUIRE(host.load());
+            PanelSetup setup;
+            setup.curDir = c.folder;
+            setup.items = {{"a.txt", true}, {u8"ω.txt", true}};
+            setup.cursor = "a.txt";
+            host.setPanel(setup);
+            host.queueAnswer(0);
+            host.queueAnswer(0);
+            CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+            REQUIRE(host.messageBoxes.size() == 2);
+            const std::string opens = wideFileMessage(file, c.opens).substr(0, wideFileMessage(file, c.opens).find('%'));
+            for (const WideMessageCall& box : host.messageBoxes) {
+                bool opened = false, named = false;
+                for (const HostText& line : box.lines) {
+                    SCOPE("%s", line.text.c_str());
+                    CHECK(characters(line.text) <= 69);
+                    if (line.text.compare(0, opens.size(), opens) == 0) opened = true;
+                    if (line.text.compare(0, nearPrefix.size(), nearPrefix) == 0) named = true;
+                }
+                CHECK(opened);
+                CHECK(named == c.nearest);
+            }
+            host.exitFar();
+            host.unload();
+        }
+    }
+}
+
+// FAR 3 takes texts whole: a box line of the language file past FAR 1.x's 255 units is laid
+// out in lines without a half of a surrogate pair at any end, and a preview line past the 126
+// units FAR 1.x draws arrives whole.
+TEST_CASE(ravelin3_gives_far3_its_texts_whole) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"\u03a9", L"C:\\windows\\system32");
+    WideHostDouble host(makeWidePluginModule(kDll));
+    std::vector<std::u16string> words;
+    std::string name;
+    REQUIRE(readLanguageFileWide("Ravelin3\\RavelinEng.lng", &words, &name));
+    std::vector<std::string> messages;
+    for (const std::u16string& text : words) messages.push_back(wideToUtf8(text));
+    const std::string word = std::string(254, 'x') + u8"𝄞" + std::string(20, 'y');
+    messages[19] = word + " %d of %d";
+    host.setMessages(messages);
+    REQUIRE(host.load());
+    PanelSetup setup;
+    setup.curDir = "C:\\windows";
+    setup.items = {{"system32", true}, {"zzz.txt", true}};
+    setup.cursor = "system32";
+    host.setPanel(setup);
+    host.queueAnswer(0);
+    CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+    // zzz.txt is no share's: the count box holds the long line.
+    REQUIRE(host.messageBoxes.size() == 1);
+    const WideMessageCall& box = host.messageBoxes[0];
+    std::string joined;
+    for (size_t i = 1; i + 1 < box.lines.size(); ++i) {
+        const std::u16string units = utf8ToWide(box.lines[i].text);
+        REQUIRE(!units.empty());
+        CHECK(!(units.back() >= 0xD800 && units.back() <= 0xDBFF));
+        CHECK(!(units.front() >= 0xDC00 && units.front() <= 0xDFFF));
+        for (char c : box.lines[i].text)
+            if (c != ' ') joined += c;
+    }
+    CHECK_EQ_STR(joined.substr(0, word.size() + 4), word + "1of2");
+    // The preview of a long item alone.
+    const std::string longName = std::string(116, 'n') + u8"𝄞x.txt";
+    setup.curDir = "C:\\windows\\system32";
+    setup.items = {{longName, true}};
+    setup.cursor = longName;
+    host.setPanel(setup);
+    host.clearRecords();
+    host.queueAnswer(0, {0});
+    host.queueAnswer(-1);
+    host.queueAnswer(-1);
+    CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+    REQUIRE(host.menus.size() == 3);
+    const std::wstring computer = wc::computerNameWide();
+    const std::string root = "\\\\" + wideToUtf8(std::u16string(computer.begin(), computer.end())) + "\\";
+    REQUIRE(host.menus[1].items.size() == 1);
+    CHECK_EQ_STR(host.menus[1].items[0].text.text, root + u8"Ω\\" + longName);
+    host.exitFar();
+    host.unload();
+}
+
+// The preview: its bottom line names the profile without the hot-key mark, two sources that
+// name one share give one line whatever the letter case, and when nothing converts it says why.
+TEST_CASE(ravelin3_previews_each_result_once_and_says_why_nothing_converts) {
+    clearStoredOptions(kAnsiRoot);
+    HeldNetDouble net;
+    net.add(L"\u0414\u0410\u041d\u041d\u042b\u0415", L"C:\\windows");      // ДАННЫЕ
+    net.add(L"\u0434\u0430\u043d\u043d\u044b\u0435", L"C:\\WINDOWS");      // данные
+    net.add(L"\u041e\u0411\u0429\u0415\u0415", L"C:\\\u0414\u0435\u043b\u0430\\\u041e\u0431\u0449\u0435\u0435");
+    WideHostDouble host(makeWidePluginModule(kDll));
+    REQUIRE(host.load());
+    const std::wstring computer = wc::computerNameWide();
+    const std::string root = "\\\\" + wideToUtf8(std::u16string(computer.begin(), computer.end())) + "\\";
+    std::string bottom = fileMessage("RavelinEng.lng", 1);
+    bottom.erase(bottom.find('&'), 1);
+    std::string noShare = fileMessage("RavelinEng.lng", 24);
+    noShare.replace(noShare.find("%1"), 2, u8"C:\\Дела\\Личное");
+    std::string nearest = fileMessage("RavelinEng.lng", 25);
+    nearest.replace(nearest.find("%1"), 2, u8"ОБЩЕЕ");
+    nearest.replace(nearest.find("%2"), 2, u8"C:\\Дела\\Общее");
+    struct Case {
+        const char* label;
+        std::string folder;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"two sources name one share", "C:\\windows", {root + u8"ДАННЫЕ\\win.ini"}},
+        {"nothing converts", u8"C:\\Дела\\Личное",
+         {fileMessage("RavelinEng.lng", 20), noShare, nearest}},
+    };
+    for (const Case& c : cases) {
+        SCOPE("%s", c.label);
+        host.clearRecords();
+        PanelSetup setup;
+        setup.curDir = c.folder;
+        setup.items = {{"win.ini", true}};
+        setup.cursor = "win.ini";
+        host.setPanel(setup);
+        host.queueAnswer(0, {0});
+        host.queueAnswer(-1);
+        host.queueAnswer(-1);
+        CHECK(host.open(&kPluginMenuItemGuid) == nullptr);
+        REQUIRE(host.menus.size() == 3);
+        CHECK_EQ_STR(host.menus[1].bottom.text, bottom);
+        REQUIRE(host.menus[1].items.size() == c.items.size());
+        for (size_t i = 0; i < c.items.size(); ++i)
+            CHECK_EQ_STR(host.menus[1].items[i].text.text, c.items[i]);
     }
     host.exitFar();
     host.unload();

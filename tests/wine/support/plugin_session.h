@@ -2,6 +2,7 @@
 // checks of its boxes, texts and clipboard share.
 #pragma once
 
+#include "../../common/box_text.h"
 #include "host_double.h"
 #include "support/command_check.h"
 #include "support/wine_check.h"
@@ -81,11 +82,11 @@ inline std::string makeFolderBelow(const std::string& below) {
 // One start of the host: the plug-in in a folder of its own (below makes folders of those
 // names on the way) with the given config.xml (none when empty), the options stored below
 // rootKey beforehand (digits in registry order, '-' for no value; those past the end of the
-// text are not stored).
+// text are not stored), in the host's language (English unless named).
 class PluginSession {
 public:
     PluginSession(const char* rootKey, const std::string& configXml, const char* options,
-                  const std::string& below = "")
+                  const std::string& below = "", const char* language = nullptr)
         : folder(makeFolderBelow(below)), root(rootKey) {
         for (const char* file : {"Ravelin.dll", "RavelinEng.lng", "RavelinRus.lng"}) {
             bool copied = CopyFileA(wc::besideExe(file).c_str(),
@@ -98,6 +99,7 @@ public:
             if (options[i] != '-') writeStoredOption(root, kOptionNames[i], options[i] - '0');
         host.reset(new HostDouble(checkedDll(folder + "\\Ravelin.dll")));
         host->setRootKey(root);
+        if (language) host->setLanguage(language);
         started = host->load();
         CHECK(started);
         if (!started) wc::fail(__FILE__, __LINE__, host->module().error());
@@ -128,13 +130,17 @@ public:
     // A warning box with the given lines between the title and the button.
     std::vector<std::string> box(const std::vector<std::string>& lines) const {
         std::vector<std::string> all{message(12)};
-        all.insert(all.end(), lines.begin(), lines.end());
+        for (const std::string& line : lines) appendLines(all, line);
         all.push_back(message(3));
         return all;
     }
     // The question after a failed item, naming it by folder and name, then why it failed.
     std::vector<std::string> question(const std::string& item, const std::string& why) const {
-        return {message(12), message(13), item, why, message(14), message(15)};
+        std::vector<std::string> all{message(12), message(13), item};
+        appendLines(all, why);
+        all.push_back(message(14));
+        all.push_back(message(15));
+        return all;
     }
     // A reason's message with its folder (%1) and its second value (%2) in place.
     std::string reason(int id, const std::string& first, const std::string& second = "") const {
@@ -145,11 +151,11 @@ public:
         if (at != std::string::npos) text.replace(at, 2, second);
         return text;
     }
-    // "No share contains FOLDER." and, when given, " Nearest: NAME -> PATH".
+    // "No share contains FOLDER." and, when given, "Nearest: NAME -> PATH" on a line of its own.
     std::string noShare(const std::string& folder, const std::string& name = "",
                         const std::string& path = "") const {
         std::string text = reason(24, folder);
-        if (!name.empty()) text += " " + reason(25, name, path);
+        if (!name.empty()) text += "\n" + reason(25, name, path);
         return text;
     }
     // The boxes shown by the last command, their lines in order; each is a warning.
