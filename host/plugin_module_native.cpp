@@ -43,6 +43,8 @@ public:
 
     bool options(uint8_t flags[7]) const override {
         if (!loaded_) return false;
+        // As the first command or dialog finds them: read at that first need.
+        if (readyModule(module())) needOptions(*module());
         const Settings& s = module()->settings;
         const uint8_t values[7] = {s.allowHidden, s.allowSpecial, s.isFirstMatch, s.enumXML,
                                    s.enumNet,  s.enumReg,  s.useAdminShare};

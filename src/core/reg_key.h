@@ -48,6 +48,7 @@ public:
     typedef BasicSharedString<C> Text;
 
     explicit BasicRegKey(const C* path) : keyPath(path) {}
+    explicit BasicRegKey(const Text& path) : keyPath(path) {}  // shares it: allocates nothing
     BasicRegKey(const C* path, const C* suffix) : keyPath(Text::concat(path, suffix)) {}
 
     // Both hold no key when the system refuses it.

@@ -65,6 +65,7 @@ bool AnsiHost::bind(const PluginStartupInfo* info) {
         return false;
     copy.ModuleName[MAX_PATH - 1] = 0;
     info_ = copy;
+    optionsKey_ = settingsKeyPath(settingsRoot());
     ready_ = true;
     return true;
 }
@@ -197,7 +198,7 @@ bool AnsiHost::windowFile(FileWindow window, SharedString& path) {
 int AnsiHost::copyToClipboard(const char* text) { return CopyToClipboard(text); }
 
 void AnsiHost::readOptions(Settings& options) {
-    readSettings(options, settingsRoot(), platformId());
+    readSettings(options, optionsKey_, platformId());
 }
 
 bool AnsiHost::storeOptions(const Settings& options) {

@@ -43,5 +43,6 @@ public:
 
 private:
     PluginStartupInfo info_ = PluginStartupInfo();
+    SharedString optionsKey_;  // named at the binding: the options' reading allocates nothing
     bool ready_ = false;
 };

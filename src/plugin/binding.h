@@ -29,6 +29,7 @@ struct BindingModule : ModuleObject {
 
     HostType host;
     Settings settings = Settings();
+    bool optionsRead = false;  // read at the first command or dialog, not at start-up
     // Made in this order and destroyed in the opposite one.
     typename Road<C>::Profiles profiles{4};
     ProfileOrigin profileOrigin;
@@ -116,18 +117,29 @@ State* readyModule(State* state) {
     return state && state->host.ready() ? state : nullptr;
 }
 
-// The host's start-up record taken: the options read and config.xml placed beside the module;
-// the profiles wait for the first command. A record without every service, or half a start-up
-// when the heap runs out, leaves the module inert until the next start-up.
+// The options read once per start-up, before the first thing that needs them; a store that
+// cannot be read gives the defaults. The reading allocates nothing (the binding named its keys),
+// so running out of memory cannot leave a later call with other options than the first.
+template <class State>
+void needOptions(State& state) {
+    if (state.optionsRead) return;
+    state.host.readOptions(state.settings);
+    state.optionsRead = true;
+}
+
+// The host's start-up record taken and config.xml placed beside the module; the options and
+// the profiles wait for the first command or dialog, so that a start costs the host no
+// registry call. A record without every service, or half a start-up when the heap runs out,
+// leaves the module inert until the next start-up.
 template <class State, class Info>
 void startModule(State* state, const Info* info) {
     if (!state) return;
     state->releaseMenus();  // a second call must not leak the first one's texts
     state->profiles.clear();
     state->profileOrigin = ProfileOrigin();
+    state->optionsRead = false;
     try {
         if (!state->host.bind(info)) return;
-        state->host.readOptions(state->settings);
         state->configFilePath = configFileBeside(state->host.moduleName());
     } catch (const OutOfMemory&) {
         state->profiles.clear();
@@ -156,6 +168,7 @@ void runMenuCommand(State* state) {
     if (!readyModule(state)) return;
     using C = typename State::Char;
     try {
+        needOptions(*state);
         refreshProfiles<C>(state->host, state->settings, state->profiles, state->profileOrigin,
                            state->configFilePath);
         runConvertCommand<C>(state->host, state->settings, state->profiles, state->converter,
@@ -169,6 +182,7 @@ template <class State>
 int runOptionsDialog(State* state) {
     if (!readyModule(state)) return 0;
     try {
+        needOptions(*state);
         return runConfigure<typename State::Char>(state->host, state->settings);
     } catch (const OutOfMemory&) {
         return 0;

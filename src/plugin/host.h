@@ -75,7 +75,7 @@ public:
     }
     // 1 when the text is on the clipboard (or there was none to put); 0 when it stayed busy.
     virtual int copyToClipboard(const C* text) = 0;
-    // The stored options, the defaults where none are stored.
+    // The stored options, the defaults where none are stored; allocates nothing.
     virtual void readOptions(Settings& options) = 0;
     // True when the options were stored.
     virtual bool storeOptions(const Settings& options) = 0;

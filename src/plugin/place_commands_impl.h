@@ -213,6 +213,11 @@ void runPrefixCommand(BasicHost<C>& host, const Settings& options,
                 panelRead = true;
                 panelFolder = host.activePanel(panel) && panel.isFilePanel;
             }
+            // A plug-in's items are no files: a path relative to its folder names none either.
+            if (panelFolder && panel.pluginItems) {
+                showNothingToConvert<C>(host, kMsgPluginItems, kHelpPluginItems);
+                return;
+            }
             if (panelFolder) full = fullPathFrom<C>(panel.folder, path);
         }
         // A relative path with no folder to count from names no file: nothing is converted.

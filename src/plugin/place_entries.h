@@ -11,6 +11,7 @@ void runWindowCommand(State* state, FileWindow window) {
     if (!readyModule(state)) return;
     using C = typename State::Char;
     try {
+        needOptions(*state);
         refreshProfiles<C>(state->host, state->settings, state->profiles, state->profileOrigin,
                            state->configFilePath);
         runWindowFileCommand<C>(state->host, state->settings, state->profiles, state->converter,
@@ -28,6 +29,7 @@ void runLineCommand(State* state, const typename State::Char* text) {
     try {
         const typename Road<C>::Text line = text ? typename Road<C>::Text(text)
                                                  : typename Road<C>::Text();
+        needOptions(*state);
         refreshProfiles<C>(state->host, state->settings, state->profiles, state->profileOrigin,
                            state->configFilePath);
         runPrefixCommand<C>(state->host, state->settings, state->profiles, state->converter,

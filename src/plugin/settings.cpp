@@ -8,10 +8,15 @@ const char kSettingsSuffix[] = "\\Ravelin";
 
 }  // namespace
 
-void readSettings(Settings& settings, const char* rootKey, DWORD platform) {
-    RegKey key(rootKey ? rootKey : "", kSettingsSuffix);
+SharedString settingsKeyPath(const char* rootKey) {
+    // With the closing backslash the key's open puts after a path and an empty subkey.
+    return SharedString::concat(rootKey ? rootKey : "", "\\Ravelin\\");
+}
+
+void readSettings(Settings& settings, const SharedString& keyPath, DWORD platform) {
+    const RegKey key(keyPath);
     // One open for all eight: a key that is not there gives every default.
-    UniqueRegKey open = key.open(HKEY_CURRENT_USER, "");
+    UniqueRegKey open = key.open(HKEY_CURRENT_USER, nullptr);
     for (const OptionField& option : kOptionFields) {
         DWORD value = open ? RegKey::readDword(open.get(), option.name, option.defaultValue)
                            : option.defaultValue;

@@ -18,20 +18,11 @@ constexpr size_t kNeededFsfSize =
 
 const WCHAR kEmpty[1] = {0};
 
-// The eight options' value names as the interface takes them, all made before the first is
-// used: running out of memory then stores or reads none of them rather than some.
-struct OptionNames {
-    WideString names[sizeof kOptionFields / sizeof kOptionFields[0]];
-    OptionNames() {
-        for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
-            names[i] = Road<WCHAR>::ascii(kOptionFields[i].name);
-    }
-};
-
 // Takes back the options a store kept of a refused import; allocates nothing, so that running
 // out of memory cannot leave some of them behind.
-void forgetOptions(const PluginStartupInfo& info, HANDLE settings, const OptionNames& names) {
-    for (const WideString& name : names.names) {
+void forgetOptions(const PluginStartupInfo& info, HANDLE settings, const WideString* names) {
+    for (size_t i = 0; i < kOptionCount; ++i) {
+        const WideString& name = names[i];
         FarSettingsValue value;
         memset(&value, 0, sizeof value);
         value.StructSize = sizeof value;
@@ -201,6 +192,9 @@ bool WideHost::bind(const PluginStartupInfo* info) {
     moduleName_ = copy.ModuleName ? copy.ModuleName : kEmpty;
     copy.FSF = nullptr;  // the host's table is gone after the call: ours is fsf_
     copy.ModuleName = nullptr;
+    for (size_t i = 0; i < kOptionCount; ++i)
+        optionNames_[i] = Road<WCHAR>::ascii(kOptionFields[i].name);
+    ansiOptionsKey_ = settingsKeyPath(ansiOptionsRoot().data());
     info_ = copy;
     fsf_ = functions;
     ready_ = true;
@@ -398,14 +392,13 @@ int WideHost::copyToClipboard(const WCHAR* text) {
 
 bool WideHost::storeInto(HANDLE settings, const Settings& options) {
     bool stored = true;
-    const OptionNames names;
-    for (size_t i = 0; i < sizeof kOptionFields / sizeof kOptionFields[0]; ++i) {
+    for (size_t i = 0; i < kOptionCount; ++i) {
         const OptionField& option = kOptionFields[i];
         FarSettingsItem item;
         memset(&item, 0, sizeof item);
         item.StructSize = sizeof item;
         item.Root = 0;
-        item.Name = names.names[i].data();
+        item.Name = optionNames_[i].data();
         item.Type = FST_QWORD;
         item.Number = options.*option.flag ? 1 : 0;
         if (!info_.SettingsControl(settings, SCTL_SET, 0, &item)) stored = false;
@@ -420,13 +413,12 @@ void WideHost::readOptions(Settings& options) {
         HostSettings store(info_);
         if (store.open()) {
             bool any = false;
-            const OptionNames names;
-            for (size_t i = 0; i < sizeof kOptionFields / sizeof kOptionFields[0]; ++i) {
+            for (size_t i = 0; i < kOptionCount; ++i) {
                 const OptionField& option = kOptionFields[i];
                 FarSettingsItem item;
                 memset(&item, 0, sizeof item);
                 item.StructSize = sizeof item;
-                item.Name = names.names[i].data();
+                item.Name = optionNames_[i].data();
                 item.Type = FST_QWORD;
                 if (info_.SettingsControl(store.handle(), SCTL_GET, 0, &item)) {
                     options.*option.flag = item.Number != 0 ? 1 : 0;
@@ -436,9 +428,9 @@ void WideHost::readOptions(Settings& options) {
             // The user's choices of the ANSI plug-in come along once: stored here, the key is
             // not read again. A store that refused one of them keeps none, so that the next
             // start takes them all again.
-            if (!any && readSettingsKey(options, ansiOptionsRoot().data()) &&
+            if (!any && readSettingsKey(options, ansiOptionsKey_, optionNames_) &&
                 !storeInto(store.handle(), options))
-                forgetOptions(info_, store.handle(), names);
+                forgetOptions(info_, store.handle(), optionNames_);
         }
     }
     dropNtOnlyOptions(options, platformId());

@@ -38,6 +38,10 @@ private:
     farw::PluginStartupInfo info_ = farw::PluginStartupInfo();
     farw::FarStandardFunctions fsf_ = farw::FarStandardFunctions();
     WideString moduleName_;
+    // Named at the binding, all before the first is used: the options' reading allocates
+    // nothing, and running out of memory stores or reads none of them rather than some.
+    WideString optionNames_[kOptionCount];  // kOptionFields' names as the interface takes them
+    WideString ansiOptionsKey_;             // the key of the ANSI plug-in's options
     bool ready_ = false;
 };
 

@@ -97,12 +97,18 @@ void makeMachine() {
     standin::setNetShares({{u"DATA", 0, u"C:\\Data"}});
 }
 
-PanelSetup dataPanel(bool fileSystem = true) {
+// The panel beside the command: a folder of the disk, a tree panel (no items, no folder of its
+// own here), or an archive's panel that reports a local folder (a plug-in's, no real names).
+enum class Beside { folder, tree, archive };
+
+PanelSetup dataPanel(Beside kind = Beside::folder) {
     PanelSetup panel;
-    panel.curDir = fileSystem ? "C:\\Data\\Reports" : "";
+    panel.curDir = kind == Beside::tree ? "" : "C:\\Data\\Reports";
     panel.items = {{"June.txt", true, 0}, {"July.txt", false, 0}};
     panel.cursor = "June.txt";
-    panel.panelType = fileSystem ? 0 : 1;  // a tree panel has no items to convert
+    panel.panelType = kind == Beside::tree ? 1 : 0;
+    panel.plugin = kind == Beside::archive;
+    panel.realNames = kind != Beside::archive;
     return panel;
 }
 
@@ -143,29 +149,34 @@ const WindowCase kWindowCases[] = {
 struct LineCase {
     const char* label;
     const char* text;  // after "unc:"
-    bool fileSystemPanel;
+    Beside panel;
     int profile;
     const char* delivered;
     int boxMessage;
 };
 
 const LineCase kLineCases[] = {
-    {"no argument: the panel's selection", "", true, 0, "\\\\HOST\\DATA\\Reports\\June.txt", -1},
-    {"spaces alone: the panel's selection", "  ", true, 0, "\\\\HOST\\DATA\\Reports\\June.txt", -1},
-    {"a relative path", " July.txt ", true, 0, "\\\\HOST\\DATA\\Reports\\July.txt", -1},
-    {"a relative path upwards", "..\\Archive\\x.txt", true, 0, "\\\\HOST\\DATA\\Archive\\x.txt", -1},
-    {"an absolute path", "C:\\Data\\a.txt", true, 0, "\\\\HOST\\DATA\\a.txt", -1},
-    {"a quoted path with spaces", "\"C:\\Data\\Annual Reports\\q 1.txt\"", true, 0,
+    {"no argument: the panel's selection", "", Beside::folder, 0, "\\\\HOST\\DATA\\Reports\\June.txt", -1},
+    {"spaces alone: the panel's selection", "  ", Beside::folder, 0, "\\\\HOST\\DATA\\Reports\\June.txt", -1},
+    {"a relative path", " July.txt ", Beside::folder, 0, "\\\\HOST\\DATA\\Reports\\July.txt", -1},
+    {"a relative path upwards", "..\\Archive\\x.txt", Beside::folder, 0, "\\\\HOST\\DATA\\Archive\\x.txt", -1},
+    {"an absolute path", "C:\\Data\\a.txt", Beside::folder, 0, "\\\\HOST\\DATA\\a.txt", -1},
+    {"a quoted path with spaces", "\"C:\\Data\\Annual Reports\\q 1.txt\"", Beside::folder, 0,
      "\\\\HOST\\DATA\\Annual Reports\\q 1.txt", -1},
-    {"several paths", "a.txt \"C:\\Data\\b c.txt\" S:\\d.txt", true, 0,
+    {"several paths", "a.txt \"C:\\Data\\b c.txt\" S:\\d.txt", Beside::folder, 0,
      "\\\\HOST\\DATA\\Reports\\a.txt\r\n\\\\HOST\\DATA\\b c.txt\r\n\\\\HOST\\DATA\\d.txt", -1},
-    {"several paths to the command line", "a.txt b.txt", true, 1,
+    {"several paths to the command line", "a.txt b.txt", Beside::folder, 1,
      "\\\\HOST\\DATA\\Reports\\a.txt \\\\HOST\\DATA\\Reports\\b.txt", -1},
-    {"a path no share holds", "C:\\Private\\x.txt", true, 0, "", 20},
-    {"an absolute path beside a panel of no folder", "C:\\Data\\a.txt", false, 0,
+    {"a path no share holds", "C:\\Private\\x.txt", Beside::folder, 0, "", 20},
+    {"an absolute path beside a panel of no folder", "C:\\Data\\a.txt", Beside::tree, 0,
      "\\\\HOST\\DATA\\a.txt", -1},
-    {"a relative path beside a panel of no folder", "a.txt", false, 0, "", 21},
-    {"no argument beside a panel of no folder", "", false, 0, "", -1},
+    {"a relative path beside a panel of no folder", "a.txt", Beside::tree, 0, "", 21},
+    {"no argument beside a panel of no folder", "", Beside::tree, 0, "", -1},
+    // A plug-in's panel of items that are no files, though it reports a local folder.
+    {"an absolute path beside a plug-in's panel", "C:\\Data\\a.txt", Beside::archive, 0,
+     "\\\\HOST\\DATA\\a.txt", -1},
+    {"a relative path beside a plug-in's panel", "a.txt", Beside::archive, 0, "", 42},
+    {"no argument beside a plug-in's panel", "", Beside::archive, 0, "", 42},
 };
 
 // ---- the ANSI face ----------------------------------------------------------------------------
@@ -224,13 +235,13 @@ TEST_F(AnsiPlaces, TheWindowsFileConvertsAsOneSelectedItem) {
 TEST_F(AnsiPlaces, TheCommandLinesPathsConvertAsASelection) {
     for (const LineCase& c : kLineCases) {
         SCOPED_TRACE(c.label);
-        prepare(dataPanel(c.fileSystemPanel), c.profile);
+        prepare(dataPanel(c.panel), c.profile);
         EXPECT_EQ(host.commandLineCall(c.text), INVALID_HANDLE_VALUE);
         Outcome got = outcome(c.profile);
         EXPECT_EQ(got.delivered, c.delivered);
         EXPECT_EQ(got.boxLine, c.boxMessage < 0 ? "" : "Msg" + std::to_string(c.boxMessage));
         // The profile menu as from the plug-ins menu, but for a command that ends at once.
-        const bool menu = c.fileSystemPanel || strchr(c.text, ':');
+        const bool menu = (c.panel == Beside::folder || strchr(c.text, ':')) && c.boxMessage != 42;
         EXPECT_EQ(host.menus.size(), menu ? 1u : 0u);
     }
 }
@@ -364,13 +375,13 @@ TEST_F(WidePlaces, ALongUnicodeNameKeepsEveryCharacter) {
 TEST_F(WidePlaces, TheCommandLinesPathsConvertAsASelection) {
     for (const LineCase& c : kLineCases) {
         SCOPED_TRACE(c.label);
-        prepare(dataPanel(c.fileSystemPanel), c.profile);
+        prepare(dataPanel(c.panel), c.profile);
         // NULL: any other answer would be taken for a panel.
         EXPECT_EQ(host->commandLineCall(utf8ToWide(c.text)), nullptr);
         Outcome got = outcome(c.profile);
         EXPECT_EQ(got.delivered, c.delivered);
         EXPECT_EQ(got.boxLine, fileMessage(c.boxMessage));
-        const bool menu = c.fileSystemPanel || strchr(c.text, ':');
+        const bool menu = (c.panel == Beside::folder || strchr(c.text, ':')) && c.boxMessage != 42;
         EXPECT_EQ(host->menus.size(), menu ? 1u : 0u);
     }
 }

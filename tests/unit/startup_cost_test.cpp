@@ -1,5 +1,5 @@
 // The start-up reads nothing of config.xml, there or not: no look, no COM, no XML component,
-// not even COM's libraries, and it reads the eight options through one open key. The first
+// not even COM's libraries, and no option; the first need reads the eight through one open key. The first
 // command looks at the file once and reads it where it is there, loading COM's libraries for
 // the reading alone.
 #include "core/version_record.h"
@@ -86,9 +86,10 @@ TEST_P(StartupCost, ComOnlyWhereThereIsAFileToRead) {
     EXPECT_EQ(standin::coInitializeCalls(), standin::coUninitializeCalls());
 }
 
-// The options key opened once, each option read through it, closed once, whether the key holds
-// the options or is not there at all (the defaults then); config.xml there or not.
-TEST_P(StartupCost, OptionsThroughOneOpenKey) {
+// The start-up reads no option; the first dialog (or command) opens the options key once, reads
+// each option through it and closes it once, whether the key holds the options or is not there
+// at all (the defaults then), and the next one reads nothing again; config.xml there or not.
+TEST_P(StartupCost, OptionsThroughOneOpenKeyAtTheirFirstNeed) {
     for (bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "options stored" : "no options key");
         HostDouble host(testsupport::checkedPlugin((dir / "Ravelin.dll").string()));
@@ -98,10 +99,17 @@ TEST_P(StartupCost, OptionsThroughOneOpenKey) {
         const int opensBefore = standin::regOpenCalls();
         const int callsBefore = standin::regCalls();
         ASSERT_TRUE(host.load());
-        EXPECT_EQ(standin::regOpenCalls() - opensBefore, 1);
-        // The open, eight reads and the close; a key that is not there: the open alone.
-        EXPECT_EQ(standin::regCalls() - callsBefore, stored ? 10 : 1);
-        EXPECT_EQ(standin::regOpenKeys(), 0);
+        host.getPluginInfo();
+        EXPECT_EQ(standin::regCalls() - callsBefore, 0);
+        for (int dialog = 0; dialog < 2; ++dialog) {
+            SCOPED_TRACE(dialog == 0 ? "the first dialog" : "the second dialog");
+            EXPECT_EQ(host.configure(0), 0);  // left without storing
+            ASSERT_EQ(host.dialogs.size(), static_cast<size_t>(dialog + 1));
+            EXPECT_EQ(standin::regOpenCalls() - opensBefore, 1);
+            // The open, eight reads and the close; a key that is not there: the open alone.
+            EXPECT_EQ(standin::regCalls() - callsBefore, stored ? 10 : 1);
+            EXPECT_EQ(standin::regOpenKeys(), 0);
+        }
         host.exitFar();
         host.unload();
     }

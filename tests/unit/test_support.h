@@ -168,7 +168,9 @@ protected:
 
     // "isHidden isSystem isFirstMatch enumXML enumNet enumReg" as six digits, and
     // useAdminShare as a seventh where one is given.
+    // As the dialog sets them: over the options read at their first need.
     void setOptions(const char* digits) {
+        needOptions(*module());
         Settings& s = module()->settings;
         uint8_t* flags[] = {&s.allowHidden, &s.allowSpecial, &s.isFirstMatch, &s.enumXML,
                             &s.enumNet,  &s.enumReg,  &s.useAdminShare};

@@ -86,6 +86,11 @@ protected:
         EXPECT_TRUE(host->load()) << host->rejection();
         return *host;
     }
+    // The options dialog opened and left: the options' first need, which takes the ANSI ones.
+    void leaveDialog() {
+        host->queueAnswer(-1);
+        host->configure(&kConfigMenuItemGuid);
+    }
     // The options in the store, seven digits in the registry's order, '-' where none is.
     std::string stored() {
         std::string digits;
@@ -317,6 +322,8 @@ TEST_F(WidePlugin, TheAnsiPluginsOptionsAreTakenOnce) {
     writeStoredOption(kAnsiRoot, "isHidden", 1);
     writeStoredOption(kAnsiRoot, "enumNet", 0);
     WideHostDouble& h = start();
+    EXPECT_EQ(stored(), "-------");  // the start-up reads no option
+    leaveDialog();
     // All seven land in the store: the key's two and the defaults of the others.
     EXPECT_EQ(stored(), "1001000");
     // The key changes later: the store wins from now on.
@@ -352,6 +359,7 @@ TEST_F(WidePlugin, TheAnsiOptionsOfTheUserFarRunsAs) {
         if (c.userRoot) writeStoredOption(c.userRoot, "isSystem", 1);
         if (c.user) standin::setEnvironmentVariable("FARUSER", utf8ToWide(c.user));
         start();
+        leaveDialog();
         EXPECT_EQ(stored(), c.stored);
         host->exitFar();
         host.reset();
@@ -379,15 +387,16 @@ TEST_F(WidePlugin, AStoreThatRefusedTheAnsiOptionsGetsThemAtTheNextStart) {
         make();
         host->failSettingsCall(c.command, c.nth);
         ASSERT_TRUE(host->load());
-        EXPECT_EQ(stored(), "-------");
         // This session still works with the options taken.
         host->queueAnswer(-1);
         host->configure(&kConfigMenuItemGuid);
         ASSERT_EQ(host->dialogs.size(), 1u);
         EXPECT_EQ(shown(host->dialogs[0]), "1001000");
+        EXPECT_EQ(stored(), "-------");
         host->exitFar();
         host->unload();
         ASSERT_TRUE(host->load());
+        leaveDialog();
         EXPECT_EQ(stored(), "1001000");
         host->exitFar();
         host.reset();

@@ -18,6 +18,10 @@ namespace {
 const char kRoot[] = "Software\\Ravelin Places Tests\\Plugins";
 const char kNetOnly[] = "0000100";
 
+// The panel beside the command: a folder of the disk, a tree panel (no items, no folder of its
+// own here), or an archive's panel that reports a local folder (a plug-in's, no real names).
+enum class Beside { folder, tree, archive };
+
 // What a row expects: the network paths (after \\COMPUTER\) delivered, or the message of the
 // box that says why nothing was.
 struct Expected {
@@ -37,7 +41,7 @@ struct WindowRow {
 struct LineRow {
     std::string label;
     std::string text;  // after "unc:"
-    bool fileSystemPanel;
+    Beside panel;
     int profile;
     Expected expected;
 };
@@ -59,19 +63,23 @@ std::vector<WindowRow> windowRows(const std::string& drive) {
 
 std::vector<LineRow> lineRows(const std::string& drive) {
     return {
-        {"no argument", "", true, 0, {{"WIN\\system.ini"}}},
-        {"a relative path", " win.ini ", true, 0, {{"WIN\\win.ini"}}},
-        {"an absolute path", "C:\\windows\\system32\\b.txt", true, 0, {{"WIN\\system32\\b.txt"}}},
-        {"a quoted path with spaces", "\"C:\\windows\\Program Data\\c d.txt\"", true, 0,
+        {"no argument", "", Beside::folder, 0, {{"WIN\\system.ini"}}},
+        {"a relative path", " win.ini ", Beside::folder, 0, {{"WIN\\win.ini"}}},
+        {"an absolute path", "C:\\windows\\system32\\b.txt", Beside::folder, 0, {{"WIN\\system32\\b.txt"}}},
+        {"a quoted path with spaces", "\"C:\\windows\\Program Data\\c d.txt\"", Beside::folder, 0,
          {{"WIN\\Program Data\\c d.txt"}}},
-        {"several paths", "a.txt \"C:\\windows\\b c.txt\" " + drive + "\\d.txt", true, 0,
+        {"several paths", "a.txt \"C:\\windows\\b c.txt\" " + drive + "\\d.txt", Beside::folder, 0,
          {{"WIN\\a.txt", "WIN\\b c.txt", "WIN\\d.txt"}}},
-        {"several paths to the command line", "a.txt b.txt", true, 1,
+        {"several paths to the command line", "a.txt b.txt", Beside::folder, 1,
          {{"WIN\\a.txt", "WIN\\b.txt"}}},
-        {"a path no share holds", "C:\\nowhere\\x.txt", true, 0, {{}, 20}},
-        {"an absolute path beside a panel of no folder", "C:\\windows\\e.txt", false, 0,
+        {"a path no share holds", "C:\\nowhere\\x.txt", Beside::folder, 0, {{}, 20}},
+        {"an absolute path beside a panel of no folder", "C:\\windows\\e.txt", Beside::tree, 0,
          {{"WIN\\e.txt"}}},
-        {"a relative path beside a panel of no folder", "e.txt", false, 0, {{}, 21, false}},
+        {"a relative path beside a panel of no folder", "e.txt", Beside::tree, 0, {{}, 21, false}},
+        {"an absolute path beside a plug-in's panel", "C:\\windows\\f.txt", Beside::archive, 0,
+         {{"WIN\\f.txt"}}},
+        {"a relative path beside a plug-in's panel", "f.txt", Beside::archive, 0, {{}, 42, false}},
+        {"no argument beside a plug-in's panel", "", Beside::archive, 0, {{}, 42, false}},
     };
 }
 
@@ -91,9 +99,11 @@ struct WindowsShare {
     bool ok() const { return subst && subst->ok(); }
 };
 
-PanelSetup windowsPanel(bool fileSystem = true) {
-    PanelSetup view = panel(fileSystem ? "C:\\windows" : "", {"system.ini"}, "system.ini");
-    view.panelType = fileSystem ? 0 : 1;  // a tree panel: no items, no folder of its own here
+PanelSetup windowsPanel(Beside kind = Beside::folder) {
+    PanelSetup view = panel(kind == Beside::tree ? "" : "C:\\windows", {"system.ini"}, "system.ini");
+    view.panelType = kind == Beside::tree ? 1 : 0;
+    view.plugin = kind == Beside::archive;
+    view.realNames = kind != Beside::archive;
     return view;
 }
 
@@ -152,7 +162,7 @@ TEST_CASE(ansi_command_line_prefix_converts_its_paths) {
     PluginSession session(kRoot, "", "------");
     for (const LineRow& row : lineRows(machine.drive)) {
         SCOPE("%s", row.label.c_str());
-        prepare(*session.host, windowsPanel(row.fileSystemPanel), row.profile);
+        prepare(*session.host, windowsPanel(row.panel), row.profile);
         // The wrapper turns INVALID_HANDLE_VALUE into "no panel".
         CHECK(session.host->commandLineCall(row.text) == INVALID_HANDLE_VALUE);
         checkAnsi(session, row.profile, row.expected);
@@ -200,7 +210,7 @@ TEST_CASE(wide_command_line_prefix_converts_its_paths) {
     WideSession session("", kNetOnly);
     for (const LineRow& row : lineRows(machine.drive)) {
         SCOPE("%s", row.label.c_str());
-        prepare(*session.host, windowsPanel(row.fileSystemPanel), row.profile);
+        prepare(*session.host, windowsPanel(row.panel), row.profile);
         // NULL: any other answer would be taken for a panel.
         CHECK(session.host->commandLineCall(utf8ToWide(row.text)) == nullptr);
         checkWide(session, row.profile, row.expected);

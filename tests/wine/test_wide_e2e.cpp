@@ -579,6 +579,10 @@ TEST_CASE(the_ansi_plugins_options_are_taken_once_into_an_empty_store) {
         if (row.registry && !*row.registry)
             CHECK(wc::regSetString(HKEY_CURRENT_USER, key.c_str(), "other", "x"));
         session.load();
+        // The start-up reads no option: their first need, the dialog left, takes them.
+        CHECK_EQ_STR(session.stored(), row.storeBefore);
+        session.host->queueAnswer(-1);
+        session.host->configure(&kRavelin3ConfigItem);
         std::string stored = session.stored();
         if (row.imported) {
             CHECK(stored != "-------");

@@ -41,6 +41,12 @@ std::string stored(WideHostDouble& host) {
     return digits;
 }
 
+// The options dialog opened and left: the options' first need, which takes the ANSI ones.
+void leaveDialog(WideHostDouble& host) {
+    host.queueAnswer(-1);
+    host.configure(&kConfigMenuItemGuid);
+}
+
 std::string shown(const WideDialog& dialog) {
     std::string digits;
     for (int item : dialogcases::kBoxItems)
@@ -113,6 +119,8 @@ TEST_CASE(ravelin3_takes_the_ansi_plugins_options_once) {
     REQUIRE(writeStoredOption(kAnsiRoot, "enumXML", 0));
     WideHostDouble host(makeWidePluginModule(kDll));
     REQUIRE(host.load());
+    CHECK_EQ_STR(stored(host), "-------");  // the start-up reads no option
+    leaveDialog(host);
     CHECK_EQ_STR(stored(host), "0100100");
     REQUIRE(writeStoredOption(kAnsiRoot, "isSystem", 0));
     host.unload();
@@ -893,6 +901,7 @@ TEST_CASE(ravelin3_takes_the_ansi_options_of_the_user_far_runs_as) {
     {
         WideHostDouble host(makeWidePluginModule(kDll));
         REQUIRE(host.load());
+        leaveDialog(host);
         CHECK_EQ_STR(stored(host), "0101100");
         host.exitFar();
         host.unload();
@@ -902,10 +911,12 @@ TEST_CASE(ravelin3_takes_the_ansi_options_of_the_user_far_runs_as) {
         WideHostDouble host(makeWidePluginModule(kDll));
         host.failSettingsCall(farw::SCTL_SET, 3);
         REQUIRE(host.load());
+        leaveDialog(host);
         CHECK_EQ_STR(stored(host), "-------");
         host.exitFar();
         host.unload();
         REQUIRE(host.load());
+        leaveDialog(host);
         CHECK_EQ_STR(stored(host), "1001100");
         host.exitFar();
         host.unload();
