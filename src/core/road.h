@@ -53,6 +53,8 @@ struct Road<char> : RoadTypes<char> {
     // The code page of the panel's texts and of the share sources' texts.
     static constexpr unsigned kPanelPage = kOemText;
     static constexpr unsigned kSharePage = kAnsiText;
+    // Texts converted to a code page lose the characters it lacks.
+    static constexpr bool kLosesCharacters = true;
     static SharedString panelOfShare(const SharedString& text) { return text.toOem(); }
     static SharedString shareOfPanel(const SharedString& text) { return text.toAnsi(); }
     static void shareUnitsOfPanel(const char* from, char* to, DWORD count) {
@@ -76,6 +78,7 @@ template <>
 struct Road<WCHAR> : RoadTypes<WCHAR> {
     static constexpr unsigned kPanelPage = kOemText;  // ignored by the UTF-16 splits
     static constexpr unsigned kSharePage = kAnsiText;
+    static constexpr bool kLosesCharacters = false;
     static const WideString& panelOfShare(const WideString& text) { return text; }
     static const WideString& shareOfPanel(const WideString& text) { return text; }
     static void shareUnitsOfPanel(const WCHAR* from, WCHAR* to, DWORD count) {
@@ -107,4 +110,15 @@ bool startsWithAscii(const C* text, int length, const char* ascii) {
     for (; ascii[i]; ++i)
         if (i >= length || text[i] != static_cast<C>(ascii[i])) return false;
     return true;
+}
+
+// Whether a byte text lost characters to its code page: "?" stands in no file, folder or share
+// name, so past a "\\?\" prefix it is what a conversion wrote for a character the page lacks
+// (no lead byte takes 0x3F as its trail). UTF-16 texts lose nothing.
+template <class C>
+bool lostCharacters(const C* text, int length) {
+    if (!Road<C>::kLosesCharacters) return false;
+    for (int i = startsWithAscii(text, length, "\\\\?\\") ? 4 : 0; i < length; ++i)
+        if (text[i] == '?') return true;
+    return false;
 }

@@ -18,6 +18,7 @@ enum FailureKind {
     kFailSpecialOnly,   // only special shares contain it, and the filters leave them out
     kFailListUnread,    // the share list could not be read; error is the system's code
     kFailNotLocal,      // its folder is not on a local drive
+    kFailLostCharacters,  // its path lost characters to the code page (the byte road only)
 };
 template <class C>
 struct BasicFailureReason {
@@ -80,6 +81,8 @@ private:
     BasicShareTable<C>& readShares();
     void makeNameKey(const C* name, int length);
     void forgetWinner();
+    // Whether the placed folder's path or the name lost characters to the code page.
+    bool lostToCodePage(const C* itemName, int nameLength) const;
 
     Owned<Enumerator> enumerator;
     MatchRules matchRules;
@@ -97,6 +100,7 @@ private:
     bool placed = false;
     Text placedFolder;
     BasicFolderPlace<C> place;
+    bool placeLost = false;  // the place's path lost characters to the code page
     Text base;
     // For a folder on the network: its path without the leading "\\" and with the backslash
     // names follow (networkPrefix units; -1 when the path is too short for that).

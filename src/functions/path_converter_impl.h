@@ -145,6 +145,7 @@ bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
             return false;
         case FolderPlace::kNetwork: {
             // On the network already: no share to find, the path without its leading "\\".
+            if (lostToCodePage(itemName, nameLength)) return false;
             SharedString none;
             if (networkPrefix < 0) {
                 SharedString whole =
@@ -160,7 +161,8 @@ bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
         case FolderPlace::kLocal:
             break;
     }
-    if (!match(itemName, nameLength)) return false;
+    // A path that lost characters names no file: no share may take it.
+    if (lostToCodePage(itemName, nameLength) || !match(itemName, nameLength)) return false;
     // While a share that holds the folder wins, relative is its part alone and the name follows.
     const bool nameFollows = prefixWinner >= 0;
     appendByProfile(profile,
@@ -175,12 +177,17 @@ template <class C>
 BasicFailureReason<C> BasicPathConverter<C>::whyNotConverted(const Text& folder, const C* itemName) {
     typedef BasicFolderPlace<C> FolderPlace;
     BasicFailureReason<C> reason;
+    const FolderPlace& where = placeOf(folder);
+    if ((where.kind == FolderPlace::kLocal || where.kind == FolderPlace::kNetwork) &&
+        lostToCodePage(itemName, textLength(itemName))) {
+        reason.kind = kFailLostCharacters;
+        return reason;
+    }
     if (sharesFailed) {
         reason.kind = kFailListUnread;
         reason.error = listingError;
         return reason;
     }
-    const FolderPlace& where = placeOf(folder);
     if (where.kind != FolderPlace::kLocal) {
         reason.kind = kFailNotLocal;
         return reason;
@@ -221,6 +228,7 @@ void BasicPathConverter<C>::convertEvery(const Text& folder, const C* itemName,
         if (convert(folder, itemName, profile, none, one)) results.append(one);
         return;
     }
+    if (lostToCodePage(itemName, textLength(itemName))) return;
     Text path = base;
     path.append(itemName, textLength(itemName));
     ModuleVector<int> shares{8};
@@ -270,6 +278,7 @@ const BasicFolderPlace<C>& BasicPathConverter<C>::placeOf(const Text& folder) {
     inputHoldsBase = false;
     forgetWinner();
     place = placeFolder<C>(folder);
+    placeLost = lostCharacters(place.path.data(), place.path.length());
     networkPrefix = -1;
     if (place.kind == FolderPlace::kLocal) {
         base = place.path;
@@ -286,6 +295,11 @@ const BasicFolderPlace<C>& BasicPathConverter<C>::placeOf(const Text& folder) {
     placedFolder = folder;
     placed = true;
     return place;
+}
+
+template <class C>
+bool BasicPathConverter<C>::lostToCodePage(const C* itemName, int nameLength) const {
+    return placeLost || lostCharacters(itemName, nameLength);
 }
 
 // The first match of a command reads the shares; a failed reading fails every later one.

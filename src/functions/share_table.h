@@ -53,6 +53,7 @@ public:
         bool oemReady;
         bool hidden;           // the name ends with "$"
         bool special;          // exactly kShareSpecial
+        bool lost;             // its name or folder lost characters to the code page: no share
     };
 
     // One complete pass over the source, every share in delivery order. Rethrows what the

@@ -37,6 +37,8 @@ void BasicShareTable<C>::read(BasicShareEnumerator<C>* source) {
             upperPaths.append(&zero, 1);
             e.hidden = !name.isEmpty() && name.data()[name.length() - 1] == '$';
             e.special = type == kShareSpecial;
+            e.lost = lostCharacters(name.data(), name.length()) ||
+                     lostCharacters(path.data(), path.length());
         }
         // One upper-casing for all paths: each is a whole text, its zero a character of its own.
         upperPaths.makeUpper();
@@ -74,7 +76,7 @@ void BasicShareTable<C>::selectFolder(const C* folderKey, int length, const Matc
     for (int i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         int pathLength = e.path.length();
-        if (pathLength == 0) continue;  // a share that exposes no folder never matches
+        if (pathLength == 0 || e.lost) continue;  // no folder, or a lost name: never matches
         const C* path = upperPath(i);
         if (pathLength < length) {
             // Shorter than the folder: the byte after it is the folder's own, the same for all.
@@ -159,7 +161,7 @@ ShareMiss BasicShareTable<C>::explainMiss(const C* key, int length, const MatchR
     int bestDepth = 0;
     for (int i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        if (e.path.length() == 0) continue;
+        if (e.path.length() == 0 || e.lost) continue;
         const C* path = upperPath(i);
         const int folder = e.folderLength;
         int same = 0;
@@ -205,7 +207,7 @@ void BasicShareTable<C>::everyContaining(const C* pathKey, int length, const Mat
         const Entry& e = entries[i];
         if ((!chosen.allowSpecial && e.special) || (!chosen.allowHidden && e.hidden)) continue;
         const int pathLength = e.path.length();
-        if (pathLength == 0) continue;  // a share that exposes no folder never matches
+        if (pathLength == 0 || e.lost) continue;  // no folder, or a lost name: never matches
         const C* path = upperPath(i);
         if (length >= pathLength) {
             if (memcmp(pathKey, path, static_cast<size_t>(pathLength) * sizeof(C)) != 0) continue;

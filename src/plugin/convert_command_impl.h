@@ -107,6 +107,11 @@ typename Road<C>::Text reasonLine(const BasicHost<C>& host,
         case kFailNotLocal:
             addReasonMessage<C>(lines, host, kMsgReasonNotLocal, folder, none);
             break;
+        case kFailLostCharacters:
+            addReasonMessage<C>(lines, host, kMsgReasonLostCharacters, folder, none);
+            lines.addWords(R::ascii("\n").data(), 1);
+            addReasonMessage<C>(lines, host, kMsgReasonLostCharactersKept, folder, none);
+            break;
         case kFailListUnread: {
             Text error = systemErrorText(reason.error, static_cast<C*>(nullptr));
             int length = error.length();

@@ -40,4 +40,7 @@ enum Message : int {
     kMsgOnClipboardInstead = 39,
     kMsgPluginItems = 42,  // the panel shows a plug-in's items, not files
     kMsgUnnamedFile = 46,  // the editor's or the viewer's file has no name yet
+    // The two lines of the reason for a path that lost characters to the ANSI code page.
+    kMsgReasonLostCharacters = 52,
+    kMsgReasonLostCharactersKept = 53,
 };

@@ -4,7 +4,8 @@
 # reason, the network folder, the preview of an item two shares contain, the editor's and the
 # viewer's file, unc: on the command line, the administrative share and the DNS name. With
 # --far3 it runs "ravelin-host ... demo-far3" under ANSI 1251 / OEM 866 instead and checks that every name arrives whole on the
-# Unicode road and that the ANSI road's replaced names are shown as not the file's path.
+# Unicode road, that the ANSI road converts no name that lost letters to "?" and that its replaced names are shown as not the
+# file's path.
 #   demo_test.sh [--far3] HOST-COMMAND...   (the ravelin-host command line before the command)
 set -uo pipefail
 far3=0
@@ -53,6 +54,14 @@ if ((far3)); then
   expect 'the command line       unc:"Résumé.txt" "Ωmega ŁÓDŹ.doc"'
   expect 'paths right: Unicode road 2 of 2, ANSI road 0 of 2'
   expect 'paths right: Unicode road 3 of 3, ANSI road 1 of 3'
+  # A "?" the code page put for a letter names no file: Ravelin.dll converts no such item and
+  # says so. Eight rows get nothing: the names with "?" and, among the found files, the Polish
+  # one after the Greek one, which the question's Esc (no answer queued) stops.
+  grep -qE 'ANSI road +\\\\.*\?' <<<"$output" && { echo "a path with \"?\" on the ANSI road"; failed=1; }
+  [[ $(grep -cE 'ANSI road +\(nothing: ' <<<"$output") -eq 8 ]] ||
+    { echo "missing: the eight items whose names lost letters, not converted on the ANSI road"; failed=1; }
+  expect 'ANSI road     (nothing: None of the items could be converted.)'
+  expect 'ANSI road     (nothing: 1 of 2 items could not be converted.)'
   expect "settings store under its GUID: enumReg = 1, taken once from the ANSI plug-in's key"
   expect 'ExitFAR and ExitFARW, then both plug-ins are unloaded'
 else

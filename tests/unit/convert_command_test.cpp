@@ -683,6 +683,65 @@ TEST_F(ConvertCommand, TheReasonIsInThePanelsCodePage) {
                                                         "\x84\x80\x8D\x8D\x9B\x85 -> C:\\Work\\\x84\xA0\xAD\xAD\xEB\xA5")}));
 }
 
+// "?" stands in no file, folder or share name: on the byte road it is a letter the code page
+// lacks (here Greek ones on a Cyrillic machine, 866/1251), and such a path is never converted.
+TEST_F(ConvertCommand, APathThatLostLettersToTheCodePageIsNotConverted) {
+    struct Case {
+        const char* label;
+        std::vector<standin::NetShare> shares;
+        const char* folder;  // as the host's wrapper hands it, "?" for each lost letter
+        std::vector<std::string> items;
+        std::vector<Lines> boxes;
+        const char* clipboard;
+    };
+    const Lines lost = {"Msg52", "Msg53"};
+    auto asked = [&lost](const std::string& item) {
+        Lines lines = {"Msg12", "Msg13", item};
+        lines.insert(lines.end(), lost.begin(), lost.end());
+        lines.insert(lines.end(), {"Msg14", "Msg15"});
+        return lines;
+    };
+    auto told = [&lost](const std::string& line) {
+        Lines lines = {"Msg12", line};
+        lines.insert(lines.end(), lost.begin(), lost.end());
+        lines.push_back("Msg3");
+        return lines;
+    };
+    const std::vector<Case> cases = {
+        {"a share of Greek letters, the panel's folder lost the same ones",
+         {{u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", 0,
+           u"C:\\\u039a\u03bf\u03b9\u03bd\u03ac"}},
+         "C:\\?????", {"?????.txt", "b.txt"},
+         {asked("C:\\?????\\?????.txt"), told("Msg20")}, "old"},
+        {"an ASCII share, the item's name lost its letters", {{u"DATA", 0, u"C:\\data"}},
+         "C:\\data", {"?????.txt", "plain.txt"},
+         {asked("C:\\data\\?????.txt"), box("Failed 1 of 2")},
+         "\\\\HOST\\DATA\\plain.txt"},
+        {"a plain item beside a shorter share of Greek letters",
+         {{u"\u0395\u03bb", 0, u"C:\\data"}, {u"DATA", 0, u"C:\\data"}}, "C:\\data",
+         {"plain.txt"}, {}, "\\\\HOST\\DATA\\plain.txt"},
+        {"a share whose folder lost letters is never the nearest",
+         {{u"KO", 0, u"C:\\Work\\X\\\u039a\u03bf"}, {u"TOP", 0, u"C:\\Work\\Other"}},
+         "C:\\Work\\X\\Y", {"a.txt"},
+         {box("Msg20", "No share contains C:\\Work\\X\\Y.\nNearest: TOP -> C:\\Work\\Other")},
+         "old"},
+        {"a device path keeps its box", {{u"DATA", 0, u"C:\\data"}}, "\\\\?\\C:\\data",
+         {"plain.txt"}, {box("Msg21")}, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        standin::setClipboardText(CF_OEMTEXT, std::string("old", 4));
+        standin::setNetShares(c.shares);
+        start();
+        setOptions("000010");
+        setPanel(c.folder, c.items);
+        run();
+        EXPECT_EQ(boxes(), c.boxes);
+        EXPECT_EQ(clipboard(CF_OEMTEXT), c.clipboard);
+        stop();
+    }
+}
+
 struct HelpCase {
     const char* label;
     const char* config;   // config.xml

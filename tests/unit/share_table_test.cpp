@@ -53,6 +53,14 @@ struct FolderCase {
 };
 
 const std::vector<FolderCase> kFolderCases = {
+    // "?" is in no file, folder or share name: on the byte road a code page's lost letter,
+    // matching nothing.
+    {"shares and names that lost letters to the code page",
+     {{0, "?", "C:\\DATA"}, {0, "DATA", "C:\\DATA"}, {0, "SUB", "C:\\DATA\\S?B"},
+      {0, "A", "C:\\DATA\\A?.TXT"}},
+     {},
+     "C:\\DATA",
+     {{"A.TXT", "DATA\\A.TXT"}, {"A?.TXT", ""}, {"S?B", ""}, {nullptr, "DATA\\"}}},
     {"shares above, at and below the folder",
      {{0, "DATA", "C:\\DATA"}, {0, "REP", "C:\\DATA\\REPORTS"},
       {0, "MAY", "C:\\DATA\\REPORTS\\MAY.DOC"}, {0, "SUBF", "C:\\DATA\\REPORTS\\SUB"}},
@@ -526,7 +534,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 
 // The same folder cases on the UTF-16 road, where their texts are the same in every code page
-// (ASCII): the converter of WCHAR gives what the byte one gives.
+// (ASCII, and no "?", which only the byte road takes for a lost letter): the converter of WCHAR
+// gives what the byte one gives.
 TEST(WideShareTableTest, ItemsOfOneFolderMatchAsOnTheByteRoad) {
     standin::reset();
     releaseSharedEmpty();
@@ -544,6 +553,8 @@ TEST(WideShareTableTest, ItemsOfOneFolderMatchAsOnTheByteRoad) {
                 for (char b : share.name + share.path) ascii &= b > 0;
             for (const auto& item : c.items)
                 for (const char* p = item.first ? item.first : ""; *p; ++p) ascii &= *p > 0;
+            for (const Share& share : c.shares)
+                ascii &= (share.name + share.path).find('?') == std::string::npos;
             if (!ascii) continue;
             SCOPED_TRACE(c.label);
             auto* source = new testsupport::WideListedShares(c.shares);

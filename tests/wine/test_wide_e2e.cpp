@@ -1056,6 +1056,46 @@ TEST_CASE(the_ansi_dll_gives_the_same_results_for_ascii_cases) {
     }
 }
 
+// Greek letters, which neither machine's 8-bit code page holds: Ravelin.dll sees them as "?"
+// in the listing's share and in the panel's path (as FAR 3 hands them to an ANSI plug-in), and
+// converts no such item; Ravelin3.dll keeps them.
+TEST_CASE(letters_the_ansi_code_page_lacks_fail_on_ravelin_dll_and_arrive_on_ravelin3) {
+    HeldNetDouble net;
+    net.add(L"Ελληνικά", L"C:\\Κοινά");
+    net.add(L"DATA", L"C:\\Data");
+    PluginSession ansi(kAnsiRoot, "", kNetOnly);
+    const std::vector<std::string> lost = {ansi.message(52), ansi.message(53)};
+    CHECK(!lost[0].empty() && !lost[1].empty());
+    const struct {
+        const char* label;
+        const char* folder;
+        const char* item;
+    } rows[] = {
+        {"the share's name and folder lost their letters", "C:\\?????", "?????.txt"},
+        {"the file's name lost its letters", "C:\\Data", "?????.txt"},
+    };
+    for (const auto& row : rows) {
+        SCOPE("%s", row.label);
+        REQUIRE(setClipboardText(L"before"));
+        // The cursor on the item: on ".." the folder itself would follow a failed selection.
+        ansi.convert(panel(row.folder, {row.item}, row.item), 0);
+        std::vector<std::string> lines = {ansi.message(20)};
+        lines.insert(lines.end(), lost.begin(), lost.end());
+        const std::vector<std::vector<std::string>> expected = {ansi.box(lines)};
+        CHECK(ansi.boxes() == expected);
+        CHECK_EQ_WSTR(clipboardText(), L"before");
+    }
+    {
+        SCOPE("a plain item beside them");
+        REQUIRE(setClipboardText(L"before"));
+        ansi.convert(panel("C:\\Data", {"plain.txt"}), 0);
+        CHECK(ansi.host->messageBoxes.empty());
+        CHECK_EQ_WSTR(clipboardText(), uncWide(L"DATA\\plain.txt"));
+    }
+    WideSession wide("", kNetOnly);
+    convertBothWays(wide, {L"C:\\Κοινά", {L"Ωμέγα.txt"}, {uncWide(L"Ελληνικά\\Ωμέγα.txt")}});
+}
+
 // The options dialog of both DLLs: the same items at the same places with the same texts, hot
 // keys, states, focus, default button and groups; the same size and help topic.
 // Panels of other kinds and the command line, the table the native tests run through both faces:
