@@ -27,9 +27,9 @@ void runLineCommand(State* state, const typename State::Char* text) {
     if (!readyModule(state)) return;
     using C = typename State::Char;
     try {
+        needOptions(*state);  // first: it allocates nothing, so no refusal leaves it undone
         const typename Road<C>::Text line = text ? typename Road<C>::Text(text)
                                                  : typename Road<C>::Text();
-        needOptions(*state);
         refreshProfiles<C>(state->host, state->settings, state->profiles, state->profileOrigin,
                            state->configFilePath);
         runPrefixCommand<C>(state->host, state->settings, state->profiles, state->converter,
