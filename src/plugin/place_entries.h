@@ -27,9 +27,10 @@ void runLineCommand(State* state, const typename State::Char* text) {
     if (!readyModule(state)) return;
     using C = typename State::Char;
     try {
+        // Before the copy: a copy the heap refuses must not leave the options for a later call.
+        needOptions(*state);
         const typename Road<C>::Text line = text ? typename Road<C>::Text(text)
                                                  : typename Road<C>::Text();
-        needOptions(*state);
         refreshProfiles<C>(state->host, state->settings, state->profiles, state->profileOrigin,
                            state->configFilePath);
         runPrefixCommand<C>(state->host, state->settings, state->profiles, state->converter,
