@@ -11,7 +11,7 @@ target=${1:-config_file_fuzz}
 shift || true
 sources=("$@")
 if ((${#sources[@]} == 0)); then
-  sources=(src/profiles/profile_file.cpp src/enumerators/xml_share_enumerator.cpp)
+  sources=(src/profiles/profile_impl.h src/enumerators/xml_share_enumerator_impl.h)
 fi
 build=build/fuzz-coverage
 cmake --preset fuzz -B "$build" -DRAVELIN_FUZZ_COVERAGE=ON >/dev/null

@@ -1,5 +1,5 @@
-// The registry key's code for both character types, included by reg_key.cpp (bytes) and
-// reg_key_wide.cpp (UTF-16). Not for callers.
+// The registry key's code for both character types;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "core/platform_text.h"

@@ -1,6 +1,5 @@
-// The text's code for both character types, included by the two files that instantiate it
-// (shared_string.cpp for bytes, wide_string.cpp for UTF-16), so that a DLL that uses only one
-// type links only that one's code. Not for callers.
+// The text's code for both character types, instantiated in the layer's bytes.cpp and wide.cpp,
+// so that a DLL that uses only one type links only that one's code. Not for callers.
 #pragma once
 
 #include "core/module_heap.h"

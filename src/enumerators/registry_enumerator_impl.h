@@ -1,5 +1,5 @@
-// The NT share key's reader for both character types, included by registry_enumerator.cpp
-// (bytes) and registry_enumerator_wide.cpp (UTF-16). Not for callers.
+// The NT share key's reader for both character types;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "core/road.h"

@@ -1,5 +1,5 @@
-// The profile file's share source for both character types, included by
-// xml_share_enumerator.cpp (bytes) and xml_share_enumerator_wide.cpp (UTF-16). Not for callers.
+// The profile file's share source for both character types;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "core/file_probe.h"

@@ -1,5 +1,5 @@
-// The small routines' code for both character types, included by functions.cpp (bytes) and
-// functions_wide.cpp (UTF-16). Not for callers.
+// The small routines' code for both character types;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "core/module_heap.h"

@@ -1,5 +1,5 @@
-// The network paths' code for both character types, included by network_path.cpp (bytes) and
-// network_path_wide.cpp (UTF-16). Not for callers.
+// The network paths' code for both character types;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "core/module_heap.h"

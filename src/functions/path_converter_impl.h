@@ -1,5 +1,5 @@
-// The converter's code for both character types, included by path_converter.cpp (bytes) and
-// path_converter_wide.cpp (UTF-16). Not for callers.
+// The converter's code for both character types;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "core/code_page_text.h"

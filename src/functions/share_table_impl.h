@@ -1,5 +1,5 @@
-// The share table's code for both character types, included by share_table.cpp (bytes) and
-// share_table_wide.cpp (UTF-16). Not for callers.
+// The share table's code for both character types;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "core/code_page_text.h"

@@ -1,4 +1,5 @@
-// The options dialog's code for either character type; configure.cpp and configure_wide.cpp instantiate it.
+// The options dialog's code for either character type;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "plugin/configure.h"

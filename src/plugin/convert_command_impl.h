@@ -1,5 +1,5 @@
-// The convert command's code for either character type; convert_command.cpp and
-// convert_command_wide.cpp instantiate it.
+// The convert command's code for either character type;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "plugin/convert_command.h"

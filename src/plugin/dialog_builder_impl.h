@@ -1,5 +1,5 @@
-// The dialog builder's code for either character type; dialog_builder.cpp and
-// dialog_builder_wide.cpp instantiate it.
+// The dialog builder's code for either character type;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "plugin/dialog_builder.h"

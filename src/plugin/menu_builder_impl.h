@@ -1,5 +1,5 @@
-// The menu builder's code for either character type; menu_builder.cpp and menu_builder_wide.cpp
-// instantiate it.
+// The menu builder's code for either character type;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "plugin/menu_builder.h"

@@ -1,5 +1,5 @@
-// The box builder's code for either character type; message_builder.cpp and
-// message_builder_wide.cpp instantiate it.
+// The box builder's code for either character type;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "plugin/message_builder.h"

@@ -1,5 +1,5 @@
 // The commands of the editor, the viewer and the command line for either character type;
-// place_commands.cpp and place_commands_wide.cpp instantiate them.
+// the layer's bytes.cpp and wide.cpp instantiate them.
 #pragma once
 
 #include "plugin/place_commands.h"

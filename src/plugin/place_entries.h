@@ -27,7 +27,8 @@ void runLineCommand(State* state, const typename State::Char* text) {
     if (!readyModule(state)) return;
     using C = typename State::Char;
     try {
-        needOptions(*state);  // first: it allocates nothing, so no refusal leaves it undone
+        // Before the copy: a copy the heap refuses must not leave the options for a later call.
+        needOptions(*state);
         const typename Road<C>::Text line = text ? typename Road<C>::Text(text)
                                                  : typename Road<C>::Text();
         refreshProfiles<C>(state->host, state->settings, state->profiles, state->profileOrigin,

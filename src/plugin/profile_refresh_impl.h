@@ -1,5 +1,5 @@
-// The profile refresh for either character type; profile_refresh.cpp and
-// profile_refresh_wide.cpp instantiate it.
+// The profile refresh for either character type;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "plugin/profile_refresh.h"

@@ -1,4 +1,5 @@
-// The string list's code for either character type; string_list.cpp and string_list_wide.cpp instantiate it.
+// The string list's code for either character type;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "plugin/string_list.h"

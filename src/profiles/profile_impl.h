@@ -1,5 +1,5 @@
-// The profiles' code for both character types, included by profile.cpp (bytes) and
-// profile_wide.cpp (UTF-16). Not for callers.
+// The profiles' code for both character types;
+// the layer's bytes.cpp (bytes) and wide.cpp (UTF-16) instantiate it. Not for callers.
 #pragma once
 
 #include "core/file_probe.h"

@@ -50,6 +50,10 @@ FOUND = {
     "found_selection_count_reserves_gigabytes": "AABv4ic=",
     # A folder size of 2^62: the binding asked the heap for it.
     "found_folder_size_asked_of_heap": "IACKIAB13t4AiiA=",
+    # A command line whose copy the heap refused before the options were read: the next call
+    # read them, which the first run had done a call earlier.
+    "found_command_line_copy_before_options":
+        "AScAAAcC7ycAV05ldEdgV05ldEdgdFUCAAAAAAACYHRVAgAAAAAAAgAAAW5vdgD/8AEAAAA2AA==",
 }
 
 
