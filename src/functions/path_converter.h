@@ -78,6 +78,7 @@ private:
     bool match(const C* itemName, int nameLength);
     bool matchShares(const C* itemName, int nameLength);
     const Text& itemPath(const C* itemName, int nameLength);
+    const Text& winnerPathFor(const Text& computerName);
     BasicShareTable<C>& readShares();
     void makeNameKey(const C* name, int length);
     void forgetWinner();
@@ -117,6 +118,12 @@ private:
     Text nameKey;
     Text relative;
     int prefixWinner = -1;  // the share whose name and folder rest relative holds
+    // While that share wins: the computer's name, its backslash and relative in one text, so
+    // that each item appends only its own name after it.
+    Text winnerPath;
+    Text winnerComputer;  // the name it was made with, held so that its block stays its own
+    bool winnerPathReady = false;
+    Text noComputer;
     // The key of a name in ASCII, unit by unit, as the platform makes it; asked once per command.
     bool asciiKeysReady = false;
     C asciiKeys[128] = {};

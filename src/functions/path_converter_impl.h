@@ -128,6 +128,23 @@ template <class C>
 void BasicPathConverter<C>::forgetWinner() {
     relative.setLength(0);
     prefixWinner = -1;
+    winnerPathReady = false;
+}
+
+template <class C>
+const BasicSharedString<C>& BasicPathConverter<C>::winnerPathFor(const Text& computerName) {
+    if (winnerPathReady && winnerComputer.block() == computerName.block()) return winnerPath;
+    static const C backslash = '\\';
+    winnerPathReady = false;
+    winnerPath.setLength(0);
+    if (!computerName.isEmpty()) {
+        winnerPath.append(computerName.data(), computerName.length());
+        winnerPath.append(&backslash, 1);
+    }
+    winnerPath.append(relative.data(), relative.length());
+    winnerComputer = computerName;
+    winnerPathReady = true;
+    return winnerPath;
 }
 
 template <class C>
@@ -164,12 +181,15 @@ bool BasicPathConverter<C>::convert(const Text& folder, const C* itemName,
     // A path that lost characters names no file: no share may take it.
     if (lostToCodePage(itemName, nameLength) || !match(itemName, nameLength)) return false;
     // While a share that holds the folder wins, relative is its part alone and the name follows.
-    const bool nameFollows = prefixWinner >= 0;
-    appendByProfile(profile,
-                    BasicNetworkPath<C>{profile.computerName, relative,
-                                        nameFollows ? itemName : nullptr,
-                                        nameFollows ? nameLength : 0},
-                    separator, result);
+    if (prefixWinner >= 0) {
+        appendByProfile(profile,
+                        BasicNetworkPath<C>{noComputer, winnerPathFor(profile.computerName),
+                                            itemName, nameLength},
+                        separator, result);
+        return true;
+    }
+    appendByProfile(profile, BasicNetworkPath<C>{profile.computerName, relative}, separator,
+                    result);
     return true;
 }
 
