@@ -134,14 +134,9 @@ void BasicPathConverter<C>::forgetWinner() {
 template <class C>
 const BasicSharedString<C>& BasicPathConverter<C>::winnerPathFor(const Text& computerName) {
     if (winnerPathReady && winnerComputer.block() == computerName.block()) return winnerPath;
-    static const C backslash = '\\';
     winnerPathReady = false;
     winnerPath.setLength(0);
-    if (!computerName.isEmpty()) {
-        winnerPath.append(computerName.data(), computerName.length());
-        winnerPath.append(&backslash, 1);
-    }
-    winnerPath.append(relative.data(), relative.length());
+    path_converter_impl::appendPath(winnerPath, BasicNetworkPath<C>{computerName, relative});
     winnerComputer = computerName;
     winnerPathReady = true;
     return winnerPath;
