@@ -162,15 +162,22 @@ bool currentMenus(State* state, const typename State::List*& plugin,
     }
 }
 
+// What every command needs before it starts: the options, and config.xml's profiles as the
+// file is now.
+template <class State>
+void prepareCommand(State& state) {
+    needOptions(state);
+    refreshProfiles<typename State::Char>(state.host, state.settings, state.profiles,
+                                          state.profileOrigin, state.configFilePath);
+}
+
 // The convert command from the plug-ins menu.
 template <class State>
 void runMenuCommand(State* state) {
     if (!readyModule(state)) return;
     using C = typename State::Char;
     try {
-        needOptions(*state);
-        refreshProfiles<C>(state->host, state->settings, state->profiles, state->profileOrigin,
-                           state->configFilePath);
+        prepareCommand(*state);
         runConvertCommand<C>(state->host, state->settings, state->profiles, state->converter,
                              state->configFilePath);
     } catch (const OutOfMemory&) {

@@ -11,9 +11,7 @@ void runWindowCommand(State* state, FileWindow window) {
     if (!readyModule(state)) return;
     using C = typename State::Char;
     try {
-        needOptions(*state);
-        refreshProfiles<C>(state->host, state->settings, state->profiles, state->profileOrigin,
-                           state->configFilePath);
+        prepareCommand(*state);
         runWindowFileCommand<C>(state->host, state->settings, state->profiles, state->converter,
                                 state->configFilePath, window);
     } catch (const OutOfMemory&) {
@@ -28,11 +26,9 @@ void runLineCommand(State* state, const typename State::Char* text) {
     using C = typename State::Char;
     try {
         // Before the copy: a copy the heap refuses must not leave the options for a later call.
-        needOptions(*state);
+        prepareCommand(*state);
         const typename Road<C>::Text line = text ? typename Road<C>::Text(text)
                                                  : typename Road<C>::Text();
-        refreshProfiles<C>(state->host, state->settings, state->profiles, state->profileOrigin,
-                           state->configFilePath);
         runPrefixCommand<C>(state->host, state->settings, state->profiles, state->converter,
                             state->configFilePath, line);
     } catch (const OutOfMemory&) {

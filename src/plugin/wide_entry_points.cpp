@@ -132,9 +132,7 @@ HANDLE runMacro(WideModule& state, const OpenInfo* info) {
     const OpenMacroInfo* macro = reinterpret_cast<const OpenMacroInfo*>(info->Data);
     if (!macro) return nullptr;  // no call of a macro: nothing to answer
     // A macro names profiles as the menu would show them: config.xml as it is now.
-    needOptions(state);
-    refreshProfiles<WCHAR>(state.host, state.settings, state.profiles, state.profileOrigin,
-                           state.configFilePath);
+    prepareCommand(state);
     CommandOutcome<WCHAR> outcome;
     int chosen = macroProfile(state, macro);
     if (chosen >= 0)
