@@ -656,8 +656,10 @@ CommandOutcome<C> runProfileCommand(BasicHost<C>& host, const Settings& options,
     if (chosen < 0 || chosen >= profiles.size()) return CommandOutcome<C>();
     if (!host.activePanel(panel) || !panel.isFilePanel) return CommandOutcome<C>();
     if (showsPluginItems(panel)) {
-        showPluginItemsBox(host);
-        return CommandOutcome<C>();
+        // A macro's call shows no box: its count says that nothing of the panel converted.
+        CommandOutcome<C> none;
+        none.unconverted = panel.selected.size() > 0 ? panel.selected.size() : 1;
+        return none;
     }
     return convertAndDeliver<C>(host, options, profiles[chosen], converter, configFilePath, panel,
                                 false, Asking::nobody);

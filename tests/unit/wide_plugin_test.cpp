@@ -948,6 +948,11 @@ TEST_F(WidePlugin, AMacroCallAsksNothingAndCountsTheItemsThatFailed) {
         std::string clipboard, commandLine;
     };
     const std::string work = u8"C:\\Работа";
+    auto pluginItems = [](PanelSetup panel) {
+        panel.plugin = true;
+        panel.realNames = false;
+        return panel;
+    };
     const std::vector<Case> cases = {
         {"one of three converts", panelOf(work, {{u8"два.txt", true}, {u8"один.txt", true}, {u8"три.txt", true}}, u8"два.txt"),
          1, false, one, 2, one, ""},
@@ -957,6 +962,8 @@ TEST_F(WidePlugin, AMacroCallAsksNothingAndCountsTheItemsThatFailed) {
          one, 1, "", one},
         {"a command line that refuses: the clipboard", panelOf(work, {{u8"один.txt", true}, {u8"два.txt", true}}, u8"один.txt"),
          2, true, one, 1, one, ""},
+        {"a plug-in's items, which are no files", pluginItems(panelOf(work, {{u8"один.txt", true}, {u8"два.txt", true}}, u8"один.txt")),
+         1, false, "", 2, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
