@@ -429,8 +429,9 @@ PreviewAnswer showPreview(BasicHost<C>& host, const Settings& options,
                                     items.folder());
         }
     }
+    // One item through several shares can repeat a path; several items give what Enter gives.
     for (int i = 0; i < found.size(); ++i)
-        if (!holdsAnyCase<C>(lines, found[i])) lines.append(found[i]);
+        if (!single || !holdsAnyCase<C>(lines, found[i])) lines.append(found[i]);
     BasicMenuBuilder<C> menu(host, kMsgTitle, kMenuWrap, kHelpPreview);
     menu.setBottomText(withoutHotKey<C>(profileName<C>(host, profile)).data());
     const int shown = lines.size() < kPreviewLines ? lines.size() : kPreviewLines;
